@@ -1,0 +1,50 @@
+// The one road of content: every query of the program passes DispatchQuery.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "refs/References.h"
+#include "render/Page.h"
+#include "search/SearchQuery.h"
+
+namespace quillmere {
+
+// What only a window can do for the dispatcher.
+class QueryHost {
+public:
+    virtual ~QueryHost() = default;
+    // The yes/no question before a search for a very common word.
+    virtual bool ConfirmLongSearch(std::string_view message, std::string_view caption) = 0;
+    // "about:settings"
+    virtual void OpenSettings() = 0;
+    // "view:" + size name
+    virtual void ApplyWindowSize(std::string_view sizeName) = 0;
+    // Let the toolkit process the events pending now (the waiting page).
+    virtual void YieldToEvents() = 0;
+};
+
+// The program-wide work objects of the dispatcher.
+struct QueryContext {
+    QueryContext(Page& p, QueryHost& h) : page(p), host(h) {}
+    Page& page;
+    QueryHost& host;
+    ReferenceRange range;
+    SearchQuery query;
+    VerseParts parts;
+    bool running = false;  // a dispatch is under way (it may yield)
+};
+
+extern const std::array<std::string_view, 10> StopWords;
+
+// Runs one query; shows its page, or asks the host for what it stands for.
+void DispatchQuery(std::string query, QueryContext& context);
+
+// At least one ASCII letter.
+bool HasLetter(std::string_view text);
+
+// With "", a copy of PageHtml; otherwise text becomes PageHtml and "" is returned.
+std::string PageBufferSwap(Page& page, std::string text);
+
+}  // namespace quillmere

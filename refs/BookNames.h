@@ -1,0 +1,36 @@
+// Book names and abbreviations: any typed form of a book name to the one
+// canonical name of the verse table, and the verses each book covers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/VerseStore.h"
+
+namespace quillmere {
+
+struct BookAlias {
+    std::string_view alias;
+    std::string_view canonical;
+};
+
+inline constexpr int BookAliasCount = 170;
+extern const BookAlias BookAliasTable[BookAliasCount];
+
+// Lower-cases the bytes 'A'..'Z' only; every other byte stays as it is.
+std::string AsciiLower(std::string_view text);
+void AsciiLowerInPlace(std::string& text);
+
+// The compared form of a typed name: one trailing '.' dropped, all spaces
+// dropped, AsciiLower.
+std::string BookLookupKey(std::string_view text);
+
+bool IsBookName(std::string_view text);
+// The canonical name, or the lookup key itself when nothing matches.
+std::string CanonicalBookName(std::string_view text);
+// Verses of a canonical name (exact comparison); the whole Bible otherwise.
+VerseRange BookVerseRange(std::string_view canonical);
+// 1-based position of a canonical name (exact comparison), or -1.
+int BookNumber(std::string_view canonical);
+
+}  // namespace quillmere

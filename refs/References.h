@@ -1,0 +1,71 @@
+// Query clean-up, reference recognition, reference lists, and the matching
+// of one reference against the verse (or cross-reference) strings.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// Cleans a query up in place (every query passes here first).
+void NormaliseQuery(std::string& query);
+
+// True when a normalised text reads as a verse reference ("John 3:16",
+// "Ps 23", "is. 61:1;lk 4:18"); only the first reference of a list counts.
+bool LooksLikeReference(std::string_view text);
+
+// "John 3:16,18;Mark 1:1" -> "John 3:16;John 3:18;Mark 1:1;"
+std::string ExpandReferenceList(std::string_view text);
+
+// Where a matched string stands in its reference.
+enum RangePosition : int {
+    NotStarted = -1,
+    SingleVerse = 0,
+    FirstVerse = 1,
+    MiddleVerse = 2,
+    LastVerse = 3,
+};
+
+// One reference ("Jn 3:15-17"), parsed; fed the strings of a table in order,
+// it tells which belong to it and where each stands.
+struct ReferenceRange {
+    std::string book;          // canonical book name
+    std::string chapterStart;  // digits as typed
+    std::string verseStart;    // digits as typed, "1" for whole chapters
+    std::string chapterEnd;
+    std::string verseEnd;      // empty: to the end of chapterEnd
+    std::string sourceText;    // the item as received
+    std::string displayRef;    // "John 3:15-17"
+    std::string heading;       // the two heading links of the reference
+    std::string startPrefix;   // "John 3:15 "
+    int position = NotStarted;
+    bool found = false;
+
+    // Resets every field and parses one item. Returns false for an item
+    // that cannot be parsed (no space, so no book part); such a range
+    // matches nothing.
+    bool Parse(std::string_view item);
+
+    // Feeds the current string and its successor ("" after the last one).
+    bool Match(std::string_view current, std::string_view successor);
+};
+
+// A verse string taken apart, with its two heading links.
+struct VerseParts {
+    std::string book;     // as written in the string
+    std::string chapter;
+    std::string verse;
+    std::string text;
+    std::string full;
+    std::string heading;
+    std::string linkBook;  // canonical name used in links
+};
+
+// Splits "Book c:v text". When parallelBookNames is not empty (a parallel
+// Bible is shown), a book equal to one of those names links under the
+// canonical name at the same position.
+void SplitVerse(std::string_view verse, VerseParts& parts,
+                std::span<const std::string> parallelBookNames = {});
+
+}  // namespace quillmere

@@ -1,0 +1,44 @@
+// A keyword query parsed into terms, phrases, exclusions and restrictions,
+// with the candidate verses collected from the word index.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+struct GuiSettings;
+
+inline constexpr int MaxQueryTokens = 50;
+
+struct SearchQuery {
+    std::string scope;    // scope code, or the value as typed
+    std::string book;     // canonical name, or the lookup key as typed
+    std::string chapter;  // digits as typed
+    bool anyVerseMatched = false;
+    std::string candidates;  // VerseList: 5-digit groups
+    bool candidatesValid = false;
+    int candidateCount = 0;
+    std::array<std::string, MaxQueryTokens> terms;
+    std::array<bool, MaxQueryTokens> termIsPhrase{};
+    std::array<std::string, MaxQueryTokens> tokens;
+    std::array<std::string, MaxQueryTokens> exclusions;
+    std::array<bool, MaxQueryTokens> exclusionIsPhrase{};
+    int termCount = 0;
+    int tokenCount = 0;
+    int exclusionCount = 0;
+};
+
+// Reset, then split and classify the query; collects the candidates
+// (extensive or exact by settings.extensivesearch).
+void PrepareKeywordSearch(SearchQuery& query, std::string_view text, const GuiSettings& settings);
+void ResetSearchQuery(SearchQuery& query);
+void SplitQueryTokens(SearchQuery& query, std::string_view text);
+void ClassifyQueryTokens(SearchQuery& query, const GuiSettings& settings);
+
+// Every byte that is not a-z becomes a space; collapse shrinks runs of
+// spaces to one; pad adds one space at each end.
+std::string NormaliseSearchText(std::string_view text, bool collapse, bool pad);
+
+}  // namespace quillmere
