@@ -114,8 +114,10 @@ void CheckVerseCharacters(const std::string& file, long n, std::string_view text
         const auto uc = static_cast<unsigned char>(c);
         if (uc >= 0x80) Fail(file, n, "ASCII only", "byte " + std::to_string(uc) + " at column " + std::to_string(i + 1));
         if (c == '\r') Fail(file, n, "LF line ends only", "carriage return in line");
-        if (!IsLetter(c) && allowed.find(c) == std::string_view::npos)
-            Fail(file, n, "verse text characters", std::string("character '") + c + "' not allowed in verse text");
+        if (!IsLetter(c) && allowed.find(c) == std::string_view::npos) {
+            const std::string shown = uc < 0x20 ? "byte " + std::to_string(uc) : std::string("character '") + c + "'";
+            Fail(file, n, "verse text characters", shown + " not allowed in verse text (column " + std::to_string(i + 1) + ")");
+        }
         if (c == ' ' && i + 1 < text.size() && text[i + 1] == ' ') Fail(file, n, "single spaces", "two spaces in a row");
     }
 }
