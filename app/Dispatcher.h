@@ -33,7 +33,7 @@ struct QueryContext {
     ReferenceRange range;
     SearchQuery query;
     VerseParts parts;
-    bool running = false;  // a dispatch is under way (it may yield)
+    bool waiting = false;  // the waiting page is letting events through
 };
 
 extern const std::array<std::string_view, 10> StopWords;

@@ -1,11 +1,36 @@
 #include "render/Page.h"
 
+#include <functional>
+
 namespace quillmere {
 
 namespace {
+
 constexpr std::string_view CellOpen = "<td valign=\"top\">";
 constexpr std::string_view CellClose = "</td>";
-constexpr std::string_view TableOpen = "<table cellpadding=15><tr>";
+
+// True when the fragment is a view into the text it is about to be
+// appended to; the first append could move that text.
+bool PointsInto(const std::string& text, std::string_view fragment) {
+    if (fragment.empty()) return false;
+    const std::less_equal<const char*> le;
+    return le(text.data(), fragment.data()) && le(fragment.data(), text.data() + text.size());
+}
+
+// Appends open + fragment + close, also when the fragment lies in text.
+void AppendFramed(std::string& text, std::string_view open, std::string_view fragment,
+                  std::string_view close) {
+    if (PointsInto(text, fragment)) {
+        const std::string copy(fragment);
+        AppendFramed(text, open, copy, close);
+        return;
+    }
+    text.reserve(text.size() + open.size() + fragment.size() + close.size());
+    text += open;
+    text += fragment;
+    text += close;
+}
+
 }  // namespace
 
 void Page::AppendCell(std::string_view fragment) {
@@ -13,9 +38,7 @@ void Page::AppendCell(std::string_view fragment) {
         PageHtml += fragment;
         return;
     }
-    PageHtml += CellOpen;
-    PageHtml += fragment;
-    PageHtml += CellClose;
+    AppendFramed(PageHtml, CellOpen, fragment, CellClose);
 }
 
 void Page::RowBreak() {
@@ -27,20 +50,20 @@ void Page::AppendBlock(std::string_view fragment) {
         PageHtml += fragment;
         return;
     }
-    PageHtml += "</td></tr></table>";
-    PageHtml += fragment;
-    PageHtml += TableOpen;
+    AppendFramed(PageHtml, PageTableClose, fragment, PageTableOpen);
 }
 
 void Page::ShowPage() {
     std::string full = settings_.BodyTag;
-    full += TableOpen;
+    full += PageTableOpen;
     if (!settings_.ParallelMode) full += "<td>";
     full += PageHtml;
     view_.SetPage(full);
     view_.SetBackgroundColour(settings_.bgcolor);
     LastPageHtml = std::move(PageHtml);
     PageHtml.clear();
+    lastPageVerses_ = std::move(pageVerses_);
+    pageVerses_.clear();
     if (settings_.HasBackgroundImage) view_.ApplyBackgroundImage();
 }
 

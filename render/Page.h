@@ -4,10 +4,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/GuiSettings.h"
 
 namespace quillmere {
+
+// The table frame of the pages. The parallel layout is a table whose rows
+// hold a verse and its parallel verse; a full-width block closes the table
+// and opens a new one after it.
+inline constexpr std::string_view PageTableOpen = "<table cellpadding=15><tr>";
+inline constexpr std::string_view PageTableClose = "</td></tr></table>";
 
 // Whatever shows pages: the GUI's HTML view, or a buffer in the
 // command-line tool and the tests.
@@ -39,9 +46,35 @@ public:
     // LastPageHtml and is emptied.
     void ShowPage();
 
+    // Builders note every built-in verse they render into the page, in page
+    // order; ShowPage keeps the list of the page shown (for scripting).
+    void NoteVerse(int verseIndex) { pageVerses_.push_back(verseIndex); }
+    const std::vector<int>& LastPageVerses() const { return lastPageVerses_; }
+
 private:
     GuiSettings& settings_;
     PageView& view_;
+    std::vector<int> pageVerses_;
+    std::vector<int> lastPageVerses_;
+};
+
+// Turns the parallel layout off while a builder writes a single-column part
+// of the page, and back to what it was when the object goes.
+class SingleLayoutScope {
+public:
+    explicit SingleLayoutScope(GuiSettings& settings)
+        : settings_(settings), wasParallel_(settings.ParallelMode) {
+        settings_.ParallelMode = false;
+    }
+    ~SingleLayoutScope() { settings_.ParallelMode = wasParallel_; }
+    SingleLayoutScope(const SingleLayoutScope&) = delete;
+    SingleLayoutScope& operator=(const SingleLayoutScope&) = delete;
+
+    bool wasParallel() const { return wasParallel_; }
+
+private:
+    GuiSettings& settings_;
+    bool wasParallel_;
 };
 
 }  // namespace quillmere
