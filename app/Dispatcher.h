@@ -41,6 +41,9 @@ extern const std::array<std::string_view, 10> StopWords;
 // Runs one query; shows its page, or asks the host for what it stands for.
 void DispatchQuery(std::string query, QueryContext& context);
 
+// A keyword search with more candidates than 1,000 shows a waiting page first.
+bool NeedsWaitingPage(int candidateCount);
+
 // At least one ASCII letter.
 bool HasLetter(std::string_view text);
 
