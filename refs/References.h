@@ -44,10 +44,14 @@ struct ReferenceRange {
 
     // Resets every field and parses one item. Returns false for an item
     // that cannot be parsed (no space, so no book part); such a range
-    // matches nothing.
+    // matches nothing (it starts out ended, position LastVerse) and its
+    // displayRef is the item as received.
     bool Parse(std::string_view item);
 
-    // Feeds the current string and its successor ("" after the last one).
+    // Feeds the current string and its successor ("" after the last one);
+    // strings must come in table order. A range whose successor already lies
+    // beyond it at its first string ("John 3:16-16", "Ps 23:6-10") shows
+    // that string as a single verse (position SingleVerse).
     bool Match(std::string_view current, std::string_view successor);
 };
 

@@ -1,0 +1,381 @@
+#include "refs/References.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "data/VerseStore.h"
+#include "refs/BookNames.h"
+
+namespace quillmere {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool HasAsciiLetter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsAsciiLetter);
+}
+
+// ---- Query clean-up -------------------------------------------------------
+
+// The six classes of punctuation and control bytes trimmed from either end
+// of a query, in the order in which they are trimmed.
+struct ByteClass {
+    unsigned char low;
+    unsigned char high;
+};
+constexpr ByteClass TrimClasses[] = {
+    {0x00, 0x21}, {0x23, 0x26}, {0x28, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7F},
+};
+
+bool InClass(char c, ByteClass cls) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= cls.low && b <= cls.high;
+}
+
+void HighBytesToSpaces(std::string& text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) c = ' ';
+    }
+}
+
+// One pass per class, each once: a byte of an earlier class that a later
+// pass uncovers stays.
+void TrimFront(std::string& text) {
+    std::size_t start = 0;
+    for (const ByteClass cls : TrimClasses) {
+        while (start < text.size() && InClass(text[start], cls)) ++start;
+    }
+    text.erase(0, start);
+}
+
+void TrimBack(std::string& text) {
+    std::size_t end = text.size();
+    for (const ByteClass cls : TrimClasses) {
+        while (end > 0 && InClass(text[end - 1], cls)) --end;
+    }
+    text.erase(end);
+}
+
+// Deletes every space directly before sep (whole runs of them).
+void RemoveSpacesBefore(std::string& text, char sep) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == sep) {
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+        }
+        out += c;
+    }
+    text.swap(out);
+}
+
+// Deletes every space directly after sep (whole runs of them).
+void RemoveSpacesAfter(std::string& text, char sep) {
+    std::string out;
+    out.reserve(text.size());
+    bool afterSep = false;
+    for (char c : text) {
+        if (afterSep && c == ' ') continue;
+        afterSep = c == sep;
+        out += c;
+    }
+    text.swap(out);
+}
+
+void TightenSeparators(std::string& text) {
+    for (const char sep : {':', ';', ','}) {
+        RemoveSpacesBefore(text, sep);
+        RemoveSpacesAfter(text, sep);
+    }
+}
+
+void ApostrophesToQuotes(std::string& text) {
+    if (text.find('"') != std::string::npos) return;
+    std::replace(text.begin(), text.end(), '\'', '"');
+}
+
+void CollapseSpaces(std::string& text) {
+    auto end = std::unique(text.begin(), text.end(),
+                           [](char a, char b) { return a == ' ' && b == ' '; });
+    text.erase(end, text.end());
+}
+
+// "Luke6-7" -> "Luke 6-7", "is.61:1" -> "is. 61:1".
+void SpaceBeforeDigits(std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && IsDigit(text[i]) && (IsAsciiLetter(text[i - 1]) || text[i - 1] == '.')) {
+            out += ' ';
+        }
+        out += text[i];
+    }
+    text.swap(out);
+}
+
+bool IsReferenceQuery(std::string_view text) {
+    constexpr std::string_view related = "related:";
+    return LooksLikeReference(text) || (text.size() > related.size() && text.starts_with(related));
+}
+
+bool KeptInReference(char c) {
+    return IsAsciiLetter(c) || IsDigit(c) || c == ',' || c == '-' || c == '.' || c == ':' ||
+           c == ';' || c == ' ' || c == '"';
+}
+
+bool KeptInKeywords(char c) {
+    return IsAsciiLetter(c) || IsDigit(c) || c == ' ' || c == ':' || c == '-' || c == '"';
+}
+
+void FilterReference(std::string& text) {
+    std::erase_if(text, [](char c) { return !KeptInReference(c); });
+}
+
+void FilterKeywords(std::string& text) {
+    for (char& c : text) {
+        if (!KeptInKeywords(c)) c = ' ';
+    }
+}
+
+// ---- Reference lists ------------------------------------------------------
+
+void DropSpacesAfterSeparators(std::string& text) {
+    RemoveSpacesAfter(text, ';');
+    RemoveSpacesAfter(text, ',');
+}
+
+void FrameWithSemicolons(std::string& text) {
+    if (!text.starts_with(';')) text.insert(text.begin(), ';');
+    if (!text.ends_with(';')) text += ';';
+}
+
+// An item without letters ("18" in "John 3:16;18") continues the item
+// before it: its ';' becomes ','. The first item keeps its ';'.
+void JoinLetterlessItems(std::string& text) {
+    std::size_t sep = 0;  // the framed text begins with ';'
+    while (sep + 1 < text.size()) {
+        const std::size_t next = text.find(';', sep + 1);
+        if (next == std::string::npos) break;
+        const std::string_view item = std::string_view(text).substr(sep + 1, next - sep - 1);
+        if (!HasAsciiLetter(item)) text[sep] = ',';
+        sep = next;
+    }
+    text[0] = ';';
+}
+
+// Expands the first ',' left in the text into an item of its own, placed
+// directly after the current item. False when no ',' is left.
+bool ExpandFirstComma(std::string& text) {
+    const std::size_t c = text.find(',');
+    if (c == std::string::npos) return false;
+    const std::size_t itemStart = text.rfind(';', c);  // framed: always found
+    const std::size_t itemEnd = text.find(';', c);     // framed: always found
+
+    std::size_t m = text.rfind(':', c);
+    if (m == std::string::npos || m < itemStart) m = text.rfind(' ', c);
+    const bool headInItem = m != std::string::npos && m > itemStart;
+    const std::string head = headInItem ? text.substr(itemStart + 1, m - itemStart) : std::string();
+    const std::size_t bookEnd = head.rfind(' ');
+    const std::string bookPart = bookEnd == std::string::npos ? std::string() : head.substr(0, bookEnd);
+    const std::string rest = text.substr(c + 1, itemEnd - c - 1);
+
+    const std::string item =
+        rest.find(':') == std::string::npos ? head + rest : bookPart + ' ' + rest;
+    text.insert(itemEnd + 1, item + ';');
+    text.erase(c, itemEnd - c);
+    return true;
+}
+
+// ---- Reference ranges -----------------------------------------------------
+
+// The integer value of the leading decimal digits ("7" -> 7, "4:2" -> 4,
+// "" -> 0); absurdly long numbers saturate instead of overflowing.
+std::int64_t LeadingNumber(std::string_view digits) {
+    constexpr std::int64_t cap = 1'000'000'000'000;
+    std::int64_t n = 0;
+    for (char c : digits) {
+        if (!IsDigit(c)) break;
+        if (n < cap) n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::string_view Between(std::string_view text, std::size_t from, std::size_t to) {
+    if (from == npos || to == npos || to <= from + 1) return {};
+    return text.substr(from + 1, to - from - 1);
+}
+
+std::string_view After(std::string_view text, std::size_t pos) {
+    return pos == npos ? std::string_view{} : text.substr(pos + 1);
+}
+
+void BuildRangeHeading(ReferenceRange& r) {
+    const std::string_view tail = std::string_view(r.sourceText).substr(r.sourceText.rfind(' '));
+    std::string chapterLink = r.chapterStart;
+    if (!r.chapterEnd.empty() && r.chapterEnd != r.chapterStart) {
+        chapterLink += '-';
+        chapterLink += r.chapterEnd;
+    }
+    r.heading = "<a href=\"" + r.book + ' ' + chapterLink + "\">" + r.book +
+                "</a> <a href=\"related:" + r.displayRef + "\">";
+    r.heading += tail;
+    r.heading += "</a>";
+}
+
+// True when the successor string no longer belongs to the range: another
+// book, a later chapter than chapterEnd, or a later verse than verseEnd.
+bool LiesBeyond(const ReferenceRange& r, std::string_view successor) {
+    const VerseAddress next = SplitVerseString(successor);
+    if (next.book != r.book) return true;
+    if (LeadingNumber(r.chapterEnd) < LeadingNumber(next.chapter)) return true;
+    return !r.verseEnd.empty() && LeadingNumber(r.verseEnd) < LeadingNumber(next.verse);
+}
+
+// ---- Verse headings -------------------------------------------------------
+
+std::string_view LinkBookName(std::string_view book, std::span<const std::string> parallelBookNames) {
+    const std::size_t count = std::min<std::size_t>(parallelBookNames.size(), BookCount);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (parallelBookNames[i] == book) return BookNameTable[i];
+    }
+    return book;
+}
+
+void BuildVerseHeading(VerseParts& p) {
+    p.heading.clear();
+    p.heading += "<a href=\"";
+    p.heading += p.linkBook;
+    p.heading += ' ';
+    p.heading += p.chapter;
+    p.heading += "\">";
+    p.heading += p.book;
+    p.heading += "</a> <a href=\"related:";
+    p.heading += p.linkBook;
+    p.heading += ' ';
+    p.heading += p.chapter;
+    p.heading += ':';
+    p.heading += p.verse;
+    p.heading += "\">";
+    p.heading += p.chapter;
+    p.heading += ':';
+    p.heading += p.verse;
+    p.heading += "</a>";
+}
+
+}  // namespace
+
+void NormaliseQuery(std::string& query) {
+    HighBytesToSpaces(query);
+    TrimFront(query);
+    TrimBack(query);
+    TightenSeparators(query);
+    ApostrophesToQuotes(query);
+    CollapseSpaces(query);
+    SpaceBeforeDigits(query);
+    if (IsReferenceQuery(query)) {
+        FilterReference(query);
+    } else {
+        FilterKeywords(query);
+    }
+    CollapseSpaces(query);
+}
+
+bool LooksLikeReference(std::string_view text) {
+    if (text.empty() || !IsDigit(text.back())) return false;
+    std::size_t p = text.find(';');
+    if (p == npos) p = text.find(',');
+    if (p == npos) p = text.size();
+    const std::size_t s = text.rfind(' ', p);
+    if (s == npos) return false;
+    return IsBookName(text.substr(0, s));
+}
+
+std::string ExpandReferenceList(std::string_view text) {
+    std::string list(text);
+    DropSpacesAfterSeparators(list);
+    FrameWithSemicolons(list);
+    JoinLetterlessItems(list);
+    while (ExpandFirstComma(list)) {
+    }
+    list.erase(0, 1);
+    return list;
+}
+
+bool ReferenceRange::Parse(std::string_view item) {
+    *this = ReferenceRange{};
+    sourceText = item;
+    const std::size_t s = item.rfind(' ');
+    if (s == npos) {
+        // No book part: the range matches nothing and is shown as typed.
+        displayRef = sourceText;
+        position = LastVerse;
+        return false;
+    }
+    book = CanonicalBookName(item.substr(0, s));
+    displayRef = book;
+    displayRef += item.substr(s);
+
+    const std::size_t i = item.find(':');
+    const std::size_t j = item.find('-');
+    if (i == npos && j == npos) {  // book and chapter
+        chapterStart = chapterEnd = After(item, s);
+        verseStart = "1";
+    } else if (i == npos) {  // chapter range
+        chapterStart = Between(item, s, j);
+        chapterEnd = After(item, j);
+        verseStart = "1";
+    } else if (j == npos) {  // one verse
+        chapterStart = chapterEnd = Between(item, s, i);
+        verseStart = verseEnd = After(item, i);
+        position = SingleVerse;
+    } else {  // verse range within a chapter
+        chapterStart = chapterEnd = Between(item, s, i);
+        verseStart = Between(item, i, j);
+        verseEnd = After(item, j);
+    }
+    startPrefix = book + ' ' + chapterStart + ':' + verseStart + ' ';
+    BuildRangeHeading(*this);
+    return true;
+}
+
+bool ReferenceRange::Match(std::string_view current, std::string_view successor) {
+    switch (position) {
+    case NotStarted:
+        if (!current.starts_with(startPrefix)) return false;
+        // A range whose end does not reach past its start shows the start
+        // verse alone.
+        position = LiesBeyond(*this, successor) ? SingleVerse : FirstVerse;
+        return true;
+    case SingleVerse:
+        return current.starts_with(startPrefix);
+    case FirstVerse:
+    case MiddleVerse:
+        position = LiesBeyond(*this, successor) ? LastVerse : MiddleVerse;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SplitVerse(std::string_view verse, VerseParts& parts,
+                std::span<const std::string> parallelBookNames) {
+    const VerseAddress a = SplitVerseString(verse);
+    parts.book = a.book;
+    parts.chapter = a.chapter;
+    parts.verse = a.verse;
+    parts.text = a.text;
+    parts.full = verse;
+    if (verse.find(':') == npos) {  // no address to link to
+        parts.linkBook.clear();
+        parts.heading.clear();
+        return;
+    }
+    parts.linkBook = parallelBookNames.empty() ? a.book : LinkBookName(a.book, parallelBookNames);
+    BuildVerseHeading(parts);
+}
+
+}  // namespace quillmere
