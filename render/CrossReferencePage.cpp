@@ -1,0 +1,112 @@
+#include "render/CrossReferencePage.h"
+
+#include "data/CrossReferences.h"
+#include "data/VerseStore.h"
+#include "refs/BookNames.h"
+#include "render/VerseRenderer.h"
+
+namespace quillmere {
+
+namespace {
+
+constexpr std::string_view RelatedPrefix = "related:";
+
+std::string_view EntryAt(int i) {
+    return i >= 0 && i < CrossReferenceCount ? CrossReferenceTable[i] : std::string_view{};
+}
+
+std::string_view VerseAt(VerseIndex i) {
+    return i >= 0 && i < VerseCount ? VerseTable[i] : std::string_view{};
+}
+
+std::string_view ParallelVerseAt(const GuiSettings& settings, VerseIndex i) {
+    const auto& verses = settings.ParallelVerses;
+    return i >= 0 && static_cast<std::size_t>(i) < verses.size() ? std::string_view(verses[i]) : std::string_view{};
+}
+
+// A phrase of several words goes into the keyword query, and into the
+// list line, between double quotes, so that it is taken as one phrase.
+std::string QuotedPhrase(std::string_view phrase) {
+    if (phrase.find(' ') == std::string_view::npos) return std::string(phrase);
+    return "\"" + std::string(phrase) + "\"";
+}
+
+// The verse an entry belongs to, found by scanning its book; -1 when the
+// entry names no verse of the text.
+VerseIndex FindEntryVerse(ReferenceRange& local, std::string_view verseRef) {
+    if (!local.Parse(verseRef)) return -1;
+    const VerseRange verses = BookVerseRange(local.book);
+    for (VerseIndex i = verses.first; i < verses.end; ++i) {
+        if (local.Match(VerseAt(i), VerseAt(i + 1))) return i;
+    }
+    return -1;
+}
+
+// The list under an entry's sub-heading: the phrase with its references,
+// the verse, and in a parallel page the parallel verse; one column always.
+void AppendEntryList(Page& page, const std::string& quoted, std::string_view references, VerseIndex verse,
+                     const ReferenceRange& local, const SearchQuery& search, VerseParts& parts) {
+    GuiSettings& settings = page.settings();
+    // The names of the parallel Bible, kept for its verse while the page
+    // is in the single layout for this block.
+    const auto parallelNames = ShownParallelBookNames(settings);
+    const SingleLayoutScope single(settings);
+    if (single.wasParallel()) page.AppendCell(PageTableClose);
+
+    page.AppendCell("<ul><li>");
+    page.AppendCell(quoted + ": " + std::string(references));
+    page.AppendCell("</li><li>");
+    SplitVerse(VerseAt(verse), parts);
+    page.AppendCell(RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings));
+    if (single.wasParallel()) {
+        page.AppendCell("</li><li>");
+        SplitVerse(ParallelVerseAt(settings, verse), parts, parallelNames);
+        page.AppendCell(
+            RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings));
+    }
+    page.AppendCell("</li></ul>");
+    page.RowBreak();
+    page.RowBreak();
+    if (single.wasParallel()) page.AppendCell(PageTableOpen);
+}
+
+void RenderEntry(Page& page, std::string_view entry, SearchQuery& search, VerseParts& parts) {
+    const CrossReferenceParts split = SplitCrossReference(entry);
+    page.AppendBlock("<span " + page.settings().HeadingStyle + "><h2>" + std::string(split.phrase) +
+                     "</h2></span>");
+    const std::string quoted = QuotedPhrase(split.phrase);
+    PrepareKeywordSearch(search, quoted, page.settings());
+
+    ReferenceRange local;
+    const VerseIndex verse = FindEntryVerse(local, split.reference);
+    if (verse >= 0) AppendEntryList(page, quoted, split.references, verse, local, search, parts);
+    RenderReferenceList(page, split.references, local, search, parts);
+}
+
+}  // namespace
+
+void RenderCrossReferencePage(Page& page, std::string_view query, ReferenceRange& range, SearchQuery& search,
+                              VerseParts& parts) {
+    if (query.size() <= RelatedPrefix.size() || !query.starts_with(RelatedPrefix)) return;
+    const std::string_view ref = query.substr(RelatedPrefix.size());
+    if (!LooksLikeReference(ref)) return;
+
+    const bool parsed = range.Parse(ref);
+    bool found = false;
+    if (parsed) {
+        const EntryRun run = CrossReferenceBookRun(range.book);
+        for (int i = run.first; i < run.end; ++i) {
+            if (!range.Match(EntryAt(i), EntryAt(i + 1))) continue;
+            found = true;
+            RenderEntry(page, EntryAt(i), search, parts);
+        }
+    }
+    range.found = found;
+    if (!found) {
+        page.AppendCell("No cross references found for " + (parsed ? range.displayRef : std::string(ref)));
+        page.RowBreak();
+        page.RowBreak();
+    }
+}
+
+}  // namespace quillmere

@@ -1,0 +1,200 @@
+#include "render/FixedPages.h"
+
+#include <array>
+
+namespace quillmere {
+
+namespace {
+
+std::string OnWebSite(std::string_view path) {
+    return std::string(WebSite) + std::string(path);
+}
+
+std::string Heading(const GuiSettings& settings, std::string_view level, std::string_view title) {
+    return "<span " + settings.HeadingStyle + "><" + std::string(level) + ">" + std::string(title) + "</" +
+           std::string(level) + "></span>";
+}
+
+std::string Link(std::string_view target, std::string_view text) {
+    return "<a href=\"" + std::string(target) + "\">" + std::string(text) + "</a>";
+}
+
+// One example of the help page: the link runs the query it shows.
+struct HelpExample {
+    std::string_view query;
+    std::string_view linkText;  // empty: the query itself
+    std::string_view description;
+};
+
+void AppendExample(Page& page, const HelpExample& example, std::string_view description) {
+    page.AppendCell("<li>");
+    page.AppendCell(Link(example.query, example.linkText.empty() ? example.query : example.linkText));
+    page.AppendCell("<br>");
+    page.AppendCell(description);
+    page.AppendCell("</li>");
+}
+
+void AppendKeywordExamples(Page& page) {
+    static constexpr std::array<HelpExample, 7> examples{{
+        {"believe saved", "", R"(Search for both "believe" and "saved")"},
+        {"believe saved -devil", "",
+         R"(Search for both "believe" and "saved", but exclude verses that contain "devil")"},
+        {"'beloved building'", R"("beloved building")", ""},
+        {"book:john eternal life", "", R"(Search for both "eternal" and "life" in the book of John)"},
+        {"eternal life book:jn chapter:3", "",
+         R"(Search for both "eternal" and "life" in chapter 3 in the book of John)"},
+        {"scope:ot preach brokenhearted", "", R"(Search the Old Testament for both "preach" and "brokenhearted")"},
+        {"scope:nt preach brokenhearted", "", R"(Search the New Testament for both "preach" and "brokenhearted")"},
+    }};
+    for (const HelpExample& example : examples) {
+        if (!example.description.empty()) {
+            AppendExample(page, example, example.description);
+            continue;
+        }
+        // The phrase example also shows the same query written with
+        // apostrophes.
+        const std::string description =
+            R"(Search for the exact phrase "beloved building". You can also use apostrophes in stead of quotation marks: <a href=")" +
+            std::string(example.query) + R"(">'beloved building'</a>.)";
+        AppendExample(page, example, description);
+    }
+}
+
+void AppendReferenceExamples(Page& page) {
+    static constexpr std::array<HelpExample, 5> examples{{
+        {"John 3:16", "", "View John 3:16"},
+        {"related:jn 3:16", "", "View all cross references to John 3:16"},
+        {"is. 61:1;lk4:18", "", "View Isaiah 61:1 and Luke 4:18"},
+        {"Luke6-7", "", "View chapters 6 and 7 of Luke"},
+        {"Jn 3:15-17", "", "View verses 15 through 17 of chapter 3 of John"},
+    }};
+    for (const HelpExample& example : examples) AppendExample(page, example, example.description);
+}
+
+// A section of "General usage": its heading, then its paragraphs with a
+// line break between two of them.
+void AppendSection(Page& page, std::string_view title, std::initializer_list<std::string> paragraphs) {
+    page.AppendCell(Heading(page.settings(), "h2", title));
+    bool first = true;
+    for (const std::string& paragraph : paragraphs) {
+        if (!first) page.RowBreak();
+        page.AppendCell(paragraph);
+        first = false;
+    }
+}
+
+void AppendGeneralUsage(Page& page) {
+    const std::string settingsLink = Link("about:settings", "Settings");
+    page.AppendCell(Heading(page.settings(), "h1", "General usage"));
+    AppendSection(page, "Using extensive search",
+                  {R"(Extensive search is enabled by default. This means that if you search for "believe", Quillmere will also show verses that contain "believing", "believed", "believeth" etc. Using extensive search makes Quillmere slightly slower. If you want to search more specifically or quickly, you can disable Extensive search in )" +
+                   settingsLink + "."});
+    AppendSection(page, "How to copy the search results",
+                  {"In order to copy (part of) the search results, just select the text you want to copy by dragging "
+                   "the mouse while holding the left mouse button down. The selected text will automatically be "
+                   "copied to the system's clipoard.",
+                   "To select all text, press [Ctrl]+[a] and all text will be copied to the clipboard."});
+    AppendSection(page, "How to search within the text of the search results",
+                  {"If you want to search within the text of the search results, without entering an entirely new "
+                   "query, just type the word you want in the search field, without hitting enter or clicking the "
+                   "search button, and that word will be highlighted red in the text."});
+    AppendSection(page, "How to look up a word from the search results",
+                  {"If you want to look up a word from the search results, select it by dragging your mouse while "
+                   "holding your left mouse button down, then release the left mouse button and click the right "
+                   "mouse button."});
+    AppendSection(page, "How to increase/decrease font size",
+                  {"To increase or decrease the font size of the search results, either go to " + settingsLink +
+                   " or turn the mouse wheel while holding the [Control] key down on your keyboard."});
+    const std::string bibles = OtherBiblesAddress();
+    AppendSection(page, "How to use a Bible in another language",
+                  {"On " + Link(bibles, bibles) +
+                       " you can download Bibles in other languages, which can be viewed parallel with the King "
+                       "James Version.",
+                   "If you want to load a Bible in another language, go to " + settingsLink +
+                       R"(, click on the button "Choose parallel bible" and browse to the place where you downloaded and extracted the Bible from the website.)",
+                   "To unload the parallel Bible, go to " + settingsLink +
+                       R"(, click on the button "Choose parallel bible" and click on "Cancel".)"});
+    AppendSection(
+        page, "How to select window resolution",
+        {"If you want to make a video of a Bible study, you can record the screen and your voice with a "
+         "screencast program and a microphone, for example " +
+             Link(WindowsScreencastAddress(), "OBS Studio") + " on Windows or " +
+             Link(LinuxScreencastAddress(), "SimpleScreenRecorder") +
+             R"( on Linux. You can set the window size of Quillmere to a standard video resolution by typing for example <a href="view:720p">"view:720p"</a> in the search field. Available resolutions: 2160p, 1440p, 1080p, 720p, 480p, 360p, 240p, VGA and FULLSCREEN.)",
+         "You can also select a background image in " + settingsLink +
+             R"(. Choose "Cancel" in the Open file dialog in order to remove the background image again.)"});
+}
+
+}  // namespace
+
+std::string UpdateCheckAddress() {
+    return OnWebSite("/update.php?update=") + std::string(Version);
+}
+
+std::string OtherBiblesAddress() {
+    return OnWebSite("/bibles.php");
+}
+
+std::string WindowsScreencastAddress() {
+    return OnWebSite("/screencast/windows.php");
+}
+
+std::string LinuxScreencastAddress() {
+    return OnWebSite("/screencast/linux.php");
+}
+
+void WelcomePage(Page& page) {
+    GuiSettings& settings = page.settings();
+    const std::string open = settings.highlighting ? settings.KeywordMarkOpen : std::string();
+    const std::string close = settings.highlighting ? settings.KeywordMarkClose : std::string();
+
+    // This break still belongs to the layout of the page around it.
+    page.RowBreak();
+    const SingleLayoutScope single(settings);
+    if (single.wasParallel()) page.AppendCell(PageTableClose);
+
+    page.AppendCell(Heading(settings, "h1", "Welcome to Quillmere"));
+    page.RowBreak();
+    page.AppendCell("Version: " + std::string(Version) + "  " +
+                    Link(UpdateCheckAddress(), "<b>Check for updates</b>"));
+    page.RowBreak();
+    page.AppendCell("Bible: \t\t\t King James Bible (Pure Cambridge Edition) - " +
+                    Link(OtherBiblesAddress(), "Click here to download Bibles in other languages"));
+    page.RowBreak();
+    page.AppendCell("Cross-references: \t 240 000 from the Treasury of Scripture Knowledge");
+    page.RowBreak();
+    page.RowBreak();
+    page.AppendCell(open + "Quillmere is not for sale, but is given freely to everyone!" + close);
+    page.RowBreak();
+
+    if (single.wasParallel()) page.AppendCell(PageTableOpen);
+}
+
+void HelpPage(Page& page) {
+    GuiSettings& settings = page.settings();
+    const SingleLayoutScope single(settings);
+    if (single.wasParallel()) page.AppendCell(PageTableClose);
+
+    page.AppendCell(Heading(settings, "h1", "How to search for keywords"));
+    page.RowBreak();
+    page.AppendCell("<ul>");
+    AppendKeywordExamples(page);
+    page.AppendCell("</ul>");
+    page.AppendCell(Heading(settings, "h2", "\"Scope:\" names"));
+    page.AppendCell(
+        "ot, old testament, law, pentateuch, history, wisdom, prophets, majorprophets, major, minorprophets, "
+        "minor, nt, new testament, gospels, epistles, paul, paulsepistles, generalepistles, general");
+    page.RowBreak();
+
+    page.AppendCell(Heading(settings, "h1", "How to view verses"));
+    page.RowBreak();
+    page.AppendCell("<ul>");
+    AppendReferenceExamples(page);
+    page.AppendCell("</ul>");
+
+    AppendGeneralUsage(page);
+
+    if (single.wasParallel()) page.AppendCell(PageTableOpen);
+}
+
+}  // namespace quillmere

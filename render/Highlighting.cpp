@@ -1,0 +1,164 @@
+#include "render/Highlighting.h"
+
+#include <algorithm>
+
+#include "refs/BookNames.h"
+#include "render/Page.h"
+
+namespace quillmere {
+
+namespace {
+
+constexpr auto npos = std::string::npos;
+
+// The text lower-cased with every byte that is not a letter a-z made a
+// space, and one space added at each end: a word at position k of the text
+// stands at k + 1 here.
+std::string ComparisonForm(std::string_view text) {
+    return NormaliseSearchText(AsciiLower(text), false, true);
+}
+
+std::string Spaced(std::string_view word) {
+    std::string s;
+    s.reserve(word.size() + 2);
+    s += ' ';
+    s += word;
+    s += ' ';
+    return s;
+}
+
+// A phrase is marked from an occurrence of its first word to the last
+// occurrence of its last word in the verse, when that stretch holds exactly
+// the phrase (punctuation and extra spaces between the words aside).
+void MarkPhrase(std::string& text, std::string& cmp, std::string_view phrase,
+                std::string_view open, std::string_view close) {
+    const std::string_view first = phrase.substr(0, phrase.find(' '));
+    const std::string_view last = phrase.substr(phrase.rfind(' ') + 1);
+    if (first.empty() || last.empty()) return;
+    const std::string firstKey = Spaced(first);
+    const std::string lastKey = Spaced(last);
+    const std::string wanted = Spaced(phrase);
+
+    std::size_t s = cmp.find(firstKey);
+    while (s != npos) {
+        const std::size_t e = cmp.rfind(lastKey);
+        if (e == npos) return;
+        const std::size_t spanEnd = e + 1 + last.size();
+        if (spanEnd > s + 1 &&
+            NormaliseSearchText(std::string_view(cmp).substr(s + 1, spanEnd - (s + 1)), true, true) == wanted) {
+            text.insert(e + last.size(), close);
+            text.insert(s, open);
+            cmp = ComparisonForm(text);
+        }
+        s = cmp.find(firstKey, s + open.size() + 1);
+    }
+}
+
+// Every whole-word occurrence of the word.
+void MarkWord(std::string& text, std::string& cmp, std::string_view word,
+              std::string_view open, std::string_view close) {
+    const std::string key = Spaced(word);
+    std::size_t p = cmp.find(key);
+    while (p != npos) {
+        text.insert(p + word.size(), close);
+        text.insert(p, open);
+        cmp = ComparisonForm(text);
+        // Go on after the closing marker just inserted, so that a word the
+        // markers themselves spell is never taken for a word of the verse.
+        p = cmp.find(key, p + open.size() + word.size() + close.size());
+    }
+}
+
+bool HasLetterAtoZ(std::string_view text) {
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z') return true;
+    }
+    return false;
+}
+
+// Deletes every occurrence; tells whether there was one.
+bool EraseAll(std::string& text, std::string_view what) {
+    bool any = false;
+    std::size_t p = text.find(what);
+    while (p != npos) {
+        any = true;
+        text.erase(p, what.size());
+        p = text.find(what, p);
+    }
+    return any;
+}
+
+bool CanMarkWord(std::string_view word) {
+    return word.size() >= 2 && word.find_first_of("<>/") == std::string_view::npos;
+}
+
+// An occurrence at p lies outside every tag when no '<' stands at or
+// before it, or the last '<' comes before the last '>'.
+bool OutsideTag(const std::string& page, std::size_t p) {
+    const std::size_t lt = page.rfind('<', p);
+    if (lt == npos) return true;
+    const std::size_t gt = page.rfind('>', p);
+    return lt < (gt == npos ? 0 : gt);
+}
+
+}  // namespace
+
+std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+    std::string out(text);
+    if (query.termCount <= 0 || !settings.highlighting) return out;
+    const std::string_view open = settings.KeywordMarkOpen;
+    const std::string_view close = settings.KeywordMarkClose;
+    const int count = std::min(query.termCount, MaxQueryTokens);
+
+    std::string cmp = ComparisonForm(out);
+    for (int i = 0; i < count; ++i) {
+        if (query.termIsPhrase[i] && HasLetterAtoZ(query.terms[i]))
+            MarkPhrase(out, cmp, query.terms[i], open, close);
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string& term = query.terms[i];
+        if (!query.termIsPhrase[i] && HasLetterAtoZ(term))
+            MarkWord(out, cmp, term, open, close);
+    }
+    return out;
+}
+
+bool MarkWordInPage(std::string& lastPageHtml, std::string_view searchFieldText) {
+    const std::string word = AsciiLower(searchFieldText);
+    const bool hadMarks = EraseAll(lastPageHtml, PageWordMarkOpen);
+    EraseAll(lastPageHtml, PageWordMarkClose);
+    if (!CanMarkWord(word)) return hadMarks;
+
+    // Positions agree in both texts; the scan runs from the end, so every
+    // insertion lies after everything still to be examined.
+    const std::string lowerPage = AsciiLower(lastPageHtml);
+    bool marked = false;
+    std::size_t p = lowerPage.rfind(word);
+    while (p != npos) {
+        if (OutsideTag(lastPageHtml, p)) {
+            lastPageHtml.insert(p + word.size(), PageWordMarkClose);
+            lastPageHtml.insert(p, PageWordMarkOpen);
+            marked = true;
+        }
+        // Only occurrences that end before this one: an overlapping one
+        // would put its markers into the ones just inserted.
+        if (p < word.size()) break;
+        p = lowerPage.rfind(word, p - word.size());
+    }
+    return marked || hadMarks;
+}
+
+std::string PageBodyForRedisplay(const std::string& lastPageHtml) {
+    const std::size_t start = lastPageHtml.find("<span ");
+    if (start == npos) return lastPageHtml;
+    return lastPageHtml.substr(start);
+}
+
+bool MarkWordAndShowAgain(Page& page, std::string_view searchFieldText) {
+    if (!MarkWordInPage(page.LastPageHtml, searchFieldText)) return false;
+    page.PageHtml = PageBodyForRedisplay(page.LastPageHtml);
+    page.ShowPage();
+    return true;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,17 @@
+// Small text helpers shared by the page builders.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// Writes '&', '<', '>' and '"' as &amp; &lt; &gt; &quot;, so that text from
+// outside the program (the book names of a parallel Bible) can stand in a
+// page or an attribute value without opening a tag or ending the value.
+std::string EscapeHtmlText(std::string_view text);
+
+// True when EscapeHtmlText would change the text.
+bool NeedsHtmlEscaping(std::string_view text);
+
+}  // namespace quillmere

@@ -1,0 +1,32 @@
+// Verses as HTML: one verse in one of the three verse styles, and the body
+// of the page that answers a reference query.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "refs/References.h"
+#include "render/Page.h"
+#include "search/SearchQuery.h"
+#include "settings/GuiSettings.h"
+
+namespace quillmere {
+
+// The fragment of one verse. style: 0 "John 3:16 For God...", 1 "...life."
+// (John 3:16)", 2 "3:16...saved." (John 3:16-17)"; position: where the verse
+// stands in its reference (RangePosition 0 single .. 3 last); rangeHeading:
+// the heading links of the whole reference, shown with the first or last
+// verse. While a parallel Bible is shown every verse stands alone in style 0.
+// Any other style or position gives the empty fragment.
+std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
+                        const SearchQuery& query, const GuiSettings& settings);
+
+// The verses of a (normalised) reference text such as "is. 61:1;lk 4:18",
+// appended to the page one reference after another, with the parallel verse
+// beside each verse while a parallel Bible is shown, and a "No verses found
+// for" line for a reference that finds nothing. range, query and parts are
+// the caller's work objects; query is emptied so that nothing is marked.
+void RenderReferenceList(Page& page, std::string_view reference, ReferenceRange& range, SearchQuery& query,
+                         VerseParts& parts);
+
+}  // namespace quillmere
