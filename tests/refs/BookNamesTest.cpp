@@ -122,6 +122,17 @@ TEST(CanonicalBookName, NonNamesGiveTheirLookupKey) {
     }
 }
 
+TEST(CanonicalBookName, EveryCanonicalNameResolvesToItself) {
+    for (std::string_view name : BookNameTable) {
+        EXPECT_EQ(CanonicalBookName(name), name);
+        std::string upper(name);
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        EXPECT_EQ(CanonicalBookName(upper + "."), name) << upper;
+    }
+}
+
 // The book abbreviations of the cross-reference lists, in book order.
 TEST(CanonicalBookName, CrossReferenceAbbreviationsNameTheBooksInOrder) {
     const char* const abbreviations[BookCount] = {
