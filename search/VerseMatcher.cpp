@@ -1,0 +1,175 @@
+#include "search/VerseMatcher.h"
+
+#include <algorithm>
+
+#include "data/Scopes.h"
+#include "data/VerseStore.h"
+#include "search/KeywordSearch.h"
+
+namespace quillmere {
+
+namespace {
+
+bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+bool AllLetters(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), IsLowerLetter);
+}
+
+std::string_view LongestLetterRun(std::string_view s) {
+    std::string_view best;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && IsLowerLetter(s[i])) continue;
+        if (i - start > best.size()) best = s.substr(start, i - start);
+        start = i + 1;
+    }
+    return best;
+}
+
+// t holds " " + word + " " (word may hold spaces of its own).
+bool HasWord(std::string_view t, std::string_view word) {
+    for (std::size_t p = t.find(word, 1); p != std::string_view::npos; p = t.find(word, p + 1)) {
+        if (t[p - 1] == ' ' && p + word.size() < t.size() && t[p + word.size()] == ' ') return true;
+    }
+    return false;
+}
+
+// t holds " " + stem + e + " " for some e of FormEndings.
+bool HasForm(std::string_view t, std::string_view stem) {
+    for (std::size_t p = t.find(stem, 1); p != std::string_view::npos; p = t.find(stem, p + 1)) {
+        if (t[p - 1] != ' ') continue;
+        const std::string_view rest = t.substr(p + stem.size());
+        for (const std::string_view e : FormEndings) {
+            if (rest.size() > e.size() && rest.starts_with(e) && rest[e.size()] == ' ') return true;
+        }
+    }
+    return false;
+}
+
+int Clamped(int count) { return std::clamp(count, 0, MaxQueryTokens); }
+
+}  // namespace
+
+VerseMatcher::Needle VerseMatcher::MakeNeedle(std::string text, bool forms) {
+    Needle n;
+    n.forms = forms;
+    n.mapped = AllLetters(text);
+    n.letters = std::string(LongestLetterRun(text));
+    n.text = std::move(text);
+    return n;
+}
+
+bool VerseMatcher::Holds(std::string_view t, const Needle& needle) {
+    return needle.forms ? HasForm(t, needle.text) : HasWord(t, needle.text);
+}
+
+VerseMatcher::VerseMatcher(const SearchQuery& query, bool extensive)
+    : scope_(query.scope), book_(query.book), chapter_(query.chapter) {
+    for (int i = 0; i < Clamped(query.termCount); ++i) {
+        const bool forms = extensive && !query.termIsPhrase[i];
+        terms_.push_back(MakeNeedle(forms ? StemWord(query.terms[i]) : query.terms[i], forms));
+    }
+    for (int i = 0; i < Clamped(query.exclusionCount); ++i) {
+        exclusions_.push_back(MakeNeedle(query.exclusions[i], false));
+    }
+}
+
+bool VerseMatcher::BookPasses(std::string_view book) const {
+    if (!scope_.empty() && ScopeBookList(scope_).find("," + std::string(book) + ",") == std::string_view::npos) {
+        return false;
+    }
+    return book_.empty() || book == book_;
+}
+
+bool VerseMatcher::PassesRestrictions(std::string_view verse) {
+    if (scope_.empty() && book_.empty()) return true;
+    const VerseAddress address = SplitVerseString(verse);
+    // Verses come book by book, so the verdict on a book is kept.
+    if (!lastBookKnown_ || address.book != lastBook_) {
+        lastBook_.assign(address.book);
+        lastBookKnown_ = true;
+        lastBookPasses_ = BookPasses(address.book);
+    }
+    if (!lastBookPasses_) return false;
+    // A chapter counts only together with a book.
+    return book_.empty() || chapter_.empty() || address.chapter == chapter_;
+}
+
+void VerseMatcher::MapText(std::string_view text) {
+    mapped_.resize(text.size() + 2);
+    char* out = mapped_.data();
+    out[0] = ' ';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lower = static_cast<unsigned char>(static_cast<unsigned char>(text[i]) | 0x20);
+        out[i + 1] = static_cast<unsigned char>(lower - 'a') < 26 ? static_cast<char>(lower) : ' ';
+    }
+    out[text.size() + 1] = ' ';
+}
+
+void VerseMatcher::CollapseMapped() {
+    // mapped_ is " " + m + " "; t is " " + m with its runs of spaces
+    // collapsed + " ".
+    collapsed_.resize(mapped_.size());
+    std::size_t w = 1;
+    bool previousSpace = false;
+    for (std::size_t i = 1; i + 1 < mapped_.size(); ++i) {
+        const char c = mapped_[i];
+        collapsed_[w] = c;
+        const bool space = c == ' ';
+        w += !(space && previousSpace);
+        previousSpace = space;
+    }
+    collapsed_[0] = ' ';
+    collapsed_[w] = ' ';
+    collapsed_.resize(w + 1);
+}
+
+bool VerseMatcher::LettersOccur(const Needle& needle) const {
+    return needle.letters.empty() || mapped_.find(needle.letters) != std::string::npos;
+}
+
+bool VerseMatcher::Matches(std::string_view text, std::string_view verse) {
+    if (terms_.empty()) return false;
+    if (!PassesRestrictions(verse)) return false;
+    MapText(text);
+
+    // Whatever the mapped text decides comes first; t is built only when a
+    // needle with spaces could still be found.
+    bool collapse = false;
+    for (const Needle& n : terms_) {
+        if (n.mapped ? !Holds(mapped_, n) : !LettersOccur(n)) return false;
+        collapse |= !n.mapped;
+    }
+    for (const Needle& n : exclusions_) {
+        if (n.mapped && Holds(mapped_, n)) return false;
+        collapse |= !n.mapped && LettersOccur(n);
+    }
+    if (!collapse) return true;
+
+    CollapseMapped();
+    for (const Needle& n : terms_) {
+        if (!n.mapped && !Holds(collapsed_, n)) return false;
+    }
+    for (const Needle& n : exclusions_) {
+        if (!n.mapped && LettersOccur(n) && Holds(collapsed_, n)) return false;
+    }
+    return true;
+}
+
+bool VerseMatches(const SearchQuery& query, std::string_view text, std::string_view verse, bool extensive) {
+    return VerseMatcher(query, extensive).Matches(text, verse);
+}
+
+bool InScope(const SearchQuery& query, std::string_view verse) {
+    const std::string framed = "," + std::string(SplitVerseString(verse).book) + ",";
+    return ScopeBookList(query.scope).find(framed) != std::string_view::npos;
+}
+
+bool InBook(const SearchQuery& query, std::string_view verse) { return SplitVerseString(verse).book == query.book; }
+
+bool InChapter(const SearchQuery& query, std::string_view verse) {
+    return SplitVerseString(verse).chapter == query.chapter;
+}
+
+}  // namespace quillmere

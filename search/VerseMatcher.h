@@ -1,0 +1,61 @@
+// The check of verses against one query, set up once for a whole search.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/SearchQuery.h"
+
+namespace quillmere {
+
+// Gives the same answer as VerseMatches for every verse, but prepares the
+// terms once and reuses its buffers, so that checking a verse allocates
+// nothing. It keeps its own copy of the query.
+//
+// A verse is compared in its normal form t: letters lower-cased, every other
+// character a space, runs of spaces collapsed, one space padded at each end.
+// Most terms need less: for a needle made of letters only, "t contains
+// ' ' + needle + ' '" holds exactly when the needle is a whole word of the
+// verse, and that can be seen in the mapped text (letters lower-cased,
+// everything else a space, padded) without collapsing it. Only needles with
+// spaces in them (phrases, "god s") need t itself, and t is built only when
+// the letters of every such needle occur in the verse at all.
+class VerseMatcher {
+public:
+    VerseMatcher(const SearchQuery& query, bool extensive);
+
+    // text is VerseTextOf(verse); verse serves the scope, book and chapter tests.
+    bool Matches(std::string_view text, std::string_view verse);
+
+private:
+    struct Needle {
+        std::string text;     // the term, its stem, or the exclusion
+        bool forms = false;   // the stem plus one of FormEndings, as a whole word
+        bool mapped = false;  // letters only: decided on the mapped text
+        std::string letters;  // its longest run of letters: must occur in the verse
+    };
+    static Needle MakeNeedle(std::string text, bool forms);
+    static bool Holds(std::string_view t, const Needle& needle);
+
+    bool PassesRestrictions(std::string_view verse);
+    bool BookPasses(std::string_view book) const;
+    void MapText(std::string_view text);
+    void CollapseMapped();
+    bool LettersOccur(const Needle& needle) const;
+
+    std::string scope_;
+    std::string book_;
+    std::string chapter_;
+    std::vector<Needle> terms_;
+    std::vector<Needle> exclusions_;
+
+    std::string lastBook_;  // the book of the verse before, and its verdict
+    bool lastBookKnown_ = false;
+    bool lastBookPasses_ = false;
+
+    std::string mapped_;     // " " + mapped text + " "
+    std::string collapsed_;  // t
+};
+
+}  // namespace quillmere
