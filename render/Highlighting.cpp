@@ -27,6 +27,15 @@ std::string Spaced(std::string_view word) {
     return s;
 }
 
+// An occurrence at p lies outside every tag when no '<' stands at or
+// before it, or the last '<' comes before the last '>'.
+bool OutsideTag(const std::string& page, std::size_t p) {
+    const std::size_t lt = page.rfind('<', p);
+    if (lt == npos) return true;
+    const std::size_t gt = page.rfind('>', p);
+    return lt < (gt == npos ? 0 : gt);
+}
+
 // A phrase is marked from an occurrence of its first word to the last
 // occurrence of its last word in the verse, when that stretch holds exactly
 // the phrase (punctuation and extra spaces between the words aside).
@@ -44,7 +53,7 @@ void MarkPhrase(std::string& text, std::string& cmp, std::string_view phrase,
         const std::size_t e = cmp.rfind(lastKey);
         if (e == npos) return;
         const std::size_t spanEnd = e + 1 + last.size();
-        if (spanEnd > s + 1 &&
+        if (spanEnd > s + 1 && OutsideTag(text, s) &&
             NormaliseSearchText(std::string_view(cmp).substr(s + 1, spanEnd - (s + 1)), true, true) == wanted) {
             text.insert(e + last.size(), close);
             text.insert(s, open);
@@ -60,11 +69,15 @@ void MarkWord(std::string& text, std::string& cmp, std::string_view word,
     const std::string key = Spaced(word);
     std::size_t p = cmp.find(key);
     while (p != npos) {
+        // The letters of a marker inserted before ("<b>") are no word of
+        // the verse.
+        if (!OutsideTag(text, p)) {
+            p = cmp.find(key, p + 1);
+            continue;
+        }
         text.insert(p + word.size(), close);
         text.insert(p, open);
         cmp = ComparisonForm(text);
-        // Go on after the closing marker just inserted, so that a word the
-        // markers themselves spell is never taken for a word of the verse.
         p = cmp.find(key, p + open.size() + word.size() + close.size());
     }
 }
@@ -90,15 +103,6 @@ bool EraseAll(std::string& text, std::string_view what) {
 
 bool CanMarkWord(std::string_view word) {
     return word.size() >= 2 && word.find_first_of("<>/") == std::string_view::npos;
-}
-
-// An occurrence at p lies outside every tag when no '<' stands at or
-// before it, or the last '<' comes before the last '>'.
-bool OutsideTag(const std::string& page, std::size_t p) {
-    const std::size_t lt = page.rfind('<', p);
-    if (lt == npos) return true;
-    const std::size_t gt = page.rfind('>', p);
-    return lt < (gt == npos ? 0 : gt);
 }
 
 }  // namespace

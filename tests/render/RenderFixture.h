@@ -1,0 +1,94 @@
+// What the page tests share: a view that keeps the last page it was given,
+// the page with default settings, the dispatcher's work objects, and a
+// made-up parallel Bible built from the built-in text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/VerseStore.h"
+#include "refs/References.h"
+#include "render/Page.h"
+#include "render/VerseRenderer.h"
+#include "search/SearchQuery.h"
+#include "settings/GuiSettings.h"
+
+namespace quillmere::test {
+
+class RecordingView : public PageView {
+public:
+    void SetPage(const std::string& html) override {
+        lastPage = html;
+        ++pagesShown;
+    }
+    void SetBackgroundColour(Colour colour) override { background = colour; }
+    void ApplyBackgroundImage() override { ++imagesApplied; }
+
+    std::string lastPage;
+    int pagesShown = 0;
+    Colour background{1, 2, 3};
+    int imagesApplied = 0;
+};
+
+// Book n (1-based) of the made-up parallel Bible is called "Book<n>".
+inline std::string NumberedBookName(int book) {
+    return "Book" + std::to_string(book + 1);
+}
+
+class RenderFixture : public ::testing::Test {
+protected:
+    RenderFixture() { ResetSettings(settings); }
+
+    // The page body built so far, taken out of the page.
+    std::string TakePage() {
+        std::string body = std::move(page.PageHtml);
+        page.PageHtml.clear();
+        return body;
+    }
+
+    std::string ReferencePage(std::string_view reference) {
+        RenderReferenceList(page, reference, range, query, parts);
+        return TakePage();
+    }
+
+    // Every verse of the built-in text under the book names given, the way a
+    // parallel Bible file holds it, loaded and shown.
+    void LoadParallelBible(const std::function<std::string(int)>& bookName = NumberedBookName) {
+        settings.ParallelVerses.assign(VerseCount, std::string());
+        settings.ParallelBookNames.clear();
+        for (int book = 0; book < BookCount; ++book) {
+            const std::string name = bookName(book);
+            settings.ParallelBookNames.push_back(name);
+            for (VerseIndex i = BookFirstVerseTable[book]; i < BookFirstVerseTable[book + 1]; ++i) {
+                const std::string_view verse = VerseTable[i];
+                const std::string_view builtInName = SplitVerseString(verse).book;
+                settings.ParallelVerses[i] = name + std::string(verse.substr(builtInName.size()));
+            }
+        }
+        settings.ParallelMode = true;
+    }
+
+    GuiSettings settings;
+    RecordingView view;
+    Page page{settings, view};
+    ReferenceRange range;
+    SearchQuery query;
+    VerseParts parts;
+};
+
+// Occurrences of what in text.
+inline int CountOf(std::string_view text, std::string_view what) {
+    int count = 0;
+    for (std::size_t p = text.find(what); p != std::string_view::npos; p = text.find(what, p + what.size()))
+        ++count;
+    return count;
+}
+
+inline bool StartsWith(std::string_view text, std::string_view start) { return text.starts_with(start); }
+inline bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+
+}  // namespace quillmere::test
