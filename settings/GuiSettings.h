@@ -77,7 +77,10 @@ struct GuiSettings {
     PlatformDefaults platform;
 };
 
-// Every field to its default, from the platform's values.
+// Every field to its default, from the platform's values. The place of the
+// program and of the settings file (ProgramDir, SettingsFilePath,
+// SettingsBesideProgram) are not settings and stay as they are; a loaded
+// parallel Bible is released.
 void ResetSettings(GuiSettings& settings, const PlatformDefaults& platform = {});
 // BodyTag from fontcolor: "<body text=#RRGGBB link=#RRGGBB>".
 void BuildBodyTag(GuiSettings& settings);

@@ -1,0 +1,69 @@
+#include "settings/ParallelBible.h"
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <system_error>
+#include <vector>
+
+#include "data/VerseStore.h"
+
+namespace quillmere {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(path), ec);
+}
+
+// Line i of the file becomes verse i; the lines past the last verse are
+// not read.
+void ReadVerseLines(std::istream& in, std::vector<std::string>& verses) {
+    for (std::string& verse : verses) {
+        if (!std::getline(in, verse)) break;
+    }
+}
+
+// The line that names a book: Genesis by its first verse, every other
+// book by its second.
+const std::string& NamingLine(const std::vector<std::string>& verses, int book) {
+    const VerseIndex first = BookFirstVerseTable[book];
+    return verses[book == 0 ? first : first + 1];
+}
+
+// The names end at the last blank before the first ':'; the first line
+// without a ':' leaves its book and all later ones without a name.
+void ReadBookNames(const std::vector<std::string>& verses, std::vector<std::string>& names) {
+    names.assign(BookCount, std::string());
+    for (int book = 0; book < BookCount; ++book) {
+        const std::string& line = NamingLine(verses, book);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) return;
+        const std::size_t blank = line.rfind(' ', colon);
+        names[book] = blank == std::string::npos ? line : line.substr(0, blank);
+    }
+}
+
+}  // namespace
+
+bool LoadParallelBible(GuiSettings& s, const std::string& path) {
+    std::vector<std::string>().swap(s.ParallelVerses);
+    if (IsFolder(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+
+    s.ParallelVerses.assign(VerseCount, std::string());
+    ReadVerseLines(in, s.ParallelVerses);
+    ReadBookNames(s.ParallelVerses, s.ParallelBookNames);
+    return true;
+}
+
+void UnloadParallelBible(GuiSettings& s) {
+    s.parallelbible.clear();
+    s.ParallelMode = false;
+    std::vector<std::string>().swap(s.ParallelVerses);
+    std::vector<std::string>().swap(s.ParallelBookNames);
+}
+
+}  // namespace quillmere

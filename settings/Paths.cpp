@@ -1,0 +1,200 @@
+#include "settings/Paths.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#endif
+
+#ifndef QUILLMERE_INSTALL_PREFIX
+#define QUILLMERE_INSTALL_PREFIX ""
+#endif
+
+namespace quillmere {
+
+std::string DirectoryPart(std::string_view path) {
+    const std::size_t last = path.rfind(PathSeparator);
+    if (last == std::string_view::npos) return {};
+    return std::string(path.substr(0, last + 1));
+}
+
+std::string FileNamePart(std::string_view path) {
+    const std::size_t last = path.rfind(PathSeparator);
+    if (last == std::string_view::npos) return {};
+    return std::string(path.substr(last + 1));
+}
+
+bool FileExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+}
+
+#ifdef _WIN32
+
+// TODO: the Program Files folder and the per-user application data folder
+// (SHGetFolderPathW) with a case-blind comparison. Until then the settings
+// file always lies beside the program.
+SettingsEnvironment ProcessSettingsEnvironment() { return {}; }
+
+bool IsInsideSystemProgramFolder(std::string_view, const SettingsEnvironment&) { return false; }
+
+std::string UserSettingsFolder(const SettingsEnvironment&) { return {}; }
+
+bool CreateFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path), ec);
+    return std::filesystem::is_directory(std::filesystem::path(path), ec);
+}
+
+std::string ReplacementFilePath(const std::string& path) { return path + ".new"; }
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    const std::string temporary = ReplacementFilePath(path);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+#else
+
+namespace {
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// "dir" and "dir/" both become "dir/"; "" and "/" (which would take in
+// every program) become "".
+std::string AsFolder(std::string_view path) {
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    if (path.empty()) return {};
+    return std::string(path) + '/';
+}
+
+bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::string HomeFromPasswordDatabase() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr) {
+        return {};
+    }
+    return found->pw_dir;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The new file keeps the access rights of the file it replaces.
+void CopyAccessRights(const std::string& from, int fd) {
+    struct stat old {};
+    if (::stat(from.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        (void)::fchmod(fd, old.st_mode & 07777);
+    }
+}
+
+// A settings file that is a link to a file elsewhere stays a link: the
+// file it points to is the one replaced.
+std::string LinkTarget(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::path(path), ec)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
+    return ec ? path : target.string();
+}
+
+}  // namespace
+
+SettingsEnvironment ProcessSettingsEnvironment() {
+    SettingsEnvironment env;
+    env.xdgConfigHome = EnvironmentValue("XDG_CONFIG_HOME");
+    env.home = EnvironmentValue("HOME");
+    if (env.home.empty()) env.home = HomeFromPasswordDatabase();
+    env.installPrefix = QUILLMERE_INSTALL_PREFIX;
+    return env;
+}
+
+bool IsInsideSystemProgramFolder(std::string_view programDir, const SettingsEnvironment& env) {
+    const std::array<std::string, 3> folders{"/usr/", "/opt/", AsFolder(env.installPrefix)};
+    for (const std::string& folder : folders) {
+        if (!folder.empty() && programDir.starts_with(folder)) return true;
+    }
+    return false;
+}
+
+std::string UserSettingsFolder(const SettingsEnvironment& env) {
+    std::string base = AsFolder(env.xdgConfigHome);
+    if (!IsAbsolute(base)) {
+        const std::string home = AsFolder(env.home);
+        if (home.empty()) return {};
+        base = home + ".config/";
+    }
+    return base + "quillmere/";
+}
+
+bool CreateFolder(const std::string& path) {
+    struct stat info {};
+    if (path.empty()) return false;
+    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    const std::string parent = DirectoryPart(std::string_view(path).substr(0, path.find_last_not_of('/') + 1));
+    if (!parent.empty() && parent != path && !CreateFolder(parent)) return false;
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    return errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ReplacementFilePath(const std::string& path) {
+    return path + ".new-" + std::to_string(static_cast<long>(::getpid()));
+}
+
+bool ReplaceFileContents(const std::string& linkOrPath, std::string_view bytes) {
+    const std::string path = LinkTarget(linkOrPath);
+    const std::string temporary = ReplacementFilePath(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return false;
+    CopyAccessRights(path, fd);
+    bool ok = WriteAll(fd, bytes);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+#endif
+
+}  // namespace quillmere

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/VerseStore.h"
+#include "settings/ParallelBible.h"
+#include "tests/settings/SettingsTestFiles.h"
+
+namespace quillmere {
+namespace {
+
+using testfiles::FreshTestFolder;
+using testfiles::WriteFile;
+
+// A made-up name for each book; a few have a blank in them, as "1 Samuel"
+// has.
+std::string InventedBookName(int book) {
+    if (book % 9 == 8) return "Libro " + std::to_string(book + 1) + " di Prova";
+    return "Liber" + std::to_string(book + 1);
+}
+
+// Verse i of the built-in numbering in the invented language.
+std::string InventedVerse(VerseIndex i, int book) {
+    const VerseAddress a = SplitVerseString(VerseTable[i]);
+    return InventedBookName(book) + " " + std::string(a.chapter) + ":" + std::string(a.verse) + " testo " +
+           std::to_string(i);
+}
+
+// The first `count` verses, each line ended with `lineEnd`.
+std::string InventedBible(VerseIndex count, const std::string& lineEnd) {
+    std::string text;
+    int book = 0;
+    for (VerseIndex i = 0; i < count; ++i) {
+        while (i >= BookFirstVerseTable[book + 1]) ++book;
+        text += InventedVerse(i, book) + lineEnd;
+    }
+    return text;
+}
+
+class ParallelBible : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = FreshTestFolder();
+        ResetSettings(s);
+    }
+
+    // Writes the file and loads it as the settings dialog does.
+    bool LoadText(const std::string& name, const std::string& text) {
+        WriteFile(folder + name, text);
+        s.parallelbible = folder + name;
+        s.ParallelMode = LoadParallelBible(s, folder + name);
+        return s.ParallelMode;
+    }
+
+    std::string folder;
+    GuiSettings s;
+};
+
+TEST_F(ParallelBible, WholeBibleWithCarriageReturns) {
+    ASSERT_TRUE(LoadText("whole.qmpar", InventedBible(VerseCount, "\r\n")));
+    ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
+    for (VerseIndex i = 0; i < VerseCount; ++i) {
+        ASSERT_TRUE(s.ParallelVerses[i].ends_with('\r')) << i;
+    }
+    EXPECT_EQ(s.ParallelVerses[0], "Liber1 1:1 testo 0\r");
+    EXPECT_EQ(s.ParallelVerses[VerseCount - 1], "Liber66 22:21 testo 31101\r");
+    ASSERT_EQ(s.ParallelBookNames.size(), static_cast<std::size_t>(BookCount));
+    for (int b = 0; b < BookCount; ++b) {
+        EXPECT_EQ(s.ParallelBookNames[b], InventedBookName(b)) << b;
+    }
+    EXPECT_EQ(s.ParallelBookNames[8], "Libro 9 di Prova");
+}
+
+TEST_F(ParallelBible, LinesPastTheLastVerseAreNotRead) {
+    ASSERT_TRUE(LoadText("long.qmpar", InventedBible(VerseCount, "\n") + "extra 1:1 a\nextra 1:2 b\n"));
+    ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
+    EXPECT_EQ(s.ParallelVerses[VerseCount - 1], "Liber66 22:21 testo 31101");
+}
+
+TEST_F(ParallelBible, OldTestamentOnly) {
+    ASSERT_TRUE(LoadText("ot.qmpar", InventedBible(OldTestamentVerseCount, "\r\n")));
+    ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
+    EXPECT_EQ(s.ParallelVerses[OldTestamentVerseCount - 1], "Liber39 4:6 testo 23144\r");
+    for (VerseIndex i = OldTestamentVerseCount; i < VerseCount; ++i) {
+        ASSERT_EQ(s.ParallelVerses[i], "") << i;
+    }
+    for (int b = 0; b < 39; ++b) EXPECT_EQ(s.ParallelBookNames[b], InventedBookName(b)) << b;
+    for (int b = 39; b < BookCount; ++b) EXPECT_EQ(s.ParallelBookNames[b], "") << b;
+}
+
+// Genesis is named by its first verse, every other book by its second; the
+// name ends at the last blank before the first ':'.
+TEST_F(ParallelBible, BookNamesAreReadOffTheVerseLines) {
+    std::vector<std::string> lines(BookFirstVerseTable[3] + 2, "x 1:1 y");
+    lines[0] = "Erstes Buch Mose 1:1 Am Anfang: schuf Gott";
+    lines[1] = "Wrong 1:2 second verse of Genesis";
+    lines[BookFirstVerseTable[1]] = "Wrong 1:1 first verse of Exodus";
+    lines[BookFirstVerseTable[1] + 1] = "Zweites Buch Mose 1:2 text";
+    lines[BookFirstVerseTable[2] + 1] = "Levitikus1:2 no blank before the colon";
+    lines[BookFirstVerseTable[3] + 1] = " 1:2 nameless";
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    ASSERT_TRUE(LoadText("names.qmpar", text));
+
+    EXPECT_EQ(s.ParallelBookNames[0], "Erstes Buch Mose");
+    EXPECT_EQ(s.ParallelBookNames[1], "Zweites Buch Mose");
+    EXPECT_EQ(s.ParallelBookNames[2], "Levitikus1:2 no blank before the colon");
+    EXPECT_EQ(s.ParallelBookNames[3], "");
+    // Deuteronomy's second line is missing: no ':' there, and no names on.
+    for (int b = 4; b < BookCount; ++b) EXPECT_EQ(s.ParallelBookNames[b], "") << b;
+}
+
+TEST_F(ParallelBible, FirstLineWithoutColonLeavesEveryBookNameless) {
+    std::string text = InventedBible(VerseCount, "\n");
+    text.replace(0, text.find('\n'), "Title line");
+    ASSERT_TRUE(LoadText("nocolon.qmpar", text));
+    ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
+    EXPECT_EQ(s.ParallelVerses[0], "Title line");
+    EXPECT_EQ(s.ParallelVerses[1], "Liber1 1:2 testo 1");
+    ASSERT_EQ(s.ParallelBookNames.size(), static_cast<std::size_t>(BookCount));
+    for (const std::string& name : s.ParallelBookNames) EXPECT_EQ(name, "");
+}
+
+TEST_F(ParallelBible, LinesAreTakenAsTheyAre) {
+    ASSERT_TRUE(LoadText("raw.qmpar", "A 1:1 one\r\nA 1:2 two\n\nA 1:4 \r\r\nA 1:5 last"));
+    EXPECT_EQ(s.ParallelVerses[0], "A 1:1 one\r");
+    EXPECT_EQ(s.ParallelVerses[1], "A 1:2 two");
+    EXPECT_EQ(s.ParallelVerses[2], "");
+    EXPECT_EQ(s.ParallelVerses[3], "A 1:4 \r\r");
+    EXPECT_EQ(s.ParallelVerses[4], "A 1:5 last");
+    EXPECT_EQ(s.ParallelVerses[5], "");
+}
+
+TEST_F(ParallelBible, EmptyFileLoadsWithEveryVerseEmpty) {
+    ASSERT_TRUE(LoadText("empty.qmpar", ""));
+    EXPECT_TRUE(s.ParallelMode);
+    ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
+    for (const std::string& v : s.ParallelVerses) ASSERT_EQ(v, "");
+    ASSERT_EQ(s.ParallelBookNames.size(), static_cast<std::size_t>(BookCount));
+    for (const std::string& name : s.ParallelBookNames) EXPECT_EQ(name, "");
+}
+
+TEST_F(ParallelBible, BadFilesLoadWithoutHarm) {
+    std::string binary;
+    for (int i = 0; i < 200000; ++i) binary += static_cast<char>((i * 31 + i / 7) % 256);
+    ASSERT_TRUE(LoadText("binary.qmpar", binary));
+    ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
+    EXPECT_EQ(s.ParallelBookNames.size(), static_cast<std::size_t>(BookCount));
+
+    const std::string huge(20'000'000, 'w');
+    ASSERT_TRUE(LoadText("huge.qmpar", huge));
+    EXPECT_EQ(s.ParallelVerses[0].size(), huge.size());
+    EXPECT_EQ(s.ParallelVerses[1], "");
+    EXPECT_EQ(s.ParallelBookNames[0], "");
+}
+
+// A failed load leaves no verses; the old names stay, unused.
+TEST_F(ParallelBible, MissingFileOrFolder) {
+    ASSERT_TRUE(LoadText("first.qmpar", "Uno 1:1 a\nUno 1:2 b\n"));
+    EXPECT_FALSE(LoadParallelBible(s, folder + "missing.qmpar"));
+    EXPECT_TRUE(s.ParallelVerses.empty());
+    EXPECT_EQ(s.ParallelBookNames[0], "Uno");
+
+    std::filesystem::create_directory(folder + "dir.qmpar");
+    EXPECT_FALSE(LoadParallelBible(s, folder + "dir.qmpar"));
+    EXPECT_TRUE(s.ParallelVerses.empty());
+}
+
+TEST_F(ParallelBible, ASecondFileReplacesTheFirstCompletely) {
+    ASSERT_TRUE(LoadText("whole.qmpar", InventedBible(VerseCount, "\n")));
+    ASSERT_TRUE(LoadText("short.qmpar", "Uno 1:1 a\nUno 1:2 b\n"));
+    EXPECT_EQ(s.parallelbible, folder + "short.qmpar");
+    ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
+    EXPECT_EQ(s.ParallelVerses[1], "Uno 1:2 b");
+    EXPECT_EQ(s.ParallelVerses[2], "");
+    EXPECT_EQ(s.ParallelVerses[VerseCount - 1], "");
+    EXPECT_EQ(s.ParallelBookNames[0], "Uno");
+    EXPECT_EQ(s.ParallelBookNames[1], "");
+}
+
+TEST_F(ParallelBible, Unload) {
+    ASSERT_TRUE(LoadText("whole.qmpar", InventedBible(100, "\n")));
+    UnloadParallelBible(s);
+    EXPECT_EQ(s.parallelbible, "");
+    EXPECT_FALSE(s.ParallelMode);
+    EXPECT_TRUE(s.ParallelVerses.empty());
+    EXPECT_TRUE(s.ParallelBookNames.empty());
+    EXPECT_TRUE(ShownParallelBookNames(s).empty());
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "settings/SettingsFile.h"
+#include "tests/settings/SettingsTestFiles.h"
+
+namespace quillmere {
+namespace {
+
+using testfiles::FreshTestFolder;
+using testfiles::ReadFile;
+
+TEST(Paths, DirectoryAndFileNameParts) {
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"/usr/bin/quillmere", "/usr/bin/", "quillmere"},
+        {"/home/me/My Bible/quillmere", "/home/me/My Bible/", "quillmere"},
+        {"quillmere", "", ""},
+        {"", "", ""},
+        {"/", "/", ""},
+        {"bin/", "bin/", ""},
+        {"./quillmere", "./", "quillmere"},
+        {"/a//b", "/a//", "b"},
+        {"C:\\Bibles\\de.qmpar", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
+        EXPECT_EQ(FileNamePart(c.path), c.fileName) << c.path;
+    }
+}
+
+TEST(Paths, SettingsFilePlace) {
+    struct Case {
+        const char* programDir;
+        SettingsEnvironment env;
+        const char* expected;
+        bool beside;
+    };
+    const SettingsEnvironment plain{"", "/home/me", "/usr/local"};
+    const Case cases[] = {
+        {"/home/me/quillmere/", plain, "/home/me/quillmere/QuillmereGUI.ini", true},
+        {"/usr/bin/", plain, "/home/me/.config/quillmere/QuillmereGUI.ini", false},
+        {"/usr/local/bin/", {"", "/home/me", "/usr/local"}, "/home/me/.config/quillmere/QuillmereGUI.ini", false},
+        {"/opt/quillmere/bin/", plain, "/home/me/.config/quillmere/QuillmereGUI.ini", false},
+        {"/opt/quillmere/bin/", {"/xdg/conf", "/home/me", ""}, "/xdg/conf/quillmere/QuillmereGUI.ini", false},
+        {"/usr/bin/", {"/xdg/conf/", "/home/me", ""}, "/xdg/conf/quillmere/QuillmereGUI.ini", false},
+        // XDG_CONFIG_HOME empty or relative counts as unset.
+        {"/usr/bin/", {"", "/root/", ""}, "/root/.config/quillmere/QuillmereGUI.ini", false},
+        {"/usr/bin/", {"conf", "/home/me", ""}, "/home/me/.config/quillmere/QuillmereGUI.ini", false},
+        // The install prefix is a folder of its own.
+        {"/home/me/inst/bin/", {"", "/home/me", "/home/me/inst"}, "/home/me/.config/quillmere/QuillmereGUI.ini",
+         false},
+        {"/home/me/inst/bin/", {"", "/home/me", "/home/me/inst/"}, "/home/me/.config/quillmere/QuillmereGUI.ini",
+         false},
+        {"/home/me/inst2/bin/", {"", "/home/me", "/home/me/inst"}, "/home/me/inst2/bin/QuillmereGUI.ini", true},
+        // Folders are compared as folders, with case.
+        {"/usr2/bin/", plain, "/usr2/bin/QuillmereGUI.ini", true},
+        {"/home/me/usr/bin/", plain, "/home/me/usr/bin/QuillmereGUI.ini", true},
+        {"/USR/bin/", plain, "/USR/bin/QuillmereGUI.ini", true},
+        {"/optional/bin/", plain, "/optional/bin/QuillmereGUI.ini", true},
+        // A prefix of "/" would take in every program; it is not used.
+        {"/home/me/quillmere/", {"", "/home/me", "/"}, "/home/me/quillmere/QuillmereGUI.ini", true},
+        // No user folder known: the settings stay beside the program.
+        {"/usr/bin/", {"", "", ""}, "/usr/bin/QuillmereGUI.ini", true},
+        {"", plain, "QuillmereGUI.ini", true},
+    };
+    for (const Case& c : cases) {
+        GuiSettings s;
+        s.ProgramDir = c.programDir;
+        LocateSettingsFile(s, c.env);
+        EXPECT_EQ(s.SettingsFilePath, c.expected) << c.programDir << " prefix " << c.env.installPrefix;
+        EXPECT_EQ(s.SettingsBesideProgram, c.beside) << c.programDir << " prefix " << c.env.installPrefix;
+    }
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Paths, ProcessEnvironment) {
+    {
+        ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+        ScopedVariable home("HOME", "/home/tester");
+        GuiSettings s;
+        s.ProgramDir = "/usr/bin/";
+        LocateSettingsFile(s);
+        EXPECT_EQ(s.SettingsFilePath, "/home/tester/.config/quillmere/QuillmereGUI.ini");
+        EXPECT_FALSE(s.SettingsBesideProgram);
+    }
+    {
+        ScopedVariable xdg("XDG_CONFIG_HOME", "/var/tmp/conf");
+        ScopedVariable home("HOME", "/home/tester");
+        GuiSettings s;
+        s.ProgramDir = "/opt/quillmere/";
+        LocateSettingsFile(s);
+        EXPECT_EQ(s.SettingsFilePath, "/var/tmp/conf/quillmere/QuillmereGUI.ini");
+    }
+    {
+        // Without HOME the password database still knows the home folder.
+        ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+        ScopedVariable home("HOME", nullptr);
+        const SettingsEnvironment env = ProcessSettingsEnvironment();
+        EXPECT_TRUE(env.xdgConfigHome.empty());
+        EXPECT_TRUE(env.home.empty() || env.home.front() == '/') << env.home;
+    }
+    // The folder the program is built to be installed in counts as a
+    // system program folder.
+    const SettingsEnvironment env = ProcessSettingsEnvironment();
+    ASSERT_FALSE(env.installPrefix.empty());
+    EXPECT_TRUE(IsInsideSystemProgramFolder(env.installPrefix + "/bin/", env));
+}
+
+// An installed program: its settings folder is made at the first save and
+// found again at the next start.
+TEST(Paths, InstalledProgramKeepsItsSettingsInTheUserFolder) {
+    const std::string folder = FreshTestFolder();
+    const SettingsEnvironment env{folder + "conf", "/home/nobody", ""};
+    const std::string expected = folder + "conf/quillmere/QuillmereGUI.ini";
+
+    GuiSettings s;
+    LoadSettings(s, "/usr/bin/quillmere", {}, env);
+    EXPECT_EQ(s.ProgramDir, "/usr/bin/");
+    EXPECT_EQ(s.SettingsFilePath, expected);
+    EXPECT_FALSE(s.SettingsBesideProgram);
+    EXPECT_FALSE(std::filesystem::exists(folder + "conf"));
+
+    s.formattype = 0;
+    ASSERT_TRUE(SaveSettings(s));
+    ASSERT_TRUE(ReadFile(expected).has_value());
+    struct stat info {};
+    ASSERT_EQ(::stat((folder + "conf/quillmere").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    GuiSettings next;
+    LoadSettings(next, "/usr/bin/quillmere", {}, env);
+    EXPECT_EQ(next.formattype, 0);
+}
+
+TEST(Paths, FileExistsMeansARegularFile) {
+    const std::string folder = FreshTestFolder();
+    testfiles::WriteFile(folder + "file", "x");
+    EXPECT_TRUE(FileExists(folder + "file"));
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_FALSE(FileExists(folder + "missing"));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists("/dev/null"));
+}
+
+}  // namespace
+}  // namespace quillmere
