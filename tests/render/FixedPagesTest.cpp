@@ -1,0 +1,127 @@
+// The welcome page and the help page.
+#include "render/FixedPages.h"
+
+#include <regex>
+
+#include "RenderFixture.h"
+
+namespace quillmere::test {
+namespace {
+
+class FixedPagesTest : public RenderFixture {};
+
+std::string WelcomeText(std::string_view hs, std::string_view open, std::string_view close) {
+    return "<br><span " + std::string(hs) + "><h1>Welcome to Quillmere</h1></span><br>" +
+           R"(Version: 20150430  <a href="https://quillmere.example.org/update.php?update=20150430">)" +
+           "<b>Check for updates</b></a><br>" +
+           "Bible: \t\t\t King James Bible (Pure Cambridge Edition) - " +
+           R"(<a href="https://quillmere.example.org/bibles.php">Click here to download Bibles in other )" +
+           "languages</a><br>" + "Cross-references: \t 240 000 from the Treasury of Scripture Knowledge<br><br>" +
+           std::string(open) + "Quillmere is not for sale, but is given freely to everyone!" + std::string(close) +
+           "<br>";
+}
+
+TEST_F(FixedPagesTest, WelcomePage) {
+    struct Case {
+        const char* name;
+        bool highlighting;
+        bool backgroundImage;
+        std::string page;
+    };
+    const std::string orange = "style='color:#FF9900;'";
+    const std::vector<Case> cases = {
+        {"defaults", true, false, WelcomeText(orange, "<b>", "</b>")},
+        {"highlighting off", false, false, WelcomeText(orange, "", "")},
+        // No heading colour over a background image: "<span >" stays.
+        {"background image", true, true, WelcomeText("", "<b>", "</b>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings(settings);
+        settings.highlighting = c.highlighting;
+        if (c.backgroundImage) LoadBackgroundImage(settings, "/pictures/sky.jpg");
+        WelcomePage(page);
+        EXPECT_EQ(TakePage(), c.page);
+    }
+}
+
+TEST_F(FixedPagesTest, AddressesLieOnTheProgramsWebSite) {
+    for (const std::string& address :
+         {UpdateCheckAddress(), OtherBiblesAddress(), WindowsScreencastAddress(), LinuxScreencastAddress()}) {
+        SCOPED_TRACE(address);
+        EXPECT_TRUE(StartsWith(address, "https://quillmere.example.org/"));
+    }
+    EXPECT_TRUE(EndsWith(UpdateCheckAddress(), "/update.php?update=20150430"));
+}
+
+// Every example of the help page links to exactly the query it teaches.
+TEST_F(FixedPagesTest, HelpExamplesLinkToTheirQueries) {
+    HelpPage(page);
+    const std::string help = TakePage();
+    std::vector<std::string> targets;
+    const std::regex example(R"re(<li><a href="([^"]*)">([^<]*)</a><br>)re");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), example); it != std::sregex_iterator(); ++it)
+        targets.push_back((*it)[1]);
+    const std::vector<std::string> queries = {
+        "believe saved",
+        "believe saved -devil",
+        "'beloved building'",
+        "book:john eternal life",
+        "eternal life book:jn chapter:3",
+        "scope:ot preach brokenhearted",
+        "scope:nt preach brokenhearted",
+        "John 3:16",
+        "related:jn 3:16",
+        "is. 61:1;lk4:18",
+        "Luke6-7",
+        "Jn 3:15-17",
+    };
+    EXPECT_EQ(targets, queries);
+
+    EXPECT_NE(help.find(R"(<li><a href="believe saved">believe saved</a><br>Search for both "believe" and )"
+                        R"("saved"</li>)"),
+              std::string::npos);
+    EXPECT_NE(help.find(R"(<li><a href="'beloved building'">"beloved building"</a><br>Search for the exact )"
+                        R"(phrase "beloved building". You can also use apostrophes in stead of quotation marks: )"
+                        R"(<a href="'beloved building'">'beloved building'</a>.</li>)"),
+              std::string::npos);
+}
+
+TEST_F(FixedPagesTest, HelpPageShape) {
+    settings.HeadingStyle.clear();
+    HelpPage(page);
+    const std::string help = TakePage();
+    const std::vector<std::string> pieces = {
+        "<span ><h1>How to search for keywords</h1></span><br><ul><li>",
+        R"(</li></ul><span ><h2>"Scope:" names</h2></span>ot, old testament, law, pentateuch, history, wisdom, )"
+        "prophets, majorprophets, major, minorprophets, minor, nt, new testament, gospels, epistles, paul, "
+        "paulsepistles, generalepistles, general<br><span ><h1>How to view verses</h1></span><br><ul><li>",
+        "</li></ul><span ><h1>General usage</h1></span><span ><h2>Using extensive search</h2></span>Extensive "
+        "search is enabled by default.",
+        R"(disable Extensive search in <a href="about:settings">Settings</a>.<span ><h2>How to copy)",
+        "clipoard.<br>To select all text, press [Ctrl]+[a] and all text will be copied to the clipboard.<span >",
+        "<span ><h2>How to use a Bible in another language</h2></span>On "
+        R"(<a href="https://quillmere.example.org/bibles.php">https://quillmere.example.org/bibles.php</a> you )"
+        "can download Bibles in other languages, which can be viewed parallel with the King James Version.<br>If "
+        "you want to load a Bible in another language",
+        R"(<a href="https://quillmere.example.org/screencast/windows.php">)",
+        R"(<a href="https://quillmere.example.org/screencast/linux.php">)",
+        R"(You can set the window size of Quillmere to a standard video resolution by typing for example )"
+        R"(<a href="view:720p">"view:720p"</a> in the search field. Available resolutions: 2160p, 1440p, )"
+        "1080p, 720p, 480p, 360p, 240p, VGA and FULLSCREEN.<br>You can also select a background image in "
+        R"(<a href="about:settings">Settings</a>. Choose "Cancel" in the Open file dialog in order to remove )"
+        "the background image again.",
+    };
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t found = help.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece;
+        at = found + piece.size();
+    }
+    EXPECT_EQ(at, help.size()) << "the page ends with the background image paragraph";
+    EXPECT_EQ(CountOf(help, "<h2>"), 8);
+    EXPECT_EQ(CountOf(help, R"(<a href="about:settings">Settings</a>)"), 5);
+}
+
+}  // namespace
+}  // namespace quillmere::test
