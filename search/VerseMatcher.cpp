@@ -4,6 +4,7 @@
 
 #include "data/Scopes.h"
 #include "data/VerseStore.h"
+#include "data/WordIndex.h"
 #include "search/KeywordSearch.h"
 
 namespace quillmere {
@@ -11,6 +12,8 @@ namespace quillmere {
 namespace {
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+constexpr std::size_t MaxEndingLength = 4;  // "ness"
 
 bool AllLetters(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), IsLowerLetter);
@@ -35,19 +38,32 @@ bool HasWord(std::string_view t, std::string_view word) {
     return false;
 }
 
-// t holds " " + stem + e + " " for some e of FormEndings.
+// t holds " " + stem + e + " " for some e of FormEndings. The endings hold
+// no space, so that is: after some " " + stem, the text up to the next
+// space is one of the endings.
 bool HasForm(std::string_view t, std::string_view stem) {
     for (std::size_t p = t.find(stem, 1); p != std::string_view::npos; p = t.find(stem, p + 1)) {
         if (t[p - 1] != ' ') continue;
         const std::string_view rest = t.substr(p + stem.size());
-        for (const std::string_view e : FormEndings) {
-            if (rest.size() > e.size() && rest.starts_with(e) && rest[e.size()] == ' ') return true;
-        }
+        const std::size_t space = rest.find(' ');
+        if (space == std::string_view::npos || space > MaxEndingLength) continue;
+        const std::string_view ending = rest.substr(0, space);
+        if (std::find(FormEndings.begin(), FormEndings.end(), ending) != FormEndings.end()) return true;
     }
     return false;
 }
 
 int Clamped(int count) { return std::clamp(count, 0, MaxQueryTokens); }
+
+// About how many verses hold the word: its index count, more than any index
+// word for the words the index leaves out (they are listed most frequent
+// first), none for a word the Bible does not have.
+int EstimatedVerses(std::string_view word) {
+    if (const auto entry = FindWordEntry(word)) return GroupCount(EntryVerseList(*entry));
+    const auto stop = std::find(IndexStopWords.begin(), IndexStopWords.end(), word);
+    if (stop != IndexStopWords.end()) return VerseCount - static_cast<int>(stop - IndexStopWords.begin());
+    return 0;
+}
 
 }  // namespace
 
@@ -68,8 +84,16 @@ VerseMatcher::VerseMatcher(const SearchQuery& query, bool extensive)
     : scope_(query.scope), book_(query.book), chapter_(query.chapter) {
     for (int i = 0; i < Clamped(query.termCount); ++i) {
         const bool forms = extensive && !query.termIsPhrase[i];
-        terms_.push_back(MakeNeedle(forms ? StemWord(query.terms[i]) : query.terms[i], forms));
+        Needle n = MakeNeedle(forms ? StemWord(query.terms[i]) : query.terms[i], forms);
+        n.verses = EstimatedVerses(forms || n.mapped ? std::string_view(query.terms[i]) : std::string_view(n.letters));
+        const bool repeated = std::any_of(terms_.begin(), terms_.end(), [&](const Needle& other) {
+            return other.text == n.text && other.forms == n.forms;
+        });
+        if (!repeated) terms_.push_back(std::move(n));
     }
+    // A verse fails at its first missing term: the rarest words go first.
+    std::stable_sort(terms_.begin(), terms_.end(),
+                     [](const Needle& a, const Needle& b) { return a.verses < b.verses; });
     for (int i = 0; i < Clamped(query.exclusionCount); ++i) {
         exclusions_.push_back(MakeNeedle(query.exclusions[i], false));
     }

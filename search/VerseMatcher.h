@@ -20,7 +20,9 @@ namespace quillmere {
 // verse, and that can be seen in the mapped text (letters lower-cased,
 // everything else a space, padded) without collapsing it. Only needles with
 // spaces in them (phrases, "god s") need t itself, and t is built only when
-// the letters of every such needle occur in the verse at all.
+// the letters of every such needle occur in the verse at all. Since a verse
+// must hold every term, the terms are checked rarest first and each
+// distinct one once.
 class VerseMatcher {
 public:
     VerseMatcher(const SearchQuery& query, bool extensive);
@@ -34,6 +36,7 @@ private:
         bool forms = false;   // the stem plus one of FormEndings, as a whole word
         bool mapped = false;  // letters only: decided on the mapped text
         std::string letters;  // its longest run of letters: must occur in the verse
+        int verses = 0;       // about how many verses hold it, to check rare ones first
     };
     static Needle MakeNeedle(std::string text, bool forms);
     static bool Holds(std::string_view t, const Needle& needle);

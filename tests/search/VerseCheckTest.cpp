@@ -76,6 +76,8 @@ const char* const trickyQueries[] = {
     "book:john chapter:3 the -loved",
     "book:1 john the",
     "amen \"the end\"",
+    "the and of that to in he the and unto zorblat",  // checked rarest first, repeats once
+    "love loved loving -love",
 };
 
 const char* const madeUpTexts[] = {
