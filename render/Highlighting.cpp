@@ -1,6 +1,7 @@
 #include "render/Highlighting.h"
 
 #include <algorithm>
+#include <array>
 
 #include "refs/BookNames.h"
 #include "render/Page.h"
@@ -14,8 +15,32 @@ constexpr auto npos = std::string::npos;
 // The text lower-cased with every byte that is not a letter a-z made a
 // space, and one space added at each end: a word at position k of the text
 // stands at k + 1 here.
+// (NormaliseSearchText of the lower-cased text, padded and not collapsed,
+// in one pass: this runs once for every verse of a result page.)
 std::string ComparisonForm(std::string_view text) {
-    return NormaliseSearchText(AsciiLower(text), false, true);
+    static constexpr auto Map = [] {
+        std::array<char, 256> map{};
+        for (int c = 0; c < 256; ++c) map[c] = ' ';
+        for (char c = 'a'; c <= 'z'; ++c) {
+            map[static_cast<unsigned char>(c)] = c;
+            map[static_cast<unsigned char>(c - 'a' + 'A')] = c;
+        }
+        return map;
+    }();
+    std::string cmp(text.size() + 2, ' ');
+    for (std::size_t i = 0; i < text.size(); ++i) cmp[i + 1] = Map[static_cast<unsigned char>(text[i])];
+    return cmp;
+}
+
+// Position of " " + word + " " in cmp at or after from. The word itself is
+// looked for, not its leading space, which stands everywhere in cmp.
+std::size_t FindSpaced(std::string_view cmp, std::string_view word, std::size_t from) {
+    std::size_t q = from + 1;
+    while ((q = cmp.find(word, q)) != npos) {
+        if (cmp[q - 1] == ' ' && q + word.size() < cmp.size() && cmp[q + word.size()] == ' ') return q - 1;
+        ++q;
+    }
+    return npos;
 }
 
 std::string Spaced(std::string_view word) {
@@ -36,49 +61,58 @@ bool OutsideTag(const std::string& page, std::size_t p) {
     return lt < (gt == npos ? 0 : gt);
 }
 
+// The markers and their comparison form: a marker inserted into the text
+// at k goes into the comparison form at k + 1, so that the comparison form
+// never has to be computed afresh.
+struct Markers {
+    std::string_view open;
+    std::string_view close;
+    std::string openCmp;
+    std::string closeCmp;
+};
+
+void InsertMarkers(std::string& text, std::string& cmp, const Markers& m, std::size_t start, std::size_t end) {
+    text.insert(end, m.close);
+    cmp.insert(end + 1, m.closeCmp);
+    text.insert(start, m.open);
+    cmp.insert(start + 1, m.openCmp);
+}
+
 // A phrase is marked from an occurrence of its first word to the last
 // occurrence of its last word in the verse, when that stretch holds exactly
 // the phrase (punctuation and extra spaces between the words aside).
-void MarkPhrase(std::string& text, std::string& cmp, std::string_view phrase,
-                std::string_view open, std::string_view close) {
+void MarkPhrase(std::string& text, std::string& cmp, std::string_view phrase, const Markers& m) {
     const std::string_view first = phrase.substr(0, phrase.find(' '));
     const std::string_view last = phrase.substr(phrase.rfind(' ') + 1);
     if (first.empty() || last.empty()) return;
-    const std::string firstKey = Spaced(first);
     const std::string lastKey = Spaced(last);
     const std::string wanted = Spaced(phrase);
 
-    std::size_t s = cmp.find(firstKey);
+    std::size_t s = FindSpaced(cmp, first, 0);
     while (s != npos) {
         const std::size_t e = cmp.rfind(lastKey);
         if (e == npos) return;
         const std::size_t spanEnd = e + 1 + last.size();
         if (spanEnd > s + 1 && OutsideTag(text, s) &&
             NormaliseSearchText(std::string_view(cmp).substr(s + 1, spanEnd - (s + 1)), true, true) == wanted) {
-            text.insert(e + last.size(), close);
-            text.insert(s, open);
-            cmp = ComparisonForm(text);
+            InsertMarkers(text, cmp, m, s, e + last.size());
         }
-        s = cmp.find(firstKey, s + open.size() + 1);
+        s = FindSpaced(cmp, first, s + m.open.size() + 1);
     }
 }
 
 // Every whole-word occurrence of the word.
-void MarkWord(std::string& text, std::string& cmp, std::string_view word,
-              std::string_view open, std::string_view close) {
-    const std::string key = Spaced(word);
-    std::size_t p = cmp.find(key);
+void MarkWord(std::string& text, std::string& cmp, std::string_view word, const Markers& m) {
+    std::size_t p = FindSpaced(cmp, word, 0);
     while (p != npos) {
         // The letters of a marker inserted before ("<b>") are no word of
         // the verse.
         if (!OutsideTag(text, p)) {
-            p = cmp.find(key, p + 1);
+            p = FindSpaced(cmp, word, p + 1);
             continue;
         }
-        text.insert(p + word.size(), close);
-        text.insert(p, open);
-        cmp = ComparisonForm(text);
-        p = cmp.find(key, p + open.size() + word.size() + close.size());
+        InsertMarkers(text, cmp, m, p, p + word.size());
+        p = FindSpaced(cmp, word, p + m.open.size() + word.size() + m.close.size());
     }
 }
 
@@ -110,19 +144,20 @@ bool CanMarkWord(std::string_view word) {
 std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
     std::string out(text);
     if (query.termCount <= 0 || !settings.highlighting) return out;
-    const std::string_view open = settings.KeywordMarkOpen;
-    const std::string_view close = settings.KeywordMarkClose;
+    const Markers markers{settings.KeywordMarkOpen, settings.KeywordMarkClose,
+                          ComparisonForm(settings.KeywordMarkOpen).substr(1, settings.KeywordMarkOpen.size()),
+                          ComparisonForm(settings.KeywordMarkClose).substr(1, settings.KeywordMarkClose.size())};
     const int count = std::min(query.termCount, MaxQueryTokens);
 
     std::string cmp = ComparisonForm(out);
     for (int i = 0; i < count; ++i) {
         if (query.termIsPhrase[i] && HasLetterAtoZ(query.terms[i]))
-            MarkPhrase(out, cmp, query.terms[i], open, close);
+            MarkPhrase(out, cmp, query.terms[i], markers);
     }
     for (int i = 0; i < count; ++i) {
         const std::string& term = query.terms[i];
         if (!query.termIsPhrase[i] && HasLetterAtoZ(term))
-            MarkWord(out, cmp, term, open, close);
+            MarkWord(out, cmp, term, markers);
     }
     return out;
 }

@@ -56,8 +56,8 @@ std::string Escaped(std::string_view text) {
 // The two heading links of the verse. A line of a parallel Bible may hold
 // anything where a book name or a number should be, so the links are built
 // again from escaped parts when one of them holds a character that would
-// end the attribute or open a tag.
-std::string SafeHeading(const VerseParts& parts) {
+// end the attribute or open a tag; storage keeps such a rebuilt heading.
+std::string_view SafeHeading(const VerseParts& parts, std::string& storage) {
     if (parts.heading.empty()) return parts.heading;
     if (!NeedsHtmlEscaping(parts.book) && !NeedsHtmlEscaping(parts.linkBook) &&
         !NeedsHtmlEscaping(parts.chapter) && !NeedsHtmlEscaping(parts.verse))
@@ -66,8 +66,19 @@ std::string SafeHeading(const VerseParts& parts) {
     const std::string link = EscapeHtmlText(parts.linkBook);
     const std::string chapter = EscapeHtmlText(parts.chapter);
     const std::string verse = EscapeHtmlText(parts.verse);
-    return "<a href=\"" + link + " " + chapter + "\">" + book + "</a> <a href=\"related:" + link + " " + chapter +
-           ":" + verse + "\">" + chapter + ":" + verse + "</a>";
+    storage = "<a href=\"" + link + " " + chapter + "\">" + book + "</a> <a href=\"related:" + link + " " + chapter +
+              ":" + verse + "\">" + chapter + ":" + verse + "</a>";
+    return storage;
+}
+
+// The pieces joined, in one allocation.
+std::string Join(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view piece : pieces) out += piece;
+    return out;
 }
 
 // <a href="related:{b} {c}:{v}">{label}</a>
@@ -102,7 +113,10 @@ std::string VerseText(const VerseParts& parts, const SearchQuery& query, const G
 // Style 0: the reference once, before the first verse, then verse numbers.
 std::string StyleReference(const VerseParts& parts, int position, std::string_view range, const std::string& text) {
     switch (position) {
-        case SingleVerse: return SafeHeading(parts) + " " + text;
+        case SingleVerse: {
+            std::string storage;
+            return Join({SafeHeading(parts, storage), " ", text});
+        }
         case FirstVerse:
             return std::string(range) + " - " + RelatedLink(parts, ChapterAndVerse(parts)) + " " + text + " ";
         case MiddleVerse:
@@ -112,9 +126,15 @@ std::string StyleReference(const VerseParts& parts, int position, std::string_vi
 }
 
 // Style 1: a quotation without verse numbers, the reference after it.
+// Styles 1 and 2 show a verse that stands alone the same way.
+std::string QuotedVerse(const VerseParts& parts, const std::string& text) {
+    std::string storage;
+    return Join({"\"", text, "\" (", SafeHeading(parts, storage), ")"});
+}
+
 std::string StyleQuotation(const VerseParts& parts, int position, std::string_view range, const std::string& text) {
     switch (position) {
-        case SingleVerse: return "\"" + text + "\" (" + SafeHeading(parts) + ")";
+        case SingleVerse: return QuotedVerse(parts, text);
         case FirstVerse: return "\"" + text + " ";
         case MiddleVerse: return text + " ";
         case LastVerse: return text + "\" (" + std::string(range) + ")";
@@ -126,7 +146,7 @@ std::string StyleQuotation(const VerseParts& parts, int position, std::string_vi
 std::string StyleNumberedQuotation(const VerseParts& parts, int position, std::string_view range,
                                    const std::string& text) {
     switch (position) {
-        case SingleVerse: return "\"" + text + "\" (" + SafeHeading(parts) + ")";
+        case SingleVerse: return QuotedVerse(parts, text);
         case FirstVerse: return "\"" + RelatedLink(parts, ChapterAndVerse(parts)) + " " + text + " ";
         case MiddleVerse: return RelatedLink(parts, VerseLabel(parts)) + " " + text + " ";
         case LastVerse:
