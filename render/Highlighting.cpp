@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "refs/BookNames.h"
 #include "render/Page.h"
@@ -123,16 +124,21 @@ bool HasLetterAtoZ(std::string_view text) {
     return false;
 }
 
-// Deletes every occurrence; tells whether there was one.
+// Deletes every occurrence, in one pass over the text; tells whether there
+// was one.
 bool EraseAll(std::string& text, std::string_view what) {
-    bool any = false;
     std::size_t p = text.find(what);
-    while (p != npos) {
-        any = true;
-        text.erase(p, what.size());
-        p = text.find(what, p);
+    if (p == npos) return false;
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t from = 0;
+    for (; p != npos; p = text.find(what, from)) {
+        kept.append(text, from, p - from);
+        from = p + what.size();
     }
-    return any;
+    kept.append(text, from, npos);
+    text = std::move(kept);
+    return true;
 }
 
 bool CanMarkWord(std::string_view word) {
@@ -168,23 +174,33 @@ bool MarkWordInPage(std::string& lastPageHtml, std::string_view searchFieldText)
     EraseAll(lastPageHtml, PageWordMarkClose);
     if (!CanMarkWord(word)) return hadMarks;
 
-    // Positions agree in both texts; the scan runs from the end, so every
-    // insertion lies after everything still to be examined.
+    // The occurrences outside tags, found from the end of the page towards
+    // its start; each one is judged by the page before it, which the marks
+    // of later occurrences do not touch. Occurrences that overlap one
+    // already taken are passed over.
     const std::string lowerPage = AsciiLower(lastPageHtml);
-    bool marked = false;
+    std::vector<std::size_t> marks;
     std::size_t p = lowerPage.rfind(word);
     while (p != npos) {
-        if (OutsideTag(lastPageHtml, p)) {
-            lastPageHtml.insert(p + word.size(), PageWordMarkClose);
-            lastPageHtml.insert(p, PageWordMarkOpen);
-            marked = true;
-        }
-        // Only occurrences that end before this one: an overlapping one
-        // would put its markers into the ones just inserted.
+        if (OutsideTag(lastPageHtml, p)) marks.push_back(p);
         if (p < word.size()) break;
         p = lowerPage.rfind(word, p - word.size());
     }
-    return marked || hadMarks;
+    if (marks.empty()) return hadMarks;
+
+    std::string marked;
+    marked.reserve(lastPageHtml.size() + marks.size() * (PageWordMarkOpen.size() + PageWordMarkClose.size()));
+    std::size_t from = 0;
+    for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+        marked.append(lastPageHtml, from, *it - from);
+        marked += PageWordMarkOpen;
+        marked.append(lastPageHtml, *it, word.size());
+        marked += PageWordMarkClose;
+        from = *it + word.size();
+    }
+    marked.append(lastPageHtml, from, npos);
+    lastPageHtml = std::move(marked);
+    return true;
 }
 
 std::string PageBodyForRedisplay(const std::string& lastPageHtml) {
