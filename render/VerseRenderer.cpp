@@ -125,13 +125,13 @@ std::string StyleReference(const VerseParts& parts, int position, std::string_vi
     }
 }
 
-// Style 1: a quotation without verse numbers, the reference after it.
 // Styles 1 and 2 show a verse that stands alone the same way.
 std::string QuotedVerse(const VerseParts& parts, const std::string& text) {
     std::string storage;
     return Join({"\"", text, "\" (", SafeHeading(parts, storage), ")"});
 }
 
+// Style 1: a quotation without verse numbers, the reference after it.
 std::string StyleQuotation(const VerseParts& parts, int position, std::string_view range, const std::string& text) {
     switch (position) {
         case SingleVerse: return QuotedVerse(parts, text);
