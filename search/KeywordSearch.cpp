@@ -1,6 +1,8 @@
 #include "search/KeywordSearch.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "data/Scopes.h"
 #include "data/WordIndex.h"

@@ -16,9 +16,9 @@
 namespace quillmere {
 namespace {
 
-using testing::ReferenceOf;
-using testing::Search;
-using testing::SettingsWith;
+using searchtest::ReferenceOf;
+using searchtest::Search;
+using searchtest::SettingsWith;
 
 struct CountCase {
     const char* query;

@@ -14,8 +14,8 @@
 namespace quillmere {
 namespace {
 
-using testing::Search;
-using testing::SettingsWith;
+using searchtest::Search;
+using searchtest::SettingsWith;
 
 class ParallelSearch : public ::testing::Test {
 protected:

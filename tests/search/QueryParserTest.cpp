@@ -10,7 +10,7 @@
 namespace quillmere {
 namespace {
 
-using testing::SettingsWith;
+using searchtest::SettingsWith;
 using Strings = std::vector<std::string>;
 
 Strings TermsOf(const SearchQuery& q) { return Strings(q.terms.begin(), q.terms.begin() + q.termCount); }

@@ -10,7 +10,7 @@
 #include "search/SearchQuery.h"
 #include "settings/GuiSettings.h"
 
-namespace quillmere::testing {
+namespace quillmere::searchtest {
 
 inline GuiSettings SettingsWith(bool extensive) {
     GuiSettings settings;
@@ -37,4 +37,4 @@ inline std::string ReferenceOf(VerseIndex v) {
     return std::string(a.book) + " " + std::string(a.chapter) + ":" + std::string(a.verse);
 }
 
-}  // namespace quillmere::testing
+}  // namespace quillmere::searchtest

@@ -18,7 +18,7 @@
 namespace quillmere {
 namespace {
 
-using testing::SettingsWith;
+using searchtest::SettingsWith;
 
 bool Has(const std::string& t, const std::string& needle) { return t.find(needle) != std::string::npos; }
 
