@@ -58,6 +58,7 @@ void AppendEntryList(Page& page, const std::string& quoted, std::string_view ref
     page.AppendCell("</li><li>");
     SplitVerse(VerseAt(verse), parts);
     page.AppendCell(RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings));
+    page.NoteVerse(verse);
     if (single.wasParallel()) {
         page.AppendCell("</li><li>");
         SplitVerse(ParallelVerseAt(settings, verse), parts, parallelNames);

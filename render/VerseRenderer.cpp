@@ -193,6 +193,7 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
         range.found = true;
         SplitVerse(VerseAt(i), parts, ShownParallelBookNames(settings));
         page.AppendCell(RenderVerse(parts, settings.formattype, range.position, range.heading, query, settings));
+        page.NoteVerse(i);
         if (settings.ParallelMode) {
             SplitVerse(ParallelVerseAt(settings, i), parts, ShownParallelBookNames(settings));
             page.AppendCell(

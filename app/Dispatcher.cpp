@@ -1,0 +1,143 @@
+#include "app/Dispatcher.h"
+
+#include "data/VerseStore.h"
+#include "refs/BookNames.h"
+#include "render/BooksPage.h"
+#include "render/CrossReferencePage.h"
+#include "render/FixedPages.h"
+#include "render/VerseRenderer.h"
+#include "search/KeywordSearch.h"
+
+namespace quillmere {
+
+const std::array<std::string_view, 10> StopWords = {"the", "and", "of", "that", "to", "in", "he", "for", "unto", "a"};
+
+namespace {
+
+constexpr std::string_view ConfirmMessage =
+    "Searching for this keyword might take a long time. Are you sure you want to continue?";
+constexpr std::string_view ConfirmCaption = "Question";
+constexpr int WaitingPageThreshold = 1000;
+
+bool IsStopWord(std::string_view q) {
+    const std::string lower = AsciiLower(q);
+    for (auto w : StopWords) {
+        if (lower == w) return true;
+    }
+    return false;
+}
+
+std::string Heading(const GuiSettings& s, std::string_view title) {
+    std::string h = "<span ";
+    h += s.HeadingStyle;
+    h += "><h1>";
+    h += title;
+    h += "</h1></span>";
+    return h;
+}
+
+// Shows the title and a waiting line while a large result is rendered, and
+// lets the window repaint once; the title stays in the page being built.
+void ShowWaitingPage(QueryContext& c) {
+    Page& page = c.page;
+    std::string saved = PageBufferSwap(page, "");
+    page.AppendCell(Heading(page.settings(), "More than 1000 results. Please wait..."));
+    page.RowBreak();
+    page.ShowPage();
+    c.waiting = true;
+    c.host.YieldToEvents();
+    c.waiting = false;
+    PageBufferSwap(page, std::move(saved));
+}
+
+void AppendHit(QueryContext& c, VerseIndex v) {
+    Page& page = c.page;
+    const GuiSettings& s = page.settings();
+    SplitVerse(VerseTable[v], c.parts, ShownParallelBookNames(s));
+    page.AppendCell(RenderVerse(c.parts, s.formattype, SingleVerse, c.parts.heading, c.query, s));
+    page.NoteVerse(v);
+    if (s.ParallelMode) {
+        const std::string_view parallel =
+            v < static_cast<VerseIndex>(s.ParallelVerses.size()) ? std::string_view(s.ParallelVerses[v]) : std::string_view();
+        SplitVerse(parallel, c.parts, ShownParallelBookNames(s));
+        page.AppendCell(RenderVerse(c.parts, s.formattype, SingleVerse, c.parts.heading, c.query, s));
+    }
+    page.RowBreak();
+    c.query.anyVerseMatched = true;
+}
+
+void RunKeywordQuery(const std::string& q, QueryContext& c) {
+    Page& page = c.page;
+    PrepareKeywordSearch(c.query, q, page.settings());
+    if (NeedsWaitingPage(c.query.candidateCount)) ShowWaitingPage(c);
+    RunKeywordSearch(c.query, page.settings(), [&c](VerseIndex v) { AppendHit(c, v); });
+    if (!c.query.anyVerseMatched) {
+        page.AppendCell("No matches");
+        page.RowBreak();
+    }
+    page.RowBreak();
+    page.ShowPage();
+}
+
+}  // namespace
+
+bool NeedsWaitingPage(int candidateCount) {
+    return candidateCount > WaitingPageThreshold;
+}
+
+bool HasLetter(std::string_view text) {
+    for (char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    }
+    return false;
+}
+
+std::string PageBufferSwap(Page& page, std::string text) {
+    if (text.empty()) return page.PageHtml;
+    page.PageHtml = std::move(text);
+    return {};
+}
+
+void DispatchQuery(std::string q, QueryContext& c) {
+    // A query that arrives while the waiting page lets events through (a
+    // timer, a click) is refused: the running search keeps its query and page.
+    if (c.waiting) return;
+    Page& page = c.page;
+
+    NormaliseQuery(q);
+    if (IsStopWord(q) && !c.host.ConfirmLongSearch(ConfirmMessage, ConfirmCaption)) return;
+    if (q == "about:welcome") {
+        WelcomePage(page);
+        BooksPage(page);
+        page.ShowPage();
+        return;
+    }
+    if (q == "about:help") {
+        HelpPage(page);
+        page.ShowPage();
+        return;
+    }
+    if (q == "about:settings") {
+        c.host.OpenSettings();
+        return;
+    }
+    if (q.size() > 5 && q.starts_with("view:")) {
+        c.host.ApplyWindowSize(std::string_view(q).substr(5));
+        return;
+    }
+
+    page.AppendBlock(Heading(page.settings(), q));
+    if (LooksLikeReference(q)) {
+        RenderReferenceList(page, q, c.range, c.query, c.parts);
+        page.ShowPage();
+        return;
+    }
+    if (q.starts_with("related:")) {
+        RenderCrossReferencePage(page, q, c.range, c.query, c.parts);
+        page.ShowPage();
+        return;
+    }
+    RunKeywordQuery(q, c);
+}
+
+}  // namespace quillmere

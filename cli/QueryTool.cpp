@@ -1,0 +1,155 @@
+// quillmere-query: runs one query through the program's dispatcher and
+// prints the page.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Dispatcher.h"
+#include "cli/PageText.h"
+#include "render/Page.h"
+#include "settings/GuiSettings.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+using namespace quillmere;
+
+constexpr std::string_view Usage =
+    "usage: quillmere-query [options] QUERY...\n"
+    "\n"
+    "Runs QUERY (the arguments joined by spaces) as if typed into the search\n"
+    "field and prints the page.\n"
+    "\n"
+    "  --format html   the page exactly as the window's page view receives it (default)\n"
+    "  --format refs   one line \"Book c:v\" for every verse of the page, in page order\n"
+    "  --format text   the page as readable text\n"
+    "  --settings FILE read a settings file (QuillmereGUI.ini) first\n"
+    "  --set KEY=VALUE set one setting by its settings-file key, after the file;\n"
+    "                  repeatable: formattype=0|1|2, extensivesearch=true|false,\n"
+    "                  highlighting=, brackets=, fontcolor=#RRGGBB, bgcolor=,\n"
+    "                  parallelbible=PATH (a .qmpar file), ...\n"
+    "  --help          this text\n"
+    "\n"
+    "Without --settings the program's defaults are used. A search for a very\n"
+    "common word is run without asking; \"view:\" and \"about:settings\" only\n"
+    "print a note on standard error.\n"
+    "\n"
+    "Examples:\n"
+    "  quillmere-query 'John 3:16'\n"
+    "  quillmere-query --format refs --set extensivesearch=false love joy\n"
+    "  quillmere-query --format text related:jn 3:16\n";
+
+enum class Format { Html, Refs, Text };
+
+struct Options {
+    Format format = Format::Html;
+    std::string settingsFile;
+    std::vector<std::string> sets;
+    std::string query;
+};
+
+class BufferView : public PageView {
+public:
+    void SetPage(const std::string& html) override { html_ = html; }
+    void SetBackgroundColour(Colour) override {}
+    const std::string& html() const { return html_; }
+
+private:
+    std::string html_;
+};
+
+class ToolHost : public QueryHost {
+public:
+    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
+    void OpenSettings() override {
+        std::cerr << "quillmere-query: about:settings opens the settings dialog of the desktop program\n";
+    }
+    void ApplyWindowSize(std::string_view name) override {
+        std::cerr << "quillmere-query: view:" << name << " sets the window size of the desktop program\n";
+    }
+    void YieldToEvents() override {}
+};
+
+[[noreturn]] void UsageError(const std::string& message) {
+    std::cerr << "quillmere-query: " << message << "\n(see quillmere-query --help)\n";
+    std::exit(2);
+}
+
+Options ParseArguments(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> words;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view name) -> std::string {
+            if (i + 1 >= argc) UsageError(std::string(name) + " needs a value");
+            return argv[++i];
+        };
+        if (optionsEnded || !arg.starts_with("--")) {
+            words.emplace_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help") {
+            std::cout << Usage;
+            std::exit(0);
+        } else if (arg == "--format") {
+            const std::string f = value(arg);
+            if (f == "html") o.format = Format::Html;
+            else if (f == "refs") o.format = Format::Refs;
+            else if (f == "text") o.format = Format::Text;
+            else UsageError("unknown format \"" + f + "\" (html, refs or text)");
+        } else if (arg == "--settings") {
+            o.settingsFile = value(arg);
+        } else if (arg == "--set") {
+            std::string kv = value(arg);
+            if (kv.find('=') == std::string::npos || kv.front() == '=') UsageError("--set takes KEY=VALUE, got \"" + kv + "\"");
+            o.sets.push_back(std::move(kv));
+        } else {
+            UsageError("unknown option " + std::string(arg));
+        }
+    }
+    if (words.empty()) UsageError("no query given");
+    for (const auto& w : words) {
+        if (!o.query.empty()) o.query += ' ';
+        o.query += w;
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseArguments(argc, argv);
+
+    GuiSettings settings;
+    ResetSettings(settings);
+    if (!options.settingsFile.empty() && !ReadSettingsFile(settings, options.settingsFile)) {
+        std::cerr << "quillmere-query: cannot read settings file " << options.settingsFile << '\n';
+        return 1;
+    }
+    for (const auto& kv : options.sets) {
+        if (!ApplySettingsLine(settings, kv)) UsageError("unknown setting in --set " + kv);
+    }
+
+    BufferView view;
+    Page page(settings, view);
+    ToolHost host;
+    QueryContext context(page, host);
+    DispatchQuery(options.query, context);
+
+    switch (options.format) {
+        case Format::Html:
+            std::cout << view.html() << '\n';
+            break;
+        case Format::Refs:
+            std::cout << VerseReferenceLines(page.LastPageVerses());
+            break;
+        case Format::Text:
+            std::cout << PageToText(view.html());
+            break;
+    }
+    return std::cout.good() ? 0 : 1;
+}

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Dispatcher.h"
+#include "data/VerseStore.h"
+#include "settings/GuiSettings.h"
+
+namespace quillmere {
+namespace {
+
+constexpr std::string_view Frame = "<body text=#000000 link=#000000><table cellpadding=15><tr><td>";
+
+class RecordingView : public PageView {
+public:
+    void SetPage(const std::string& html) override { pages.push_back(html); }
+    void SetBackgroundColour(Colour) override {}
+    std::vector<std::string> pages;
+};
+
+class FakeHost : public QueryHost {
+public:
+    bool ConfirmLongSearch(std::string_view message, std::string_view caption) override {
+        ++questions;
+        lastMessage = message;
+        lastCaption = caption;
+        return answer;
+    }
+    void OpenSettings() override { ++settingsOpened; }
+    void ApplyWindowSize(std::string_view name) override { sizes.emplace_back(name); }
+    void YieldToEvents() override {
+        ++yields;
+        if (onYield) onYield();
+    }
+    bool answer = true;
+    int questions = 0;
+    std::string lastMessage;
+    std::string lastCaption;
+    int settingsOpened = 0;
+    std::vector<std::string> sizes;
+    int yields = 0;
+    std::function<void()> onYield;
+};
+
+class Dispatch : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSettings(settings); }
+    // Runs a query; returns the body of the page shown last (without the frame).
+    std::string Run(const std::string& q) {
+        DispatchQuery(q, context);
+        if (view.pages.empty()) return {};
+        const std::string& html = view.pages.back();
+        EXPECT_TRUE(html.starts_with(Frame)) << html.substr(0, 100);
+        return html.substr(std::min(html.size(), Frame.size()));
+    }
+    static std::string Title(std::string_view q) { return "<span style='color:#FF9900;'><h1>" + std::string(q) + "</h1></span>"; }
+
+    GuiSettings settings;
+    RecordingView view;
+    Page page{settings, view};
+    FakeHost host;
+    QueryContext context{page, host};
+};
+
+TEST_F(Dispatch, CommonWordsAskFirst) {
+    const struct {
+        const char* query;
+        bool asks;
+    } rows[] = {{"the", true}, {"The", true}, {"  THE! ", true}, {"a", true}, {"unto", true},
+                {"the lord", false}, {"a b", false}, {"lord", false}, {"thee", false}};
+    for (const auto& r : rows) {
+        host.questions = 0;
+        host.answer = false;
+        view.pages.clear();
+        DispatchQuery(r.query, context);
+        EXPECT_EQ(host.questions, r.asks ? 1 : 0) << r.query;
+        // Answering No leaves the page as it was: nothing shown, nothing built.
+        if (r.asks) {
+            EXPECT_TRUE(view.pages.empty()) << r.query;
+            EXPECT_TRUE(page.PageHtml.empty());
+        }
+    }
+    EXPECT_EQ(host.lastMessage, "Searching for this keyword might take a long time. Are you sure you want to continue?");
+    EXPECT_EQ(host.lastCaption, "Question");
+}
+
+TEST_F(Dispatch, YesListsEveryVerseWithTheWord) {
+    host.answer = true;
+    settings.extensivesearch = false;
+    Run("the");
+    EXPECT_EQ(page.LastPageVerses().size(), 24127u);
+    settings.extensivesearch = true;
+    Run("the");
+    EXPECT_EQ(page.LastPageVerses().size(), 24238u);
+    EXPECT_EQ(host.yields, 0);  // no candidates, so no waiting page
+}
+
+TEST_F(Dispatch, BuiltInPagesAndCommands) {
+    const std::string welcome = Run("about:welcome");
+    EXPECT_TRUE(welcome.starts_with("<br><span style='color:#FF9900;'><h1>Welcome to Quillmere</h1></span>")) << welcome.substr(0, 200);
+    EXPECT_NE(welcome.find("Books of the Bible"), std::string::npos);
+    EXPECT_EQ(welcome.find("<h1>about:welcome</h1>"), std::string::npos);
+
+    const std::string help = Run("about:help");
+    EXPECT_TRUE(help.starts_with("<span style='color:#FF9900;'><h1>How to search for keywords</h1></span>"));
+
+    const std::size_t shown = view.pages.size();
+    Run("about:settings");
+    EXPECT_EQ(host.settingsOpened, 1);
+    Run("view:720p");
+    Run("view:FULLSCREEN");
+    EXPECT_EQ(host.sizes, (std::vector<std::string>{"720p", "FULLSCREEN"}));
+    EXPECT_EQ(view.pages.size(), shown);  // commands build no page
+    EXPECT_TRUE(page.PageHtml.empty());
+
+    // "view:" alone, and commands in other cases, are keyword queries. (The
+    // clean-up trims the final colon, so "view:" alone searches for "view".)
+    EXPECT_TRUE(Run("view:").starts_with(Title("view") + "\""));
+    EXPECT_TRUE(Run("About:Help").starts_with(Title("About:Help")));
+    EXPECT_TRUE(Run("View:720p").starts_with(Title("View:720p")));
+    EXPECT_EQ(host.sizes.size(), 2u);
+}
+
+TEST_F(Dispatch, PageShapes) {
+    EXPECT_EQ(Run("xyzzy"), Title("xyzzy") + "No matches<br><br>");
+    // "related:" alone loses its colon in the clean-up and is a search for a
+    // word the Bible does not hold.
+    EXPECT_EQ(Run("related:"), Title("related") + "No matches<br><br>");
+    EXPECT_EQ(Run("related:love"), Title("related:love"));
+
+    const std::string john = Run("John 3:16");
+    EXPECT_EQ(john, Title("John 3:16") +
+                        "\"For God so loved the world, that he gave his only begotten Son, that whosoever believeth in "
+                        "him should not perish, but have everlasting life.\" (<a href=\"John 3\">John</a> <a "
+                        "href=\"related:John 3:16\">3:16</a>)<br><br>");
+
+    const std::string related = Run("related:John 3:16");
+    EXPECT_TRUE(related.starts_with(Title("related:John 3:16") + "<span style='color:#FF9900;'><h2>God</h2></span>"));
+
+    settings.extensivesearch = false;
+    const std::string loveJoy = Run("love joy");
+    EXPECT_TRUE(loveJoy.starts_with(Title("love joy") + "\"But let all those that put their trust in thee rejoice:"));
+    EXPECT_TRUE(loveJoy.ends_with("<br><br>"));
+    EXPECT_EQ(page.LastPageVerses().size(), 8u);
+    EXPECT_EQ(page.LastPageVerses().front(), 13940 + 6 + 12 + 8 + 8 + 10);  // Psalms 5:11
+    // One <br> after each hit and one at the end.
+    std::size_t breaks = 0;
+    for (auto p = loveJoy.find("<br>"); p != std::string::npos; p = loveJoy.find("<br>", p + 1)) ++breaks;
+    EXPECT_EQ(breaks, 9u);
+    // The found words are marked.
+    EXPECT_NE(loveJoy.find("<b>joy</b>"), std::string::npos);
+}
+
+TEST_F(Dispatch, WaitingPageForMoreThanAThousandCandidates) {
+    EXPECT_FALSE(NeedsWaitingPage(1000));
+    EXPECT_TRUE(NeedsWaitingPage(1001));
+
+    settings.extensivesearch = false;
+    Run("love");  // 281 candidates
+    EXPECT_EQ(host.yields, 0);
+    EXPECT_EQ(view.pages.size(), 1u);
+
+    Run("say");  // in 1,001 verses
+    EXPECT_EQ(host.yields, 1);
+    ASSERT_EQ(view.pages.size(), 3u);
+    EXPECT_EQ(view.pages[1], std::string(Frame) + Title("say") + Title("More than 1000 results. Please wait...") + "<br>");
+    EXPECT_TRUE(view.pages[2].starts_with(std::string(Frame) + Title("say") + "\""));
+    EXPECT_EQ(page.LastPageVerses().size(), 1001u);
+}
+
+TEST_F(Dispatch, QueriesDuringTheWaitingPageAreRefused) {
+    settings.extensivesearch = false;
+    host.onYield = [this] { DispatchQuery("John 3:16", context); };
+    const std::string page = Run("say");
+    EXPECT_EQ(host.yields, 1);
+    EXPECT_EQ(view.pages.size(), 2u);  // the waiting page and the result only
+    EXPECT_TRUE(page.starts_with(Title("say")));
+    EXPECT_EQ(context.query.terms[0], "say");
+    EXPECT_EQ(this->page.LastPageVerses().size(), 1001u);
+    // Afterwards queries run again.
+    host.onYield = nullptr;
+    EXPECT_TRUE(Run("John 3:16").starts_with(Title("John 3:16")));
+}
+
+TEST(DispatcherHelpers, HasLetter) {
+    const struct {
+        const char* text;
+        bool has;
+    } rows[] = {{"", false}, {"3:16", false}, {"  -;", false}, {"\xe9\xff", false}, {"a", true},
+                {"Z", true}, {"3:16 x", true}};
+    for (const auto& r : rows) EXPECT_EQ(HasLetter(r.text), r.has) << r.text;
+}
+
+TEST(DispatcherHelpers, PageBufferSwap) {
+    GuiSettings s;
+    RecordingView v;
+    Page p(s, v);
+    p.PageHtml = "title";
+    EXPECT_EQ(PageBufferSwap(p, ""), "title");
+    EXPECT_EQ(p.PageHtml, "title");
+    EXPECT_EQ(PageBufferSwap(p, "other"), "");
+    EXPECT_EQ(p.PageHtml, "other");
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// A made-up parallel Bible: the built-in verses under other book names, with
+// one verse (John 3:16) holding a word the built-in text does not have.
+class ParallelDispatch : public Dispatch {
+protected:
+    static constexpr VerseIndex John316 = 26045 + 51 + 25 + 15;  // John 1 and 2, then 3:16
+    void SetUp() override {
+        Dispatch::SetUp();
+        settings.ParallelMode = true;
+        settings.ParallelBookNames.clear();
+        for (int b = 0; b < BookCount; ++b) settings.ParallelBookNames.push_back("Liber " + std::to_string(b + 1));
+        settings.ParallelVerses.assign(VerseCount, "");
+        for (int b = 0; b < BookCount; ++b) {
+            for (VerseIndex v = BookFirstVerseTable[b]; v < BookFirstVerseTable[b + 1]; ++v) {
+                const VerseAddress a = SplitVerseString(VerseTable[v]);
+                settings.ParallelVerses[v] = settings.ParallelBookNames[b] + " " + std::string(a.chapter) + ":" +
+                                             std::string(a.verse) + " " + std::string(a.text);
+            }
+        }
+        settings.ParallelVerses[John316] = "Liber 43 3:16 Sic enim zzyzx mundum.";
+        settings.extensivesearch = false;
+    }
+    static constexpr std::string_view ParallelFrame = "<body text=#000000 link=#000000><table cellpadding=15><tr>";
+    std::string RunParallel(const std::string& q) {
+        DispatchQuery(q, context);
+        const std::string& html = view.pages.back();
+        EXPECT_TRUE(html.starts_with(ParallelFrame));
+        return html.substr(ParallelFrame.size());
+    }
+};
+
+TEST_F(ParallelDispatch, AKeywordHitIsOneRowOfTwoCells) {
+    const std::string body = RunParallel("love joy");
+    const std::string title = "</td></tr></table>" + Title("love joy") + "<table cellpadding=15><tr>";
+    ASSERT_TRUE(body.starts_with(title));
+    const std::string firstRow = body.substr(title.size(), body.find("</tr><tr>", title.size()) + 9 - title.size());
+    EXPECT_TRUE(firstRow.starts_with("<td valign=\"top\"><a href=\"Psalms 5\">Psalms</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"))
+        << firstRow;
+    EXPECT_NE(firstRow.find("</td><td valign=\"top\"><a href=\"Psalms 5\">Liber 19</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"),
+              std::string::npos)
+        << firstRow;
+    EXPECT_TRUE(firstRow.ends_with("</td></tr><tr>"));
+    // The parallel copy holds the same words: each verse is found in both passes.
+    EXPECT_EQ(page.LastPageVerses().size(), 16u);
+}
+
+TEST_F(ParallelDispatch, AWordOnlyInTheParallelTextIsFound) {
+    const std::string body = RunParallel("zzyzx");
+    EXPECT_EQ(page.LastPageVerses(), (std::vector<int>{John316}));
+    EXPECT_NE(body.find("<td valign=\"top\"><a href=\"John 3\">John</a> <a href=\"related:John 3:16\">3:16</a> For God so loved"),
+              std::string::npos);
+    EXPECT_NE(body.find("<td valign=\"top\"><a href=\"John 3\">Liber 43</a> <a href=\"related:John 3:16\">3:16</a> Sic enim <b>zzyzx</b> mundum.</td></tr><tr>"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find("No matches"), std::string::npos);
+}
+
+TEST_F(ParallelDispatch, NothingFoundInEitherText) {
+    const std::string body = RunParallel("xyzzy");
+    EXPECT_EQ(body, "</td></tr></table>" + Title("xyzzy") + "<table cellpadding=15><tr><td valign=\"top\">No matches</td></tr><tr></tr><tr>");
+}
+
+}  // namespace
+}  // namespace quillmere

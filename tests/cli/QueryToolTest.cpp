@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/PageText.h"
+#include "data/VerseStore.h"
+
+namespace quillmere {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the tool with the given arguments (already shell-quoted).
+Result Tool(const std::string& args) {
+    const std::string command = std::string(QUILLMERE_QUERY_TOOL) + " " + args + " 2>/dev/null";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 65536> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+TEST(QueryTool, PrintsThePageTheViewReceives) {
+    const Result r = Tool("'John 3:16'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "<body text=#000000 link=#000000><table cellpadding=15><tr><td><span style='color:#FF9900;'><h1>John "
+              "3:16</h1></span>\"For God so loved the world, that he gave his only begotten Son, that whosoever "
+              "believeth in him should not perish, but have everlasting life.\" (<a href=\"John 3\">John</a> <a "
+              "href=\"related:John 3:16\">3:16</a>)<br><br>\n");
+}
+
+TEST(QueryTool, ReferenceListsMatchTheSearchCounts) {
+    const struct {
+        const char* args;
+        int verses;
+        const char* first;
+    } rows[] = {
+        {"--format refs love", 415, "Genesis 22:2"},
+        {"--format refs --set extensivesearch=false love", 281, "Genesis 27:4"},
+        {"--format refs --set extensivesearch=false love joy", 8, "Psalms 5:11"},
+        {"--format refs --set extensivesearch=false '\"in the beginning\"'", 17, "Genesis 1:1"},
+        {"--format refs --set extensivesearch=false scope:minor the", 920, "Hosea 1:1"},
+        {"--format refs scope:minor the", 921, "Hosea 1:1"},  // "thing" is a form of "the"
+        {"--format refs 'Jn 3:15-17'", 3, "John 3:15"},
+        {"--format refs Luke6-7", 99, "Luke 6:1"},
+        {"--format refs xyzzy", 0, ""},
+        {"--format refs 'related:John 3:16'", -1, "John 3:16"},
+    };
+    for (const auto& row : rows) {
+        const Result r = Tool(row.args);
+        EXPECT_EQ(r.status, 0) << row.args;
+        if (row.verses >= 0) {
+            EXPECT_EQ(Lines(r.out), row.verses) << row.args;
+        }
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), row.first) << row.args;
+    }
+}
+
+TEST(QueryTool, TextFormat) {
+    const Result r = Tool("--format text --set formattype=0 'Jn 3:15-17'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "Jn 3:15-17\n"
+              "John 3:15-17 - 3:15 That whosoever believeth in him should not perish, but have eternal life.\n"
+              "16 For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him "
+              "should not perish, but have everlasting life.\n"
+              "17 For God sent not his Son into the world to condemn the world; but that the world through him might "
+              "be saved.\n");
+    const Result psalm = Tool("--format text 'Ps 3:1'");
+    EXPECT_NE(psalm.out.find("\"<<A Psalm of David, when he fled from Absalom his son.>> LORD,"), std::string::npos)
+        << psalm.out;
+}
+
+TEST(QueryTool, SettingsAndErrors) {
+    EXPECT_EQ(Tool("--help").status, 0);
+    EXPECT_NE(Tool("--help").out.find("--format"), std::string::npos);
+    EXPECT_EQ(Tool("--frobnicate love").status, 2);
+    EXPECT_EQ(Tool("--format pdf love").status, 2);
+    EXPECT_EQ(Tool("").status, 2);
+    EXPECT_EQ(Tool("--set nonsense love").status, 2);
+    EXPECT_EQ(Tool("--set colour=red love").status, 2);
+    EXPECT_EQ(Tool("--settings /nonexistent/QuillmereGUI.ini love").status, 1);
+    EXPECT_EQ(Tool("--set brackets=false 'Genesis 1:2'").out.find("[<i>was</i>]"), std::string::npos);
+    EXPECT_NE(Tool("'Genesis 1:2'").out.find("[<i>was</i>]"), std::string::npos);
+
+    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
+    std::filesystem::create_directories(dir);
+    const auto ini = dir / "QuillmereGUI.ini";
+    std::ofstream(ini, std::ios::binary) << ";comment\r\nformattype=0\r\nfontcolor=#112233\r\n";
+    const Result r = Tool("--settings " + ini.string() + " 'John 3:16'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("<body text=#112233 link=#112233><table cellpadding=15><tr><td><span ><h1>"))
+        << r.out.substr(0, 120);
+    EXPECT_NE(r.out.find("<a href=\"John 3\">John</a> <a href=\"related:John 3:16\">3:16</a> For God"), std::string::npos);
+
+    // view: and about:settings print no page.
+    EXPECT_EQ(Tool("view:720p").status, 0);
+}
+
+TEST(QueryTool, ParallelBibleFromTheCommandLine) {
+    // A made-up parallel file: the built-in verses under other book names,
+    // CR LF lines, one verse changed.
+    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "made-up.qmpar";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int b = 0; b < BookCount; ++b) {
+            for (VerseIndex v = BookFirstVerseTable[b]; v < BookFirstVerseTable[b + 1]; ++v) {
+                const VerseAddress a = SplitVerseString(VerseTable[v]);
+                out << "Liber " << b + 1 << ' ' << a.chapter << ':' << a.verse << ' '
+                    << (v == 0 ? std::string("In principio zzyzx") : std::string(a.text)) << "\r\n";
+            }
+        }
+    }
+    const std::string set = "--set parallelbible=" + file.string() + " ";
+    const Result found = Tool(set + "--set extensivesearch=false --format refs zzyzx");
+    EXPECT_EQ(found.out, "Genesis 1:1\n");
+    const Result page = Tool(set + "'Genesis 1:1'");
+    EXPECT_NE(page.out.find("<td valign=\"top\"><a href=\"Genesis 1\">Genesis</a> <a href=\"related:Genesis 1:1\">1:1</a> In the "
+                            "beginning God created the heaven and the earth.</td><td valign=\"top\"><a href=\"Genesis "
+                            "1\">Liber 1</a> <a href=\"related:Genesis 1:1\">1:1</a> In principio zzyzx\r</td></tr><tr>"),
+              std::string::npos)
+        << page.out;
+    const Result text = Tool(set + "--format text 'Genesis 1:1'");
+    EXPECT_NE(text.out.find("Genesis 1:1 In the beginning God created the heaven and the earth. | Liber 1 1:1 In principio zzyzx"),
+              std::string::npos)
+        << text.out;
+    // A parallel file that is not there: the page is the plain one.
+    const Result missing = Tool("--set parallelbible=" + (dir / "missing.qmpar").string() + " 'Genesis 1:1'");
+    EXPECT_EQ(missing.out.find("valign"), std::string::npos);
+}
+
+TEST(PageText, TagsEntitiesAndColumns) {
+    EXPECT_EQ(PageToText("<span style='x'><h1>T</h1></span>a &#60;b&#62; &amp; c<br>d<br><br>"), "T\na <b> & c\nd\n");
+    EXPECT_EQ(PageToText("<td valign=\"top\">left</td><td valign=\"top\">right</td></tr><tr>"), "left | right\n");
+    EXPECT_EQ(PageToText(""), "");
+    EXPECT_EQ(PageToText("broken <tag without end"), "broken\n");
+    EXPECT_EQ(VerseReferenceLines({0, 31101, -1, 99999}), "Genesis 1:1\nRevelation 22:21\n");
+}
+
+}  // namespace
+}  // namespace quillmere
