@@ -273,3 +273,55 @@ TEST_F(ParallelDispatch, NothingFoundInEitherText) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// Queries of any shape give a page (or a command) and never crash.
+TEST_F(Dispatch, OddQueriesGiveAPage) {
+    std::vector<std::string> queries = {
+        "", " ", "\"", "\"\"", "'", "-", "--", ":", ";", ",", "scope:", "book:", "chapter:", "related:",
+        "related:related:John 3:16", "related:John 999:999", "related:Xyz 1:1", "John 999:999", "Ps 23:6-10",
+        "John 3:16-4:2", "John 3:16;;Mark 1:1", "John 3:16,18,5:1", "Gen 1:1-99999999999999999999",
+        "1 2 3", "book:\"1 john\" love", "scope:old testament \"in the", "-\"strong drink\"", "view:x",
+        "about:", "about:nothing", std::string(5000, 'a'), std::string(3000, '"'), "love " + std::string(200, '-'),
+    };
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+    queries.push_back(everyByte);
+    // Random printable and high bytes, with the query syntax's own characters weighted up.
+    unsigned seed = 12345;
+    const std::string alphabet = "abcdeJohnPs 0123456789:;,-.\"'[]<>&|\x80\xff";
+    for (int i = 0; i < 150; ++i) {
+        std::string q;
+        const int length = 1 + static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 24;
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245 + 12345;
+            q += alphabet[(seed >> 16) % alphabet.size()];
+        }
+        queries.push_back(q);
+    }
+    settings.extensivesearch = false;
+    for (const auto& q : queries) {
+        view.pages.clear();
+        DispatchQuery(q, context);
+        EXPECT_TRUE(page.PageHtml.empty()) << q;
+        if (!view.pages.empty()) {
+            const std::string& html = view.pages.back();
+            EXPECT_TRUE(html.starts_with(Frame)) << q;
+            // Nothing typed can open a tag: every "<" of the page opens a known one.
+            for (auto p = html.find('<'); p != std::string::npos; p = html.find('<', p + 1)) {
+                const std::string_view tag(html.data() + p + 1, std::min<std::size_t>(8, html.size() - p - 1));
+                const bool known = tag.starts_with("body") || tag.starts_with("table") || tag.starts_with("tr") ||
+                                   tag.starts_with("td") || tag.starts_with("/") || tag.starts_with("span") ||
+                                   tag.starts_with("h1") || tag.starts_with("h2") || tag.starts_with("br") ||
+                                   tag.starts_with("a ") || tag.starts_with("b>") || tag.starts_with("i>") ||
+                                   tag.starts_with("ul") || tag.starts_with("li");
+                ASSERT_TRUE(known) << q << " -> " << html.substr(p, 40);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "data/WordIndex.h"
@@ -133,6 +134,20 @@ TEST(WordIndex, StopWordsAreTheMostFrequentWords) {
         EXPECT_FALSE(FindWordEntry(w)) << w;
         EXPECT_GE(verses[std::string(w)], 4664) << w;
     }
+}
+
+TEST(WordIndex, PrefixScan) {
+    std::vector<std::string_view> words;
+    ScanPrefix('l', "lov", [&](int e) { words.push_back(EntryWord(e)); });
+    EXPECT_EQ(words, (std::vector<std::string_view>{"love", "loved", "lovedst", "lovely", "lover", "lovers", "loves", "lovest",
+                                                    "loveth", "loving", "lovingkindness", "lovingkindnesses"}));
+    int all = 0;
+    ScanPrefix('z', "", [&](int) { ++all; });
+    EXPECT_EQ(all, 156);
+    // A prefix from another letter finds nothing in the bucket it is given.
+    int none = 0;
+    ScanPrefix('a', "lov", [&](int) { ++none; });
+    EXPECT_EQ(none, 0);
 }
 
 TEST(WordIndex, VerseListHelpers) {
