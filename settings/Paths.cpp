@@ -138,6 +138,15 @@ std::string LinkTarget(const std::string& path) {
     return ec ? path : target.string();
 }
 
+// A file that is there is replaced only when it is a plain file this user
+// may write: a settings file made read-only, or a pipe or device standing
+// in its place, is left alone.
+bool MayReplace(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 SettingsEnvironment ProcessSettingsEnvironment() {
@@ -183,6 +192,7 @@ std::string ReplacementFilePath(const std::string& path) {
 
 bool ReplaceFileContents(const std::string& linkOrPath, std::string_view bytes) {
     const std::string path = LinkTarget(linkOrPath);
+    if (!MayReplace(path)) return false;
     const std::string temporary = ReplacementFilePath(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return false;

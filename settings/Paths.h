@@ -51,7 +51,8 @@ std::string ReplacementFilePath(const std::string& path);
 
 // Writes bytes to a new file beside path, flushes it to the disk and only
 // then renames it over path. On any failure the old file is left as it was
-// and the new one removed; returns false.
+// and the new one removed; returns false. A path that is there but is no
+// plain file, or that this user may not write, is not replaced (false).
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace quillmere

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -292,10 +293,15 @@ TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
         std::string path;
     };
     std::filesystem::create_directories(folder + "taken/inside");
+    ASSERT_EQ(::mkfifo((folder + "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe", folder + "link-to-pipe");
     const Case cases[] = {
         {"folder is a file", blocker + "/QuillmereGUI.ini"},
         {"folder below a file", blocker + "/quillmere/QuillmereGUI.ini"},
         {"the path is a folder", folder + "taken"},
+        // No plain file: it is not replaced by one.
+        {"the path is a pipe", folder + "pipe"},
+        {"the path links to a pipe", folder + "link-to-pipe"},
     };
     for (const Case& c : cases) {
         GuiSettings s = Load();
@@ -305,6 +311,25 @@ TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
     EXPECT_EQ(ReadFile(blocker), "keep me");
     EXPECT_TRUE(std::filesystem::is_directory(folder + "taken/inside"));
     EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(folder + "taken")));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder + "pipe"));
+    EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(folder + "pipe")));
+}
+
+// A settings file the user has made read-only is not written: the save
+// does nothing, as it would if the file were opened for writing in place.
+TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const std::string old = std::string(Header) + "formattype=0\r\n";
+    WriteFile(iniPath, old);
+    ASSERT_EQ(::chmod(iniPath.c_str(), 0444), 0);
+
+    GuiSettings s = Load();
+    s.formattype = 1;
+    EXPECT_FALSE(SaveSettings(s));
+    EXPECT_EQ(ReadFile(iniPath), old);
+    struct stat info {};
+    ASSERT_EQ(::stat(iniPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
 }
 
 // ---- reading ---------------------------------------------------------------
