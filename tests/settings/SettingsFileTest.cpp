@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -283,6 +285,47 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_FALSE(SaveSettings(s));
     EXPECT_EQ(ReadFile(iniPath), old);
     EXPECT_EQ(s.formattype, 1);
+}
+
+// Limits the size of files this process writes (as a full disk would stop
+// a write half-way) for the life of the object.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+// The new file cannot be written to its end: the old one stays whole and
+// no half-written file is left beside it.
+TEST_F(SettingsFile, SaveStoppedHalfWayLeavesTheOldFileAsItWas) {
+    const std::string old = std::string(Header) + "formattype=0\r\n";
+    WriteFile(iniPath, old);
+    GuiSettings s = Load();
+    s.formattype = 1;
+    {
+        ScopedFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_FALSE(SaveSettings(s));
+    }
+    EXPECT_EQ(ReadFile(iniPath), old);
+    EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
 }
 
 TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
