@@ -602,6 +602,21 @@ TEST_F(SettingsFile, ParallelBibleIsLoadedFromItsPathOrBesideTheProgram) {
     }
 }
 
+// A Bible that is there but cannot be read: its path is kept in memory,
+// nothing is loaded and the next save leaves the key out.
+TEST_F(SettingsFile, UnreadableParallelBibleIsKeptButNotLoaded) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    const std::string bible = folder + "locked.qmpar";
+    WriteFile(bible, "Genese 1:1 Au commencement\r\n");
+    ASSERT_EQ(::chmod(bible.c_str(), 0), 0);
+
+    GuiSettings s = LoadLines("parallelbible=" + bible + "\r\n");
+    EXPECT_FALSE(s.ParallelMode);
+    EXPECT_EQ(s.parallelbible, bible);
+    ASSERT_TRUE(SaveSettings(s));
+    EXPECT_EQ(ReadFile(iniPath)->find("parallelbible="), std::string::npos);
+}
+
 TEST_F(SettingsFile, ASecondParallelBibleLineReplacesTheFirst) {
     WriteFile(folder + "a.qmpar", "Aaa 1:1 a\n");
     WriteFile(folder + "b.qmpar", "Bbb 1:1 b\n");
