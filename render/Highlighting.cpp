@@ -82,10 +82,12 @@ void InsertMarkers(std::string& text, std::string& cmp, const Markers& m, std::s
 // A phrase is marked from an occurrence of its first word to the last
 // occurrence of its last word in the verse, when that stretch holds exactly
 // the phrase (punctuation and extra spaces between the words aside).
+// A phrase that begins or ends with punctuation (a whole verse taken as a
+// cross-reference phrase) has a blank there and so an empty first or last
+// word: the stretch then begins or ends at a run of separators.
 void MarkPhrase(std::string& text, std::string& cmp, std::string_view phrase, const Markers& m) {
     const std::string_view first = phrase.substr(0, phrase.find(' '));
     const std::string_view last = phrase.substr(phrase.rfind(' ') + 1);
-    if (first.empty() || last.empty()) return;
     const std::string lastKey = Spaced(last);
     const std::string wanted = Spaced(phrase);
 

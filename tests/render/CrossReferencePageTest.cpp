@@ -103,6 +103,26 @@ TEST_F(CrossReferencePageTest, AVerseWithoutEntriesSaysSo) {
     EXPECT_EQ(CrossReferencePage("related:jn 3:40"), "No cross references found for John 3:40<br><br>");
 }
 
+// Many phrases are their whole verse, punctuation and parentheses included:
+// the whole verse is marked.
+TEST_F(CrossReferencePageTest, AWholeVersePhraseMarksTheWholeVerse) {
+    const struct {
+        const char* query;
+        std::string verse;
+    } rows[] = {
+        {"related:John 3:1", R"(<a href="John 3">John</a> <a href="related:John 3:1">3:1</a> )"
+                             "<b>There was a man of the Pharisees, named Nicodemus, a ruler of the Jews:</b>"},
+        {"related:Leviticus 18:27",
+         R"(<a href="Leviticus 18">Leviticus</a> <a href="related:Leviticus 18:27">18:27</a> )"
+         "<b>(For all these abominations have the men of the land done, which [<i>were</i>] before you, and the land "
+         "is defiled;)</b>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.query);
+        EXPECT_NE(CrossReferencePage(row.query).find("</li><li>" + row.verse + "</li></ul><br><br>"), std::string::npos);
+    }
+}
+
 TEST_F(CrossReferencePageTest, TheVerseOfAnEntryFollowsTheVerseStyle) {
     settings.formattype = 2;
     const std::string page = CrossReferencePage("related:John 3:16");

@@ -59,6 +59,14 @@ TEST(MarkSearchTermsTest, MarksWholeWordsAndWholePhrases) {
          "He that loveth not knoweth not <b>God</b>; for <b>God</b> is <b>love</b>. <b>Love</b>, loved"},
         {"phrases before words", {{"god"}, {"for god", true}}, "For God sent",
          "<b>For <b>God</b></b> sent"},
+        // A phrase that begins or ends with punctuation (a whole verse taken as
+        // a cross-reference phrase) keeps a blank there: its first or last
+        // "word" is empty, and the stretch runs to the punctuation.
+        {"a phrase ending in punctuation", {{"jesus wept ", true}}, "Jesus wept.", "<b>Jesus wept.</b>"},
+        {"a phrase in parentheses", {{" for all these ", true}}, "(For all these;)", "<b>(For all these;)</b>"},
+        {"the stretch ends at the last run of separators", {{"jesus wept ", true}}, "Jesus wept, and so",
+         "<b>Jesus wept,</b> and so"},
+        {"a later run of separators", {{"jesus wept ", true}}, "Jesus wept, and so, on", "Jesus wept, and so, on"},
         {"no terms", {}, John3_16, std::string(John3_16)},
         {"escaped text", {{"lord"}}, "&#60;&#60;A Psalm.&#62;&#62; LORD, how",
          "&#60;&#60;A Psalm.&#62;&#62; <b>LORD</b>, how"},
