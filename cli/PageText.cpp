@@ -30,11 +30,13 @@ std::string_view TagText(std::string_view tag) {
 }
 
 // A verse-number link inside a running passage starts a new line, except
-// right after the book link of a heading ("<a href="John 3">John</a> ").
+// right after the book link of a heading ("<a href="John 3">John</a> ") and
+// directly after another tag (a list item), which places the text itself.
 bool StartsVerseInPassage(std::string_view html, std::size_t at) {
     if (html.compare(at, 17, "<a href=\"related:") != 0) return false;
     const std::string_view before = html.substr(0, at);
-    return !before.ends_with("</a> ") && !before.ends_with("\"") && !before.ends_with(" - ");
+    return !before.ends_with("</a> ") && !before.ends_with("\"") && !before.ends_with(" - ") &&
+           !before.ends_with('>');
 }
 
 std::string TidyLines(const std::string& raw) {

@@ -37,6 +37,9 @@ constexpr std::string_view Usage =
     "common word is run without asking; \"view:\" and \"about:settings\" only\n"
     "print a note on standard error.\n"
     "\n"
+    "Exit status: 0 when the query ran, 1 when the settings file cannot be\n"
+    "read or the output cannot be written, 2 for a wrong option or no query.\n"
+    "\n"
     "Examples:\n"
     "  quillmere-query 'John 3:16'\n"
     "  quillmere-query --format refs --set extensivesearch=false love joy\n"
@@ -142,7 +145,8 @@ int main(int argc, char** argv) {
 
     switch (options.format) {
         case Format::Html:
-            std::cout << view.html() << '\n';
+            // "view:" and "about:settings" show no page.
+            if (!view.html().empty()) std::cout << view.html() << '\n';
             break;
         case Format::Refs:
             std::cout << VerseReferenceLines(page.LastPageVerses());

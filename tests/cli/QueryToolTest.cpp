@@ -109,8 +109,19 @@ TEST(QueryTool, SettingsAndErrors) {
         << r.out.substr(0, 120);
     EXPECT_NE(r.out.find("<a href=\"John 3\">John</a> <a href=\"related:John 3:16\">3:16</a> For God"), std::string::npos);
 
-    // view: and about:settings print no page.
-    EXPECT_EQ(Tool("view:720p").status, 0);
+    // view: and about:settings print no page: standard output stays empty.
+    for (const char* command : {"view:720p", "about:settings"}) {
+        for (const char* format : {"html", "refs", "text"}) {
+            const Result c = Tool(std::string("--format ") + format + " " + command);
+            EXPECT_EQ(c.status, 0) << command << " " << format;
+            EXPECT_EQ(c.out, "") << command << " " << format;
+        }
+    }
+}
+
+TEST(QueryTool, HelpNamesTheExitStatuses) {
+    const std::string help = Tool("--help").out;
+    for (const char* piece : {"Exit status: 0 ", ", 1 when", ", 2 for"}) EXPECT_NE(help.find(piece), std::string::npos) << piece;
 }
 
 TEST(QueryTool, ParallelBibleFromTheCommandLine) {
@@ -152,6 +163,9 @@ TEST(PageText, TagsEntitiesAndColumns) {
     EXPECT_EQ(PageToText("<td valign=\"top\">left</td><td valign=\"top\">right</td></tr><tr>"), "left | right\n");
     EXPECT_EQ(PageToText(""), "");
     EXPECT_EQ(PageToText("broken <tag without end"), "broken\n");
+    // A verse link that opens a list item stays on the item's line.
+    EXPECT_EQ(PageToText(R"(<ul><li><a href="related:jn 3:16">related:jn 3:16</a><br>View</li></ul>)"),
+              "- related:jn 3:16\nView\n");
     EXPECT_EQ(VerseReferenceLines({0, 31101, -1, 99999}), "Genesis 1:1\nRevelation 22:21\n");
 }
 
