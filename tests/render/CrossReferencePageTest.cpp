@@ -74,20 +74,34 @@ TEST_F(CrossReferencePageTest, EachEntryOfTheVerseWithItsReferencedVerses) {
 }
 
 TEST_F(CrossReferencePageTest, APassageShowsTheEntriesOfAllItsVersesInOrder) {
-    std::vector<std::string> phrases;
-    for (int i = 0; i < CrossReferenceCount; ++i) {
-        const std::string_view entry = CrossReferenceTable[i];
-        if (entry.starts_with("John 3:15 |") || entry.starts_with("John 3:16 |") || entry.starts_with("John 3:17 |"))
-            phrases.emplace_back(SplitCrossReference(entry).phrase);
-    }
-    ASSERT_GT(phrases.size(), 3u);
+    const struct {
+        const char* query;
+        std::vector<std::string> verses;  // entry prefixes "Book c:v "
+    } rows[] = {
+        {"related:John 3:15-17", {"John 3:15 ", "John 3:16 ", "John 3:17 "}},
+        // A whole chapter: the entries of all its verses.
+        {"related:John 3", {"John 3:"}},
+        // The only chapter of a book.
+        {"related:Jude 1", {"Jude 1:"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.query);
+        std::vector<std::string> phrases;
+        for (int i = 0; i < CrossReferenceCount; ++i) {
+            const std::string_view entry = CrossReferenceTable[i];
+            for (const std::string& verse : row.verses) {
+                if (entry.starts_with(verse)) phrases.emplace_back(SplitCrossReference(entry).phrase);
+            }
+        }
+        ASSERT_GT(phrases.size(), 3u);
 
-    const std::string page = CrossReferencePage("related:John 3:15-17");
-    EXPECT_EQ(CountOf(page, "<h2>"), static_cast<int>(phrases.size()));
-    std::size_t at = 0;
-    for (const std::string& phrase : phrases) {
-        at = page.find("<h2>" + phrase + "</h2>", at);
-        ASSERT_NE(at, std::string::npos) << phrase;
+        const std::string page = CrossReferencePage(row.query);
+        EXPECT_EQ(CountOf(page, "<h2>"), static_cast<int>(phrases.size()));
+        std::size_t at = 0;
+        for (const std::string& phrase : phrases) {
+            at = page.find("<h2>" + phrase + "</h2>", at);
+            ASSERT_NE(at, std::string::npos) << phrase;
+        }
     }
 }
 
