@@ -305,9 +305,12 @@ std::string ExpandReferenceList(std::string_view text) {
     return list;
 }
 
-bool ReferenceRange::Parse(std::string_view item) {
+bool ReferenceRange::Parse(std::string_view typed) {
+    // Keep the item before the reset: it may be a view into one of our fields.
+    std::string copy(typed);
     *this = ReferenceRange{};
-    sourceText = item;
+    sourceText = std::move(copy);
+    const std::string_view item = sourceText;
     const std::size_t s = item.rfind(' ');
     if (s == npos) {
         // No book part: the range matches nothing and is shown as typed.

@@ -427,6 +427,13 @@ TEST(ReferenceRangeMatch, ParseResetsAUsedRange) {
     EXPECT_FALSE(r.found);
     EXPECT_TRUE(r.Match(VerseTable[John3_15], VerseTable[John3_15 + 1]));
     EXPECT_EQ(r.position, FirstVerse);
+
+    // Parsing the range's own text again (a view into itself) gives the same range.
+    r.Parse(r.sourceText);
+    EXPECT_EQ(r.sourceText, "Jn 3:15-17");
+    EXPECT_EQ(r.displayRef, "John 3:15-17");
+    r.Parse(r.displayRef);
+    EXPECT_EQ(r.startPrefix, "John 3:15 ");
 }
 
 TEST(ReferenceRangeMatch, UnparseableItemsMatchNothing) {
