@@ -19,7 +19,9 @@
 namespace quillmere {
 namespace {
 
+using testfiles::AsOrdinaryUser;
 using testfiles::FreshTestFolder;
+using testfiles::OpenToEveryone;
 using testfiles::ReadFile;
 using testfiles::WriteFile;
 
@@ -361,14 +363,16 @@ TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
 // A settings file the user has made read-only is not written: the save
 // does nothing, as it would if the file were opened for writing in place.
 TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const std::string old = std::string(Header) + "formattype=0\r\n";
     WriteFile(iniPath, old);
     ASSERT_EQ(::chmod(iniPath.c_str(), 0444), 0);
+    OpenToEveryone(folder);
 
-    GuiSettings s = Load();
-    s.formattype = 1;
-    EXPECT_FALSE(SaveSettings(s));
+    AsOrdinaryUser([&] {
+        GuiSettings s = Load();
+        s.formattype = 1;
+        EXPECT_FALSE(SaveSettings(s));
+    });
     EXPECT_EQ(ReadFile(iniPath), old);
     struct stat info {};
     ASSERT_EQ(::stat(iniPath.c_str(), &info), 0);
@@ -605,16 +609,18 @@ TEST_F(SettingsFile, ParallelBibleIsLoadedFromItsPathOrBesideTheProgram) {
 // A Bible that is there but cannot be read: its path is kept in memory,
 // nothing is loaded and the next save leaves the key out.
 TEST_F(SettingsFile, UnreadableParallelBibleIsKeptButNotLoaded) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
     const std::string bible = folder + "locked.qmpar";
     WriteFile(bible, "Genese 1:1 Au commencement\r\n");
     ASSERT_EQ(::chmod(bible.c_str(), 0), 0);
+    OpenToEveryone(folder);
 
-    GuiSettings s = LoadLines("parallelbible=" + bible + "\r\n");
-    EXPECT_FALSE(s.ParallelMode);
-    EXPECT_EQ(s.parallelbible, bible);
-    ASSERT_TRUE(SaveSettings(s));
-    EXPECT_EQ(ReadFile(iniPath)->find("parallelbible="), std::string::npos);
+    AsOrdinaryUser([&] {
+        GuiSettings s = LoadLines("parallelbible=" + bible + "\r\n");
+        EXPECT_FALSE(s.ParallelMode);
+        EXPECT_EQ(s.parallelbible, bible);
+        ASSERT_TRUE(SaveSettings(s));
+        EXPECT_EQ(ReadFile(iniPath)->find("parallelbible="), std::string::npos);
+    });
 }
 
 TEST_F(SettingsFile, ASecondParallelBibleLineReplacesTheFirst) {
