@@ -167,27 +167,63 @@ void JoinLetterlessItems(std::string& text) {
     text[0] = ';';
 }
 
-// Expands the first ',' left in the text into an item of its own, placed
-// directly after the current item. False when no ',' is left.
-bool ExpandFirstComma(std::string& text) {
-    const std::size_t c = text.find(',');
-    if (c == std::string::npos) return false;
-    const std::size_t itemStart = text.rfind(';', c);  // framed: always found
-    const std::size_t itemEnd = text.find(';', c);     // framed: always found
+// The beginning that the next reference of an item borrows from the one
+// before it: up to and including its last ':' ("John 3:"), or, without one,
+// its last space ("Luke "); empty when it has neither.
+std::string_view BorrowedHead(std::string_view reference) {
+    std::size_t m = reference.rfind(':');
+    if (m == npos) m = reference.rfind(' ');
+    return m == npos ? std::string_view{} : reference.substr(0, m + 1);
+}
 
-    std::size_t m = text.rfind(':', c);
-    if (m == std::string::npos || m < itemStart) m = text.rfind(' ', c);
-    const bool headInItem = m != std::string::npos && m > itemStart;
-    const std::string head = headInItem ? text.substr(itemStart + 1, m - itemStart) : std::string();
-    const std::size_t bookEnd = head.rfind(' ');
-    const std::string bookPart = bookEnd == std::string::npos ? std::string() : head.substr(0, bookEnd);
-    const std::string rest = text.substr(c + 1, itemEnd - c - 1);
+// The reference that follows `previous` in an item, written as `part`. When
+// the rest of the item names a chapter again (holds a ':'), only the book is
+// borrowed ("John 3:16,4:2" -> "John 4:2"); otherwise the whole head
+// ("John 3:16,18" -> "John 3:18", "Luke 6,8" -> "Luke 8").
+std::string NextReference(std::string_view previous, std::string_view part, bool restHasColon) {
+    const std::string_view head = BorrowedHead(previous);
+    std::string next;
+    if (restHasColon) {
+        const std::size_t bookEnd = head.rfind(' ');
+        if (bookEnd != npos) next = head.substr(0, bookEnd);
+        next += ' ';
+    } else {
+        next = head;
+    }
+    next += part;
+    return next;
+}
 
-    const std::string item =
-        rest.find(':') == std::string::npos ? head + rest : bookPart + ' ' + rest;
-    text.insert(itemEnd + 1, item + ';');
-    text.erase(c, itemEnd - c);
-    return true;
+// Appends the references of one item ("John 3:16,18,4:2"), each followed by
+// ';': the first as written, every later one completed from the one before.
+void AppendItemReferences(std::string_view item, std::string& out) {
+    const std::size_t lastColon = item.rfind(':');
+    std::size_t comma = item.find(',');
+    std::string reference(item.substr(0, comma));
+    while (comma != npos) {
+        out += reference;
+        out += ';';
+        const std::size_t next = item.find(',', comma + 1);
+        const std::string_view part = item.substr(comma + 1, next == npos ? npos : next - comma - 1);
+        const bool restHasColon = lastColon != npos && lastColon > comma;
+        reference = NextReference(reference, part, restHasColon);
+        comma = next;
+    }
+    out += reference;
+    out += ';';
+}
+
+// Expands every item of a framed list (";item;item;") into one item per
+// reference, each followed by ';', in the order of the text; the framing ';'
+// in front is not written. Each item is walked once.
+std::string ExpandItems(std::string_view framed) {
+    std::string out;
+    out.reserve(framed.size());
+    std::size_t sep = 0;
+    for (std::size_t next; (next = framed.find(';', sep + 1)) != npos; sep = next) {
+        AppendItemReferences(framed.substr(sep + 1, next - sep - 1), out);
+    }
+    return out;
 }
 
 // ---- Reference ranges -----------------------------------------------------
@@ -299,10 +335,7 @@ std::string ExpandReferenceList(std::string_view text) {
     DropSpacesAfterSeparators(list);
     FrameWithSemicolons(list);
     JoinLetterlessItems(list);
-    while (ExpandFirstComma(list)) {
-    }
-    list.erase(0, 1);
-    return list;
+    return ExpandItems(list);
 }
 
 bool ReferenceRange::Parse(std::string_view typed) {

@@ -1,0 +1,206 @@
+// ExpandReferenceList walks each item once. These tests hold it to the
+// first implementation, kept here as the reference: it expands the first
+// comma left in the whole text again and again, which is easy to follow but
+// quadratic in the number of commas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "refs/References.h"
+
+namespace quillmere {
+namespace {
+
+// ---- The reference: the list expanded step by step -------------------------
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool HasAsciiLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsAsciiLetter); }
+
+void RemoveSpacesAfter(std::string& text, char sep) {
+    std::string out;
+    out.reserve(text.size());
+    bool afterSep = false;
+    for (char c : text) {
+        if (afterSep && c == ' ') continue;
+        afterSep = c == sep;
+        out += c;
+    }
+    text.swap(out);
+}
+
+void DropSpacesAfterSeparators(std::string& text) {
+    RemoveSpacesAfter(text, ';');
+    RemoveSpacesAfter(text, ',');
+}
+
+void FrameWithSemicolons(std::string& text) {
+    if (!text.starts_with(';')) text.insert(text.begin(), ';');
+    if (!text.ends_with(';')) text += ';';
+}
+
+void JoinLetterlessItems(std::string& text) {
+    std::size_t sep = 0;
+    while (sep + 1 < text.size()) {
+        const std::size_t next = text.find(';', sep + 1);
+        if (next == std::string::npos) break;
+        const std::string_view item = std::string_view(text).substr(sep + 1, next - sep - 1);
+        if (!HasAsciiLetter(item)) text[sep] = ',';
+        sep = next;
+    }
+    text[0] = ';';
+}
+
+bool ExpandFirstComma(std::string& text) {
+    const std::size_t c = text.find(',');
+    if (c == std::string::npos) return false;
+    const std::size_t itemStart = text.rfind(';', c);
+    const std::size_t itemEnd = text.find(';', c);
+
+    std::size_t m = text.rfind(':', c);
+    if (m == std::string::npos || m < itemStart) m = text.rfind(' ', c);
+    const bool headInItem = m != std::string::npos && m > itemStart;
+    const std::string head = headInItem ? text.substr(itemStart + 1, m - itemStart) : std::string();
+    const std::size_t bookEnd = head.rfind(' ');
+    const std::string bookPart = bookEnd == std::string::npos ? std::string() : head.substr(0, bookEnd);
+    const std::string rest = text.substr(c + 1, itemEnd - c - 1);
+
+    const std::string item = rest.find(':') == std::string::npos ? head + rest : bookPart + ' ' + rest;
+    text.insert(itemEnd + 1, item + ';');
+    text.erase(c, itemEnd - c);
+    return true;
+}
+
+std::string ExpandReferenceListByTheSteps(std::string_view text) {
+    std::string list(text);
+    DropSpacesAfterSeparators(list);
+    FrameWithSemicolons(list);
+    JoinLetterlessItems(list);
+    while (ExpandFirstComma(list)) {
+    }
+    list.erase(0, 1);
+    return list;
+}
+
+// ---- Generated lists ----------------------------------------------------------
+
+// "John 3:16,2,3,...": a verse list of `commas` commas, two bytes per comma.
+std::string VerseList(int commas) {
+    std::string text = "John 3:16";
+    for (int i = 0; i < commas; ++i) {
+        text += ',';
+        text += static_cast<char>('1' + i % 9);
+    }
+    return text;
+}
+
+// Verse lists, chapter lists, chapter changes and letterless items, repeated.
+std::string MixedList(int units) {
+    std::string text;
+    for (int i = 0; i < units; ++i) text += "Jn 3:16,18,4:2;Ps 23,24;1 John 1:9; 2:1;Luke 6,8:3,5;";
+    return text;
+}
+
+std::size_t CountItems(std::string_view list) { return static_cast<std::size_t>(std::count(list.begin(), list.end(), ';')); }
+
+// Random texts over the characters of a reference list: book-name letters
+// often, separators and digits more often still, so that most texts hold
+// several items, commas and colons.
+std::string RandomText(std::mt19937& rng, std::size_t length) {
+    static constexpr std::string_view Alphabet =
+        "JohnLukePsalmsGenesisRomansEc"  // letters of book names
+        "0123456789012345678901234"      // digits
+        "      ,,,,,,,;;;;;::::::--..";  // separators
+    std::uniform_int_distribution<std::size_t> pick(0, Alphabet.size() - 1);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += Alphabet[pick(rng)];
+    return text;
+}
+
+// Random texts of whole pieces of references, closer to what users type.
+std::string RandomPieces(std::mt19937& rng, int count) {
+    static const char* const Pieces[] = {"John ", "1 John ", "Ps ", "Song of Solomon ", "lk", "3", "16", "4",
+                                         ":",     ":",       ",",   ",",                ",",  ";", "; ", " ",
+                                         "-",     ".",       "18", "",                 "2:1"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(Pieces) - 1);
+    std::string text;
+    for (int i = 0; i < count; ++i) text += Pieces[pick(rng)];
+    return text;
+}
+
+void ExpectSameAsReference(std::string_view text) {
+    EXPECT_EQ(ExpandReferenceList(text), ExpandReferenceListByTheSteps(text)) << "text: [" << text << "]";
+}
+
+// ---- Tests ----------------------------------------------------------------------
+
+TEST(ExpandReferenceListEquivalence, KnownListsExpandAsBefore) {
+    const char* const lists[] = {
+        "John 3:16", "John 3:16,18;Mark 1:1", "John 3:16;18", "John 3:16,18", "John 3:16,18,20", "Luke 6,8",
+        "John 3:16,4:2", "Luke 6,8:3", "ec 11:9;ps 96:13;", "Re 21:4;Mt 5:3,9", "is. 61:1;lk 4:18",
+        "John 3:16;  18", "1 John 3:16, 18", "Song of Solomon 2:1,3;Ps 23", "John 3:16;Luke 6,8",
+        "John 3:16,4:2,5", "John 3:16,18,4:2", ";John 3:16", "3:16;John 1:1", "", ",", ";", ",,,", ";;", "John 3:16;;Mark 1:1",
+        ",John 3:16", "a,b,c", "3:16,4:2", "John,", "John 3:16,", "::,::", "3:16;Mark 1:1",
+        // A space inside a part: the next reference borrows up to it.
+        "Luke 6,8 9,10", "John 3:16,a b:1,c d:2,5", " , ; ,", "John 3:16, ,18", "Ps 23;,;24",
+    };
+    for (const char* text : lists) ExpectSameAsReference(text);
+}
+
+TEST(ExpandReferenceListEquivalence, RandomTextsExpandAsBefore) {
+    std::mt19937 rng(20261216);
+    std::uniform_int_distribution<std::size_t> length(0, 60);
+    for (int i = 0; i < 4000; ++i) {
+        ExpectSameAsReference(RandomText(rng, length(rng)));
+        if (HasFailure()) return;
+    }
+    std::uniform_int_distribution<int> pieces(0, 20);
+    for (int i = 0; i < 2000; ++i) {
+        ExpectSameAsReference(RandomPieces(rng, pieces(rng)));
+        if (HasFailure()) return;
+    }
+}
+
+TEST(ExpandReferenceListEquivalence, LongListsExpandAsBefore) {
+    std::mt19937 rng(7);
+    const std::string lists[] = {
+        VerseList(2000),
+        MixedList(200),
+        RandomPieces(rng, 3000),
+        RandomText(rng, 5000),
+        std::string(1000, ','),
+        std::string(1000, ';'),
+        "Ps 23" + std::string(500, ';') + "24",
+    };
+    for (const std::string& text : lists) ExpectSameAsReference(text);
+}
+
+TEST(ExpandReferenceListEquivalence, HundredThousandCommasExpandToEveryItem) {
+    // The shape, small enough for the reference.
+    EXPECT_EQ(ExpandReferenceList(VerseList(1000)), ExpandReferenceListByTheSteps(VerseList(1000)));
+    EXPECT_EQ(ExpandReferenceList(MixedList(100)), ExpandReferenceListByTheSteps(MixedList(100)));
+
+    constexpr int Commas = 100000;
+    const std::string list = ExpandReferenceList(VerseList(Commas));
+    ASSERT_EQ(CountItems(list), std::size_t{Commas + 1});
+    EXPECT_EQ(list.find(','), std::string::npos);
+    std::size_t start = 0;
+    for (int i = -1; i < Commas; ++i) {
+        const std::size_t end = list.find(';', start);
+        const std::string expected = i < 0 ? "John 3:16" : "John 3:" + std::string(1, static_cast<char>('1' + i % 9));
+        ASSERT_EQ(list.substr(start, end - start), expected) << "item " << i + 1;
+        start = end + 1;
+    }
+
+    // Every unit of the mixed list (five commas, a letterless item) gives ten items.
+    constexpr int Units = 20000;
+    EXPECT_EQ(CountItems(ExpandReferenceList(MixedList(Units))), std::size_t{10} * Units);
+}
+
+}  // namespace
+}  // namespace quillmere
