@@ -54,13 +54,13 @@ void AppendHit(QueryContext& c, VerseIndex v) {
     Page& page = c.page;
     const GuiSettings& s = page.settings();
     SplitVerse(VerseTable[v], c.parts, ShownParallelBookNames(s));
-    page.AppendCell(RenderVerse(c.parts, s.formattype, SingleVerse, c.parts.heading, c.query, s));
+    AppendVerseCell(page, c.parts, s.formattype, SingleVerse, c.parts.heading, c.query);
     page.NoteVerse(v);
     if (s.ParallelMode) {
         const std::string_view parallel =
             v < static_cast<VerseIndex>(s.ParallelVerses.size()) ? std::string_view(s.ParallelVerses[v]) : std::string_view();
         SplitVerse(parallel, c.parts, ShownParallelBookNames(s));
-        page.AppendCell(RenderVerse(c.parts, s.formattype, SingleVerse, c.parts.heading, c.query, s));
+        AppendVerseCell(page, c.parts, s.formattype, SingleVerse, c.parts.heading, c.query);
     }
     page.RowBreak();
     c.query.anyVerseMatched = true;

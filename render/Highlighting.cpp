@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "refs/BookNames.h"
@@ -147,11 +150,10 @@ bool CanMarkWord(std::string_view word) {
     return word.size() >= 2 && word.find_first_of("<>/") == std::string_view::npos;
 }
 
-}  // namespace
-
-std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+// Marking by inserting the markers into the text and its comparison form,
+// term after term: phrases, then words.
+std::string MarkedTermByTerm(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
     std::string out(text);
-    if (query.termCount <= 0 || !settings.highlighting) return out;
     const Markers markers{settings.KeywordMarkOpen, settings.KeywordMarkClose,
                           ComparisonForm(settings.KeywordMarkOpen).substr(1, settings.KeywordMarkOpen.size()),
                           ComparisonForm(settings.KeywordMarkClose).substr(1, settings.KeywordMarkClose.size())};
@@ -167,6 +169,202 @@ std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, con
         if (!query.termIsPhrase[i] && HasLetterAtoZ(term))
             MarkWord(out, cmp, term, markers);
     }
+    return out;
+}
+
+// ---- Words marked in one pass ---------------------------------------------
+//
+// Usually the query holds single words only, the text holds no tag of its
+// own and each marker is one tag ("<b>", "</b>"). Then a marker inserted
+// never joins or splits a word of the text, the letters of a marker always
+// stand inside its tag, so no later term finds them, and what the term by
+// term marking gives comes down to this: every whole word of the text that
+// equals a term is wrapped in the markers, once for each time the term
+// stands in the query (nested). A verse of a result page is marked so in
+// one pass over it, with no comparison form and nothing inserted.
+
+constexpr auto IsLetterTable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) {
+        table[c] = true;
+        table[c - 'a' + 'A'] = true;
+    }
+    return table;
+}();
+
+bool IsLetter(char c) {
+    return IsLetterTable[static_cast<unsigned char>(c)];
+}
+
+// "<", then no "<" or ">", then ">".
+bool IsOneTag(std::string_view marker) {
+    if (marker.size() < 2 || marker.front() != '<' || marker.back() != '>') return false;
+    return std::none_of(marker.begin() + 1, marker.end() - 1, [](char c) { return c == '<' || c == '>'; });
+}
+
+bool IsLowerWord(std::string_view term) {
+    if (term.empty()) return false;
+    for (char c : term) {
+        if (c < 'a' || c > 'z') return false;
+    }
+    return true;
+}
+
+struct WordTerm {
+    const std::string* word;
+    int times;
+};
+
+// Filled up to count only: this is set up for every verse of a page.
+struct WordTerms {
+    std::array<WordTerm, MaxQueryTokens> terms;
+    int count = 0;
+};
+
+// The words of the query, each once with the number of times it stands
+// there. False when a term needs the term by term marking: a phrase with a
+// letter in it, or a word holding anything but the letters a-z. Terms
+// without a letter mark nothing either way.
+bool CollectWordTerms(const SearchQuery& query, WordTerms& words) {
+    const int count = std::min(query.termCount, MaxQueryTokens);
+    for (int i = 0; i < count; ++i) {
+        const std::string& term = query.terms[i];
+        if (!HasLetterAtoZ(term)) continue;
+        if (query.termIsPhrase[i] || !IsLowerWord(term)) return false;
+        auto* end = words.terms.begin() + words.count;
+        auto* same = std::find_if(words.terms.begin(), end, [&](const WordTerm& w) { return *w.word == term; });
+        if (same == end) {
+            *same = WordTerm{&term, 0};
+            ++words.count;
+        }
+        ++same->times;
+    }
+    return true;
+}
+
+// Whether the word stands at position i of the text as a whole word, in
+// any case. (A byte with bit 5 set equals a letter a-z only when it is that
+// letter in either case.)
+bool WholeWordAt(std::string_view text, std::size_t i, std::string_view word) {
+    const std::size_t end = i + word.size();
+    if (end > text.size()) return false;
+    if (i > 0 && IsLetter(text[i - 1])) return false;
+    if (end < text.size() && IsLetter(text[end])) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (static_cast<char>(text[i + k] | 0x20) != word[k]) return false;
+    }
+    return true;
+}
+
+// Eight bytes of the text at a time, as one little-endian number.
+constexpr std::uint64_t EveryByte = 0x0101010101010101;
+constexpr std::uint64_t HighBits = EveryByte * 0x80;
+
+// The high bit of every byte that is zero (and of a byte 0x01 above one).
+std::uint64_t ZeroBytes(std::uint64_t x) {
+    return (x - EveryByte) & ~x & HighBits;
+}
+
+// The high bit of every byte that is no letter A-Z or a-z: with bit 5 set,
+// the letters are the bytes 'a' to 'z'; the sums do not carry out of a
+// byte, since its high bit is taken out first.
+std::uint64_t NonLetterBytes(std::uint64_t block) {
+    const std::uint64_t lowered = block | (EveryByte * 0x20);
+    const std::uint64_t low = lowered & ~HighBits;
+    const std::uint64_t fromA = low + EveryByte * (0x80 - 'a');
+    const std::uint64_t pastZ = low + EveryByte * (0x80 - 'z' - 1);
+    return (~fromA | pastZ | lowered) & HighBits;
+}
+
+std::uint64_t EightBytesAt(std::string_view text, std::size_t i) {
+    std::uint64_t block;
+    std::memcpy(&block, text.data() + i, sizeof block);
+    return block;
+}
+
+// Calls found(i), in ascending order, for every position of the text where
+// a whole word of the given size beginning with the letter (in either case)
+// may stand, and for a few other positions: found checks them anyway.
+// Eight positions are looked at in one step, each with the bytes before and
+// after the word (testing byte by byte stumbles at every word end).
+template <typename Found>
+void ForEachPlaceOfWord(std::string_view text, char lower, std::size_t size, Found found) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!text.empty() && static_cast<char>(text[0] | 0x20) == lower) found(0);
+        i = 1;
+        const std::uint64_t wanted = EveryByte * static_cast<unsigned char>(lower);
+        for (; i + size + 8 <= text.size(); i += 8) {
+            const std::uint64_t letters = EightBytesAt(text, i) | (EveryByte * 0x20);
+            std::uint64_t places = ZeroBytes(letters ^ wanted) & NonLetterBytes(EightBytesAt(text, i - 1)) &
+                                   NonLetterBytes(EightBytesAt(text, i + size));
+            while (places != 0) {
+                found(i + static_cast<std::size_t>(std::countr_zero(places)) / 8);
+                places &= places - 1;
+            }
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<char>(text[i] | 0x20) == lower) found(i);
+    }
+}
+
+struct WordMatch {
+    std::size_t start;
+    const WordTerm* term;
+};
+
+void AppendRepeated(std::string& out, std::string_view piece, int times) {
+    for (int i = 0; i < times; ++i) out += piece;
+}
+
+void AppendWordsMarked(std::string& out, std::string_view text, const WordTerms& words,
+                       std::string_view open, std::string_view close) {
+    thread_local std::vector<WordMatch> matches;
+    matches.clear();
+    for (int t = 0; t < words.count; ++t) {
+        const WordTerm& term = words.terms[t];
+        const std::string_view word = *term.word;
+        ForEachPlaceOfWord(text, word.front(), word.size(), [&](std::size_t i) {
+            if (WholeWordAt(text, i, word)) matches.push_back({i, &term});
+        });
+    }
+    if (words.count > 1) {
+        std::sort(matches.begin(), matches.end(),
+                  [](const WordMatch& a, const WordMatch& b) { return a.start < b.start; });
+    }
+    std::size_t copied = 0;
+    for (const WordMatch& m : matches) {
+        const std::size_t size = m.term->word->size();
+        out.append(text.substr(copied, m.start - copied));
+        AppendRepeated(out, open, m.term->times);
+        out.append(text.substr(m.start, size));
+        AppendRepeated(out, close, m.term->times);
+        copied = m.start + size;
+    }
+    out.append(text.substr(copied));
+}
+
+}  // namespace
+
+void AppendMarkedSearchTerms(std::string& out, const SearchQuery& query, std::string_view text,
+                             const GuiSettings& settings) {
+    if (query.termCount <= 0 || !settings.highlighting) {
+        out += text;
+        return;
+    }
+    WordTerms words;
+    if (text.find('<') == npos && IsOneTag(settings.KeywordMarkOpen) && IsOneTag(settings.KeywordMarkClose) &&
+        CollectWordTerms(query, words)) {
+        AppendWordsMarked(out, text, words, settings.KeywordMarkOpen, settings.KeywordMarkClose);
+        return;
+    }
+    out += MarkedTermByTerm(query, text, settings);
+}
+
+std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+    std::string out;
+    AppendMarkedSearchTerms(out, query, text, settings);
     return out;
 }
 

@@ -22,6 +22,11 @@ inline constexpr std::string_view PageWordMarkClose = "</span><marking>";
 // unchanged when the query has no terms or highlighting is off.
 std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings);
 
+// MarkSearchTerms(query, text, settings) appended to out, for builders that
+// write a page piece by piece. text must not lie in out.
+void AppendMarkedSearchTerms(std::string& out, const SearchQuery& query, std::string_view text,
+                             const GuiSettings& settings);
+
 // Marks the search field's text in red in the page last shown: removes the
 // old red marks, then marks the lower-cased word wherever it stands outside a
 // tag. A word of less than two characters, or one holding '<', '>' or '/',

@@ -1,6 +1,7 @@
 #include "render/VerseRenderer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
@@ -12,147 +13,192 @@ namespace quillmere {
 
 namespace {
 
-// Verse text shows "<" and ">" as entities when it holds a "<" at all (the
-// titles of the Psalms stand between "<<" and ">>").
-std::string EscapeVerseText(std::string_view text) {
-    if (text.find('<') == std::string_view::npos) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-        if (c == '<')
-            out += "&#60;";
-        else if (c == '>')
-            out += "&#62;";
-        else
-            out += c;
+constexpr auto npos = std::string_view::npos;
+
+// Appends text with every "<" and ">" as "&#60;" and "&#62;".
+void AppendAngleEntities(std::string& out, std::string_view text) {
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '<' && text[i] != '>') continue;
+        out.append(text.substr(copied, i - copied));
+        out += text[i] == '<' ? "&#60;" : "&#62;";
+        copied = i + 1;
     }
-    return out;
+    out.append(text.substr(copied));
+}
+
+bool HasSquareBracket(std::string_view text) {
+    return text.find('[') != npos || text.find(']') != npos;
 }
 
 // The words the translators supplied stand in brackets and are shown in
-// italics, with or without the brackets.
-std::string ItalicSuppliedWords(std::string_view text, bool showBrackets) {
-    if (text.find_first_of("[]") == std::string_view::npos) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + 32);
-    for (char c : text) {
-        if (c == '[') {
-            if (showBrackets) out += '[';
-            out += "<i>";
-        } else if (c == ']') {
-            out += "</i>";
-            if (showBrackets) out += ']';
+// italics, with or without the brackets. The brackets are few: they are
+// looked for, not every byte tested.
+void AppendItalicSuppliedWords(std::string& out, std::string_view text, bool showBrackets) {
+    std::size_t copied = 0;
+    std::size_t open = text.find('[');
+    std::size_t close = text.find(']');
+    while (open != npos || close != npos) {
+        const std::size_t i = std::min(open, close);
+        out.append(text.substr(copied, i - copied));
+        if (i == open) {
+            out += showBrackets ? "[<i>" : "<i>";
+            open = text.find('[', i + 1);
         } else {
-            out += c;
+            out += showBrackets ? "</i>]" : "</i>";
+            close = text.find(']', i + 1);
         }
+        copied = i + 1;
     }
-    return out;
+    out.append(text.substr(copied));
 }
 
-std::string Escaped(std::string_view text) {
-    return NeedsHtmlEscaping(text) ? EscapeHtmlText(text) : std::string(text);
+// What NeedsHtmlEscaping tells, by a plain loop: it runs on the parts of
+// every verse of a page, and they are short.
+bool HasHtmlSpecial(std::string_view text) {
+    for (char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"') return true;
+    }
+    return false;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    if (HasHtmlSpecial(text))
+        out += EscapeHtmlText(text);
+    else
+        out += text;
 }
 
 // The two heading links of the verse. A line of a parallel Bible may hold
 // anything where a book name or a number should be, so the links are built
 // again from escaped parts when one of them holds a character that would
-// end the attribute or open a tag; storage keeps such a rebuilt heading.
-std::string_view SafeHeading(const VerseParts& parts, std::string& storage) {
-    if (parts.heading.empty()) return parts.heading;
-    if (!NeedsHtmlEscaping(parts.book) && !NeedsHtmlEscaping(parts.linkBook) &&
-        !NeedsHtmlEscaping(parts.chapter) && !NeedsHtmlEscaping(parts.verse))
-        return parts.heading;
+// end the attribute or open a tag.
+void AppendHeading(std::string& out, const VerseParts& parts) {
+    if (parts.heading.empty()) return;
+    if (!HasHtmlSpecial(parts.book) && !HasHtmlSpecial(parts.linkBook) && !HasHtmlSpecial(parts.chapter) &&
+        !HasHtmlSpecial(parts.verse)) {
+        out += parts.heading;
+        return;
+    }
     const std::string book = EscapeHtmlText(parts.book);
     const std::string link = EscapeHtmlText(parts.linkBook);
     const std::string chapter = EscapeHtmlText(parts.chapter);
     const std::string verse = EscapeHtmlText(parts.verse);
-    storage = "<a href=\"" + link + " " + chapter + "\">" + book + "</a> <a href=\"related:" + link + " " + chapter +
-              ":" + verse + "\">" + chapter + ":" + verse + "</a>";
-    return storage;
+    out += "<a href=\"" + link + " " + chapter + "\">" + book + "</a> <a href=\"related:" + link + " " + chapter + ":" +
+           verse + "\">" + chapter + ":" + verse + "</a>";
 }
 
-// The pieces joined, in one allocation.
-std::string Join(std::initializer_list<std::string_view> pieces) {
-    std::size_t size = 0;
-    for (std::string_view piece : pieces) size += piece.size();
-    std::string out;
-    out.reserve(size);
-    for (std::string_view piece : pieces) out += piece;
-    return out;
-}
+// What the link to the verse's cross-references shows.
+enum class LinkLabel {
+    ChapterAndVerse,  // "c:v"
+    VerseNumber,      // "v"
+    Numbering,        // "c:v" where a chapter begins (verse "1"), else "v"
+};
 
 // <a href="related:{b} {c}:{v}">{label}</a>
-std::string RelatedLink(const VerseParts& parts, std::string_view label) {
-    std::string out = "<a href=\"related:";
-    out += Escaped(parts.linkBook);
+void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel label) {
+    out += "<a href=\"related:";
+    AppendEscaped(out, parts.linkBook);
     out += ' ';
-    out += Escaped(parts.chapter);
+    AppendEscaped(out, parts.chapter);
     out += ':';
-    out += Escaped(parts.verse);
+    AppendEscaped(out, parts.verse);
     out += "\">";
-    out += label;
+    if (label == LinkLabel::ChapterAndVerse || (label == LinkLabel::Numbering && parts.verse == "1")) {
+        AppendEscaped(out, parts.chapter);
+        out += ':';
+    }
+    AppendEscaped(out, parts.verse);
     out += "</a>";
-    return out;
 }
 
-std::string ChapterAndVerse(const VerseParts& parts) {
-    return Escaped(parts.chapter) + ":" + Escaped(parts.verse);
+// Scratch texts of the verse text's steps, kept from verse to verse.
+struct VerseTextBuffers {
+    std::string escaped;
+    std::string marked;
+};
+
+// The verse text: angle brackets as entities (when it holds a "<" at all:
+// the titles of the Psalms stand between "<<" and ">>"), the search terms
+// marked, the supplied words in italics. The steps that change nothing
+// are left out.
+void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query,
+                     const GuiSettings& settings) {
+    thread_local VerseTextBuffers buffers;
+    std::string_view text = parts.text;
+    if (text.find('<') != npos) {
+        buffers.escaped.clear();
+        AppendAngleEntities(buffers.escaped, text);
+        text = buffers.escaped;
+    }
+    const bool marking = settings.highlighting && query.termCount > 0;
+    const bool italics = HasSquareBracket(text) || (marking && (HasSquareBracket(settings.KeywordMarkOpen) ||
+                                                                HasSquareBracket(settings.KeywordMarkClose)));
+    if (!italics) {
+        AppendMarkedSearchTerms(out, query, text, settings);
+        return;
+    }
+    if (marking) {
+        buffers.marked.clear();
+        AppendMarkedSearchTerms(buffers.marked, query, text, settings);
+        text = buffers.marked;
+    }
+    AppendItalicSuppliedWords(out, text, settings.brackets);
 }
 
-// "c:v" where a chapter begins (verse "1"), the verse number elsewhere.
-std::string VerseLabel(const VerseParts& parts) {
-    return parts.verse == "1" ? ChapterAndVerse(parts) : Escaped(parts.verse);
-}
-
-std::string VerseText(const VerseParts& parts, const SearchQuery& query, const GuiSettings& settings) {
-    std::string text = EscapeVerseText(parts.text);
-    if (settings.highlighting) text = MarkSearchTerms(query, text, settings);
-    return ItalicSuppliedWords(text, settings.brackets);
-}
-
-// Style 0: the reference once, before the first verse, then verse numbers.
-std::string StyleReference(const VerseParts& parts, int position, std::string_view range, const std::string& text) {
-    switch (position) {
-        case SingleVerse: {
-            std::string storage;
-            return Join({SafeHeading(parts, storage), " ", text});
+// What stands before the verse text. Style 0 shows the reference once,
+// before the first verse, then verse numbers; styles 1 and 2 are
+// quotations with the reference after them, style 2 with verse numbers.
+void AppendOpening(std::string& out, const VerseParts& parts, int style, int position, std::string_view range) {
+    if (style == 0) {
+        if (position == SingleVerse) {
+            AppendHeading(out, parts);
+        } else if (position == FirstVerse) {
+            out += range;
+            out += " - ";
+            AppendRelatedLink(out, parts, LinkLabel::ChapterAndVerse);
+        } else {
+            AppendRelatedLink(out, parts, LinkLabel::Numbering);
         }
-        case FirstVerse:
-            return std::string(range) + " - " + RelatedLink(parts, ChapterAndVerse(parts)) + " " + text + " ";
-        case MiddleVerse:
-        case LastVerse: return RelatedLink(parts, VerseLabel(parts)) + " " + text + " ";
-        default: return {};
+        out += ' ';
+        return;
+    }
+    if (position == SingleVerse || position == FirstVerse) out += '"';
+    if (style == 2 && position != SingleVerse) {
+        AppendRelatedLink(out, parts,
+                          position == FirstVerse    ? LinkLabel::ChapterAndVerse
+                          : position == MiddleVerse ? LinkLabel::Numbering
+                                                    : LinkLabel::VerseNumber);
+        out += ' ';
     }
 }
 
-// Styles 1 and 2 show a verse that stands alone the same way.
-std::string QuotedVerse(const VerseParts& parts, const std::string& text) {
-    std::string storage;
-    return Join({"\"", text, "\" (", SafeHeading(parts, storage), ")"});
-}
-
-// Style 1: a quotation without verse numbers, the reference after it.
-std::string StyleQuotation(const VerseParts& parts, int position, std::string_view range, const std::string& text) {
-    switch (position) {
-        case SingleVerse: return QuotedVerse(parts, text);
-        case FirstVerse: return "\"" + text + " ";
-        case MiddleVerse: return text + " ";
-        case LastVerse: return text + "\" (" + std::string(range) + ")";
-        default: return {};
+// What stands after it: a verse that stands alone shows its heading links
+// after a quotation, the last verse of a passage the passage's.
+void AppendClosing(std::string& out, const VerseParts& parts, int style, int position, std::string_view range) {
+    if (style == 0) {
+        if (position != SingleVerse) out += ' ';
+        return;
+    }
+    if (position == SingleVerse) {
+        out += "\" (";
+        AppendHeading(out, parts);
+        out += ')';
+    } else if (position == LastVerse) {
+        out += "\" (";
+        out += range;
+        out += ')';
+    } else {
+        out += ' ';
     }
 }
 
-// Style 2: a quotation with verse numbers, the reference after it.
-std::string StyleNumberedQuotation(const VerseParts& parts, int position, std::string_view range,
-                                   const std::string& text) {
-    switch (position) {
-        case SingleVerse: return QuotedVerse(parts, text);
-        case FirstVerse: return "\"" + RelatedLink(parts, ChapterAndVerse(parts)) + " " + text + " ";
-        case MiddleVerse: return RelatedLink(parts, VerseLabel(parts)) + " " + text + " ";
-        case LastVerse:
-            return RelatedLink(parts, Escaped(parts.verse)) + " " + text + "\" (" + std::string(range) + ")";
-        default: return {};
-    }
+// True when the text is a view into the string it is about to be appended
+// to.
+bool PointsInto(const std::string& text, std::string_view piece) {
+    if (piece.empty()) return false;
+    const std::less_equal<const char*> le;
+    return le(text.data(), piece.data()) && le(piece.data(), text.data() + text.size());
 }
 
 std::string_view VerseAt(VerseIndex i) {
@@ -192,12 +238,11 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
         SplitVerse(VerseAt(i), parts, ShownParallelBookNames(settings));
-        page.AppendCell(RenderVerse(parts, settings.formattype, range.position, range.heading, query, settings));
+        AppendVerseCell(page, parts, settings.formattype, range.position, range.heading, query);
         page.NoteVerse(i);
         if (settings.ParallelMode) {
             SplitVerse(ParallelVerseAt(settings, i), parts, ShownParallelBookNames(settings));
-            page.AppendCell(
-                RenderVerse(parts, settings.formattype, range.position, range.displayRef, query, settings));
+            AppendVerseCell(page, parts, settings.formattype, range.position, range.displayRef, query);
             page.RowBreak();
         }
         if (range.position == SingleVerse || range.position == LastVerse) break;
@@ -207,19 +252,34 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 
 }  // namespace
 
-std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                        const SearchQuery& query, const GuiSettings& settings) {
+void AppendRenderedVerse(std::string& out, const VerseParts& parts, int style, int position,
+                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings) {
     if (settings.ParallelMode) {
         style = 0;
         position = SingleVerse;
     }
-    if (style < 0 || style > 2 || position < SingleVerse || position > LastVerse) return {};
-    const std::string text = VerseText(parts, query, settings);
-    switch (style) {
-        case 0: return StyleReference(parts, position, rangeHeading, text);
-        case 1: return StyleQuotation(parts, position, rangeHeading, text);
-        default: return StyleNumberedQuotation(parts, position, rangeHeading, text);
+    if (style < 0 || style > 2 || position < SingleVerse || position > LastVerse) return;
+    AppendOpening(out, parts, style, position, rangeHeading);
+    AppendVerseText(out, parts, query, settings);
+    AppendClosing(out, parts, style, position, rangeHeading);
+}
+
+std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
+                        const SearchQuery& query, const GuiSettings& settings) {
+    std::string out;
+    AppendRenderedVerse(out, parts, style, position, rangeHeading, query, settings);
+    return out;
+}
+
+void AppendVerseCell(Page& page, const VerseParts& parts, int style, int position, std::string_view rangeHeading,
+                     const SearchQuery& query) {
+    const GuiSettings& settings = page.settings();
+    if (settings.ParallelMode || PointsInto(page.PageHtml, rangeHeading)) {
+        page.AppendCell(RenderVerse(parts, style, position, rangeHeading, query, settings));
+        return;
     }
+    // A cell of the single-column layout is its fragment as it stands.
+    AppendRenderedVerse(page.PageHtml, parts, style, position, rangeHeading, query, settings);
 }
 
 void RenderReferenceList(Page& page, std::string_view reference, ReferenceRange& range, SearchQuery& query,

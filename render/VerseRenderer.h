@@ -21,6 +21,16 @@ namespace quillmere {
 std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
                         const SearchQuery& query, const GuiSettings& settings);
 
+// RenderVerse appended to out (a page being built), without a fragment of
+// its own. rangeHeading must not lie in out.
+void AppendRenderedVerse(std::string& out, const VerseParts& parts, int style, int position,
+                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings);
+
+// page.AppendCell(RenderVerse(...)) with the page's settings, the verse
+// written straight into the page where the layout allows.
+void AppendVerseCell(Page& page, const VerseParts& parts, int style, int position, std::string_view rangeHeading,
+                     const SearchQuery& query);
+
 // The verses of a (normalised) reference text such as "is. 61:1;lk 4:18",
 // appended to the page one reference after another, with the parallel verse
 // beside each verse while a parallel Bible is shown, and a "No verses found
