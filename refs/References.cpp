@@ -196,21 +196,22 @@ std::string NextReference(std::string_view previous, std::string_view part, bool
 
 // Appends the references of one item ("John 3:16,18,4:2"), each followed by
 // ';': the first as written, every later one completed from the one before.
-void AppendItemReferences(std::string_view item, std::string& out) {
+// False when the result would grow past MaxExpandedListLength.
+bool AppendItemReferences(std::string_view item, std::string& out) {
     const std::size_t lastColon = item.rfind(':');
     std::size_t comma = item.find(',');
     std::string reference(item.substr(0, comma));
-    while (comma != npos) {
+    while (true) {
+        if (out.size() + reference.size() + 1 > MaxExpandedListLength) return false;
         out += reference;
         out += ';';
+        if (comma == npos) return true;
         const std::size_t next = item.find(',', comma + 1);
         const std::string_view part = item.substr(comma + 1, next == npos ? npos : next - comma - 1);
         const bool restHasColon = lastColon != npos && lastColon > comma;
         reference = NextReference(reference, part, restHasColon);
         comma = next;
     }
-    out += reference;
-    out += ';';
 }
 
 // Expands every item of a framed list (";item;item;") into one item per
@@ -218,10 +219,10 @@ void AppendItemReferences(std::string_view item, std::string& out) {
 // in front is not written. Each item is walked once.
 std::string ExpandItems(std::string_view framed) {
     std::string out;
-    out.reserve(framed.size());
+    out.reserve(std::min(framed.size(), MaxExpandedListLength));
     std::size_t sep = 0;
     for (std::size_t next; (next = framed.find(';', sep + 1)) != npos; sep = next) {
-        AppendItemReferences(framed.substr(sep + 1, next - sep - 1), out);
+        if (!AppendItemReferences(framed.substr(sep + 1, next - sep - 1), out)) break;
     }
     return out;
 }

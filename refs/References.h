@@ -16,7 +16,10 @@ void NormaliseQuery(std::string& query);
 bool LooksLikeReference(std::string_view text);
 
 // "John 3:16,18;Mark 1:1" -> "John 3:16;John 3:18;Mark 1:1;"
+// Some comma lists grow with every item ("Luke 1,1 1,1 1,..."); expansion
+// stops before the result passes MaxExpandedListLength, dropping the rest.
 std::string ExpandReferenceList(std::string_view text);
+inline constexpr std::size_t MaxExpandedListLength = 16u << 20;
 
 // Where a matched string stands in its reference.
 enum RangePosition : int {

@@ -204,3 +204,26 @@ TEST(ExpandReferenceListEquivalence, HundredThousandCommasExpandToEveryItem) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// A list whose every item is longer than the one before ("Luke 1,1 1,1 1,..."
+// borrows all up to the last space each time) would grow with the square of
+// its length; expansion stops before the result passes its limit, keeping
+// the items before it whole.
+TEST(ExpandReferenceList, GrowingListsStopAtTheLimit) {
+    std::string list = "Luke 1";
+    for (int i = 0; i < 50000; ++i) list += ",1 1";
+    const std::string expanded = ExpandReferenceList(list);
+    EXPECT_LE(expanded.size(), MaxExpandedListLength);
+    EXPECT_GT(expanded.size(), MaxExpandedListLength / 2);
+    ASSERT_TRUE(expanded.ends_with(";"));
+    // The items kept are those the steps give, in order.
+    const std::string small = "Luke 1,1 1,1 1,1 1";
+    EXPECT_EQ(ExpandReferenceList(small), ExpandReferenceListByTheSteps(small));
+    EXPECT_TRUE(expanded.starts_with(ExpandReferenceListByTheSteps(small).substr(0, 30)));
+}
+
+}  // namespace
+}  // namespace quillmere
