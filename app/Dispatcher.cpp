@@ -27,21 +27,12 @@ bool IsStopWord(std::string_view q) {
     return false;
 }
 
-std::string Heading(const GuiSettings& s, std::string_view title) {
-    std::string h = "<span ";
-    h += s.HeadingStyle;
-    h += "><h1>";
-    h += title;
-    h += "</h1></span>";
-    return h;
-}
-
 // Shows the title and a waiting line while a large result is rendered, and
 // lets the window repaint once; the title stays in the page being built.
 void ShowWaitingPage(QueryContext& c) {
     Page& page = c.page;
     std::string saved = PageBufferSwap(page, "");
-    page.AppendCell(Heading(page.settings(), "More than 1000 results. Please wait..."));
+    page.AppendCell(HeadingFragment(page.settings(), "h1", "More than 1000 results. Please wait..."));
     page.RowBreak();
     page.ShowPage();
     c.waiting = true;
@@ -126,7 +117,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
         return;
     }
 
-    page.AppendBlock(Heading(page.settings(), q));
+    page.AppendBlock(HeadingFragment(page.settings(), "h1", q));
     if (LooksLikeReference(q)) {
         RenderReferenceList(page, q, c.range, c.query, c.parts);
         page.ShowPage();

@@ -49,9 +49,9 @@ std::string GroupList(bool newTestament, const DisplayName& display) {
 void AppendBooksColumn(Page& page, const DisplayName& display) {
     const std::string& hs = page.settings().HeadingStyle;
     page.AppendCell("<h1><span " + hs + ">Books of the Bible</span></h1>");
-    page.AppendCell("<span " + hs + "><h2>Old Testament</h2></span>");
+    page.AppendCell(HeadingFragment(page.settings(), "h2", "Old Testament"));
     page.AppendCell(GroupList(false, display));
-    page.AppendCell("<span " + hs + "><h2>New Testament</h2></span>");
+    page.AppendCell(HeadingFragment(page.settings(), "h2", "New Testament"));
     page.AppendCell(GroupList(true, display));
 }
 

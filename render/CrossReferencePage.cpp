@@ -73,8 +73,7 @@ void AppendEntryList(Page& page, const std::string& quoted, std::string_view ref
 
 void RenderEntry(Page& page, std::string_view entry, SearchQuery& search, VerseParts& parts) {
     const CrossReferenceParts split = SplitCrossReference(entry);
-    page.AppendBlock("<span " + page.settings().HeadingStyle + "><h2>" + std::string(split.phrase) +
-                     "</h2></span>");
+    page.AppendBlock(HeadingFragment(page.settings(), "h2", split.phrase));
     const std::string quoted = QuotedPhrase(split.phrase);
     PrepareKeywordSearch(search, quoted, page.settings());
 

@@ -10,11 +10,6 @@ std::string OnWebSite(std::string_view path) {
     return std::string(WebSite) + std::string(path);
 }
 
-std::string Heading(const GuiSettings& settings, std::string_view level, std::string_view title) {
-    return "<span " + settings.HeadingStyle + "><" + std::string(level) + ">" + std::string(title) + "</" +
-           std::string(level) + "></span>";
-}
-
 std::string Link(std::string_view target, std::string_view text) {
     return "<a href=\"" + std::string(target) + "\">" + std::string(text) + "</a>";
 }
@@ -74,7 +69,7 @@ void AppendReferenceExamples(Page& page) {
 // A section of "General usage": its heading, then its paragraphs with a
 // line break between two of them.
 void AppendSection(Page& page, std::string_view title, std::initializer_list<std::string> paragraphs) {
-    page.AppendCell(Heading(page.settings(), "h2", title));
+    page.AppendCell(HeadingFragment(page.settings(), "h2", title));
     bool first = true;
     for (const std::string& paragraph : paragraphs) {
         if (!first) page.RowBreak();
@@ -85,7 +80,7 @@ void AppendSection(Page& page, std::string_view title, std::initializer_list<std
 
 void AppendGeneralUsage(Page& page) {
     const std::string settingsLink = Link("about:settings", "Settings");
-    page.AppendCell(Heading(page.settings(), "h1", "General usage"));
+    page.AppendCell(HeadingFragment(page.settings(), "h1", "General usage"));
     AppendSection(page, "Using extensive search",
                   {R"(Extensive search is enabled by default. This means that if you search for "believe", Quillmere will also show verses that contain "believing", "believed", "believeth" etc. Using extensive search makes Quillmere slightly slower. If you want to search more specifically or quickly, you can disable Extensive search in )" +
                    settingsLink + "."});
@@ -153,7 +148,7 @@ void WelcomePage(Page& page) {
     const SingleLayoutScope single(settings);
     if (single.wasParallel()) page.AppendCell(PageTableClose);
 
-    page.AppendCell(Heading(settings, "h1", "Welcome to Quillmere"));
+    page.AppendCell(HeadingFragment(settings, "h1", "Welcome to Quillmere"));
     page.RowBreak();
     page.AppendCell("Version: " + std::string(Version) + "  " +
                     Link(UpdateCheckAddress(), "<b>Check for updates</b>"));
@@ -175,18 +170,18 @@ void HelpPage(Page& page) {
     const SingleLayoutScope single(settings);
     if (single.wasParallel()) page.AppendCell(PageTableClose);
 
-    page.AppendCell(Heading(settings, "h1", "How to search for keywords"));
+    page.AppendCell(HeadingFragment(settings, "h1", "How to search for keywords"));
     page.RowBreak();
     page.AppendCell("<ul>");
     AppendKeywordExamples(page);
     page.AppendCell("</ul>");
-    page.AppendCell(Heading(settings, "h2", "\"Scope:\" names"));
+    page.AppendCell(HeadingFragment(settings, "h2", "\"Scope:\" names"));
     page.AppendCell(
         "ot, old testament, law, pentateuch, history, wisdom, prophets, majorprophets, major, minorprophets, "
         "minor, nt, new testament, gospels, epistles, paul, paulsepistles, generalepistles, general");
     page.RowBreak();
 
-    page.AppendCell(Heading(settings, "h1", "How to view verses"));
+    page.AppendCell(HeadingFragment(settings, "h1", "How to view verses"));
     page.RowBreak();
     page.AppendCell("<ul>");
     AppendReferenceExamples(page);

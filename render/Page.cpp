@@ -33,6 +33,19 @@ void AppendFramed(std::string& text, std::string_view open, std::string_view fra
 
 }  // namespace
 
+std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title) {
+    std::string h = "<span ";
+    h += settings.HeadingStyle;
+    h += "><";
+    h += level;
+    h += '>';
+    h += title;
+    h += "</";
+    h += level;
+    h += "></span>";
+    return h;
+}
+
 void Page::AppendCell(std::string_view fragment) {
     if (!settings_.ParallelMode) {
         PageHtml += fragment;

@@ -28,6 +28,10 @@ public:
     virtual void ApplyBackgroundImage() {}
 };
 
+// A page heading: "<span " + HeadingStyle + "><h1>" + title + "</h1></span>"
+// (level "h1" or "h2"); builders append it with AppendBlock or AppendCell.
+std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title);
+
 class Page {
 public:
     Page(GuiSettings& settings, PageView& view) : settings_(settings), view_(view) {}
