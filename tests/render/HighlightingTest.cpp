@@ -7,21 +7,6 @@
 namespace quillmere::test {
 namespace {
 
-struct Term {
-    std::string text;
-    bool phrase = false;
-};
-
-SearchQuery QueryOf(const std::vector<Term>& terms) {
-    SearchQuery q;
-    for (const Term& t : terms) {
-        q.terms[q.termCount] = t.text;
-        q.termIsPhrase[q.termCount] = t.phrase;
-        ++q.termCount;
-    }
-    return q;
-}
-
 constexpr std::string_view John3_16 =
     "For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him should "
     "not perish, but have everlasting life.";

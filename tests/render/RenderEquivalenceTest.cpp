@@ -209,21 +209,6 @@ std::string RenderVerse(const VerseParts& parts, int style, int position, std::s
 
 }  // namespace reference
 
-struct Term {
-    std::string text;
-    bool phrase = false;
-};
-
-SearchQuery QueryOf(const std::vector<Term>& terms) {
-    SearchQuery q;
-    for (const Term& t : terms) {
-        q.terms[q.termCount] = t.text;
-        q.termIsPhrase[q.termCount] = t.phrase;
-        ++q.termCount;
-    }
-    return q;
-}
-
 // Single words (also repeated, also words the markers spell, also ones
 // with something else than a-z), phrases, and terms without a letter.
 const std::vector<std::vector<Term>> Queries = {

@@ -81,6 +81,22 @@ protected:
 };
 
 // Occurrences of what in text.
+// A query of the given terms, as the keyword parser leaves them.
+struct Term {
+    std::string text;
+    bool phrase = false;
+};
+
+inline SearchQuery QueryOf(const std::vector<Term>& terms) {
+    SearchQuery q;
+    for (const Term& t : terms) {
+        q.terms[q.termCount] = t.text;
+        q.termIsPhrase[q.termCount] = t.phrase;
+        ++q.termCount;
+    }
+    return q;
+}
+
 inline int CountOf(std::string_view text, std::string_view what) {
     int count = 0;
     for (std::size_t p = text.find(what); p != std::string_view::npos; p = text.find(what, p + what.size()))
