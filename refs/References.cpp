@@ -284,23 +284,7 @@ std::string_view LinkBookName(std::string_view book, std::span<const std::string
 
 void BuildVerseHeading(VerseParts& p) {
     p.heading.clear();
-    p.heading += "<a href=\"";
-    p.heading += p.linkBook;
-    p.heading += ' ';
-    p.heading += p.chapter;
-    p.heading += "\">";
-    p.heading += p.book;
-    p.heading += "</a> <a href=\"related:";
-    p.heading += p.linkBook;
-    p.heading += ' ';
-    p.heading += p.chapter;
-    p.heading += ':';
-    p.heading += p.verse;
-    p.heading += "\">";
-    p.heading += p.chapter;
-    p.heading += ':';
-    p.heading += p.verse;
-    p.heading += "</a>";
+    AppendVerseHeadingLinks(p.heading, p.book, p.linkBook, p.chapter, p.verse);
 }
 
 }  // namespace
@@ -337,6 +321,27 @@ std::string ExpandReferenceList(std::string_view text) {
     FrameWithSemicolons(list);
     JoinLetterlessItems(list);
     return ExpandItems(list);
+}
+
+void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::string_view linkBook,
+                             std::string_view chapter, std::string_view verse) {
+    out += "<a href=\"";
+    out += linkBook;
+    out += ' ';
+    out += chapter;
+    out += "\">";
+    out += book;
+    out += "</a> <a href=\"related:";
+    out += linkBook;
+    out += ' ';
+    out += chapter;
+    out += ':';
+    out += verse;
+    out += "\">";
+    out += chapter;
+    out += ':';
+    out += verse;
+    out += "</a>";
 }
 
 bool ReferenceRange::Parse(std::string_view typed) {

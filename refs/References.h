@@ -69,6 +69,11 @@ struct VerseParts {
     std::string linkBook;  // canonical name used in links
 };
 
+// The two heading links of a verse:
+// <a href="{linkBook} {chapter}">{book}</a> <a href="related:{linkBook} {chapter}:{verse}">{chapter}:{verse}</a>
+void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::string_view linkBook,
+                             std::string_view chapter, std::string_view verse);
+
 // Splits "Book c:v text". When parallelBookNames is not empty (a parallel
 // Bible is shown), a book equal to one of those names links under the
 // canonical name at the same position.

@@ -80,12 +80,8 @@ void AppendHeading(std::string& out, const VerseParts& parts) {
         out += parts.heading;
         return;
     }
-    const std::string book = EscapeHtmlText(parts.book);
-    const std::string link = EscapeHtmlText(parts.linkBook);
-    const std::string chapter = EscapeHtmlText(parts.chapter);
-    const std::string verse = EscapeHtmlText(parts.verse);
-    out += "<a href=\"" + link + " " + chapter + "\">" + book + "</a> <a href=\"related:" + link + " " + chapter + ":" +
-           verse + "\">" + chapter + ":" + verse + "</a>";
+    AppendVerseHeadingLinks(out, EscapeHtmlText(parts.book), EscapeHtmlText(parts.linkBook),
+                            EscapeHtmlText(parts.chapter), EscapeHtmlText(parts.verse));
 }
 
 // What the link to the verse's cross-references shows.
