@@ -23,8 +23,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The source data folder defaults to ../shared/data; QUILLMERE_DATA_DIR in the
-# environment names another.
+# The source data folder defaults to data/source in this repository;
+# QUILLMERE_DATA_DIR in the environment names another.
 data_option=()
 [ -n "${QUILLMERE_DATA_DIR:-}" ] && data_option=(-DQUILLMERE_DATA_DIR="$QUILLMERE_DATA_DIR")
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${data_option[@]}"
