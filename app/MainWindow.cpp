@@ -1,0 +1,219 @@
+#include "app/MainWindow.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+
+#include "app/Images.h"
+#include "app/SettingsDialog.h"
+#include "app/WindowRules.h"
+#include "render/Highlighting.h"
+#include "settings/ParallelBible.h"
+#include "settings/SettingsFile.h"
+
+namespace quillmere {
+
+wxBEGIN_EVENT_TABLE(QuillmereForm, wxFrame)
+    EVT_CLOSE(QuillmereForm::OnClose)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const wxColour Orange(255, 153, 0);
+constexpr int AutoPastePeriod = 2000;
+constexpr int TypingDelay = 1000;
+
+}  // namespace
+
+QuillmereForm::QuillmereForm(GuiSettings& settings, const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxPoint(settings.x, settings.y), wxSize(settings.width, settings.height),
+              wxDEFAULT_FRAME_STYLE, "frame"),
+      settings_(settings),
+      AutoPasteTimer(this),
+      TypingTimer(this) {
+    SetIcons(ProgramIcons());
+    if (!settings_.HasBackgroundImage) SetBackgroundColour(Orange);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    TopBarSizer = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(TopBarSizer, 0, wxALL, 5);
+    BuildTopBar();
+
+    pageViewOwner_ = std::make_unique<WebPageView>(this, settings_, *this);
+    PageView = pageViewOwner_.get();
+    column->Add(PageView->Window(), 1, wxEXPAND);
+    BuildFindBar();
+    column->Add(findBar_, 0, wxEXPAND);
+    findBar_->Hide();
+
+    page_ = std::make_unique<Page>(settings_, *PageView);
+    context_ = std::make_unique<QueryContext>(*page_, *this);
+    page_->PageHtml.clear();
+
+    AutoPasteTimer.Bind(wxEVT_TIMER, &QuillmereForm::OnAutoPasteTimer, this);
+    if (settings_.autopaste) AutoPasteTimer.Start(AutoPastePeriod);
+    TakeClipboardSnapshot();
+    TypingTimer.Bind(wxEVT_TIMER, &QuillmereForm::OnTypingTimer, this);
+
+    SetSizer(column);
+    Layout();
+
+    Bind(wxEVT_SIZE, &QuillmereForm::OnWindowSize, this);
+    Bind(wxEVT_ACTIVATE, &QuillmereForm::OnActivate, this);
+    Bind(wxEVT_PAINT, &QuillmereForm::OnPaint, this);
+    SetupShortcuts();
+    SearchField->SetFocus();
+}
+
+QuillmereForm::~QuillmereForm() {
+    AutoPasteTimer.Stop();
+    TypingTimer.Stop();
+}
+
+wxBitmapButton* QuillmereForm::MakeButton(const char* icon, const wxString& tip,
+                                          void (QuillmereForm::*handler)(wxCommandEvent&)) {
+    auto* button = new wxBitmapButton(this, wxID_ANY, IconBundle(icon, settings_.DefaultTextColour),
+                                      wxDefaultPosition, wxSize(35, 35), wxBU_AUTODRAW | wxBORDER_NONE,
+                                      wxDefaultValidator, "button");
+    button->Bind(wxEVT_BUTTON, handler, this);
+    button->SetToolTip(tip);
+    button->SetName(tip);
+    button->SetLabel(tip);  // the accessible name
+    TopBarSizer->Add(button, 0, wxALL, 5);
+    return button;
+}
+
+void QuillmereForm::BuildTopBar() {
+    Banner = new wxStaticBitmap(this, wxID_ANY, BannerBundle(UseWideBanner(settings_.width)), wxDefaultPosition,
+                                wxDefaultSize, 0, "staticBitmap");
+    TopBarSizer->Add(Banner, 0, wxALL, 5);
+    BackButton = MakeButton("icon-back", "Back", &QuillmereForm::OnBack);
+    ForwardButton = MakeButton("icon-forward", "Forward", &QuillmereForm::OnForward);
+
+    SearchField = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(settings_.width / 3, 35), 0,
+                                 nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB, wxDefaultValidator,
+                                 "comboBox");
+    TopBarSizer->Add(SearchField, 0, wxALL, 5);
+    SearchField->Bind(wxEVT_TEXT_ENTER, &QuillmereForm::OnSearch, this);
+    SearchField->Bind(wxEVT_LEFT_DCLICK, &QuillmereForm::OnSearchFieldDoubleClick, this);
+    SearchField->Bind(wxEVT_COMBOBOX, &QuillmereForm::OnHistorySelected, this);
+    SearchField->Bind(wxEVT_TEXT, &QuillmereForm::OnSearchTextChanged, this);
+    SearchField->Bind(wxEVT_KEY_DOWN, &QuillmereForm::OnSearchFieldChar, this);
+    SearchField->Bind(wxEVT_MOUSEWHEEL, &QuillmereForm::OnSearchFieldWheel, this);
+    const wxString fieldTip = "Type verses or keywords to search and hit [Enter]";
+    SearchField->SetToolTip(fieldTip);
+    SearchField->SetName(fieldTip);
+    SearchField->SetFont(wxFont(13, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+
+    SearchButton = MakeButton("icon-search", "Search", &QuillmereForm::OnSearch);
+    SettingsButton = MakeButton("icon-settings", "Settings", &QuillmereForm::OnSettings);
+    HelpButton = MakeButton("icon-help", "Help", &QuillmereForm::OnHelp);
+    if (!settings_.HasBackgroundImage) ApplyOrangeBackground();
+}
+
+void QuillmereForm::ApplyOrangeBackground() {
+    SetBackgroundColour(Orange);
+    for (wxWindow* w : {static_cast<wxWindow*>(BackButton), static_cast<wxWindow*>(ForwardButton),
+                        static_cast<wxWindow*>(SearchButton), static_cast<wxWindow*>(SettingsButton),
+                        static_cast<wxWindow*>(HelpButton)}) {
+        w->SetBackgroundColour(Orange);
+    }
+}
+
+void QuillmereForm::ApplyPageFonts() { PageView->ApplyStyle(); }
+
+void QuillmereForm::RunQuery(const std::string& query) {
+    DispatchQuery(query, *context_);
+}
+
+void QuillmereForm::SetTitleFromField() { SetTitle(WindowTitle(SearchField->GetValue().utf8_string()).c_str()); }
+
+void QuillmereForm::FocusField() {
+    SearchField->SetFocus();
+    SearchField->SelectAll();
+}
+
+void QuillmereForm::OnActivate(wxActivateEvent&) { FocusField(); }
+
+void QuillmereForm::OnSearchFieldDoubleClick(wxMouseEvent&) { SearchField->SelectAll(); }
+
+void QuillmereForm::OnSearchTextChanged(wxCommandEvent&) { TypingTimer.Start(TypingDelay); }
+
+void QuillmereForm::OnTypingTimer(wxTimerEvent&) {
+    TypingTimer.Stop();
+    PageView->KeepScrollOnNextPage();
+    if (!MarkWordAndShowAgain(*page_, SearchField->GetValue().utf8_string())) PageView->CancelScrollRequest();
+}
+
+void QuillmereForm::OnHelp(wxCommandEvent&) {
+    SearchField->ChangeValue("about:help");
+    wxCommandEvent made;
+    OnSearch(made);
+}
+
+void QuillmereForm::OnSettings(wxCommandEvent&) {
+    if (SettingsDialog) return;  // the dialog is open already
+    SettingsForm dialog(this, "Settings", settings_);
+    SettingsDialog = &dialog;
+    dialog.ShowModal();
+    SettingsDialog = nullptr;
+
+    ApplyPageFonts();
+    if (!settings_.HasBackgroundImage) ApplyOrangeBackground();
+    Refresh(true);
+    Update();
+    if (settings_.autopaste) {
+        AutoPasteTimer.Start(AutoPastePeriod);
+    } else {
+        AutoPasteTimer.Stop();
+    }
+    // The field's own query runs again with the new settings; a field that
+    // holds "about:settings" itself would open the dialog again at once.
+    const std::string q = FieldQuery(false);
+    std::string normal = q;
+    NormaliseQuery(normal);
+    if (HasLetter(q) && normal != "about:settings") {
+        PageView->KeepScrollOnNextPage();
+        RunQuery(q);
+    }
+    SearchField->SetFocus();
+}
+
+void QuillmereForm::OnClose(wxCloseEvent&) {
+    AutoPasteTimer.Stop();
+    TypingTimer.Stop();
+    if (!IsFullScreen() && !IsIconized()) {
+        const wxRect r = GetRect();
+        settings_.x = r.x;
+        settings_.y = r.y;
+        settings_.width = r.width;
+        settings_.height = r.height;
+    }
+    SaveSettings(settings_, settings_.platform);
+    if (settings_.ParallelMode) UnloadParallelBible(settings_);
+    Destroy();
+}
+
+bool QuillmereForm::ConfirmLongSearch(std::string_view message, std::string_view caption) {
+    if (confirmAnswer_ != 0) return confirmAnswer_ != wxID_NO;
+    wxMessageDialog ask(this, wxString::FromUTF8(message.data(), message.size()),
+                        wxString::FromUTF8(caption.data(), caption.size()), wxYES | wxNO | wxNO_DEFAULT | wxICON_QUESTION);
+    return ask.ShowModal() != wxID_NO;
+}
+
+void QuillmereForm::OpenSettings() {
+    wxCommandEvent made;
+    OnSettings(made);
+}
+
+void QuillmereForm::YieldToEvents() { wxYield(); }
+
+void QuillmereForm::PageShown() {
+    if (pageShownHook) pageShownHook();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,85 @@
+// The window's size: the top bar laid out by hand on every size change, the
+// banner switched at 950 pixels, and the "view:" sizes.
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+
+#include "app/Images.h"
+#include "app/MainWindow.h"
+#include "app/WindowRules.h"
+
+namespace quillmere {
+
+void QuillmereForm::SwitchBanner(bool wide) {
+    const int before = Banner->GetSize().x;
+    Banner->SetBitmap(BannerBundle(wide));
+    Banner->SetSize(Banner->GetBestSize());
+    const int shift = Banner->GetSize().x - before;
+    const int ybar = SearchButton->GetPosition().y;
+    for (wxWindow* w : {static_cast<wxWindow*>(BackButton), static_cast<wxWindow*>(ForwardButton),
+                        static_cast<wxWindow*>(SearchField), static_cast<wxWindow*>(SearchButton),
+                        static_cast<wxWindow*>(SettingsButton), static_cast<wxWindow*>(HelpButton)}) {
+        w->Move(w->GetPosition().x + shift, w == SearchField ? w->GetPosition().y : ybar);
+    }
+    const wxSize bar = TopBarSizer->GetSize();
+    RefreshRect(wxRect(0, 0, bar.x, bar.y), true);
+}
+
+void QuillmereForm::OnWindowSize(wxSizeEvent&) {
+    if (!PageView || !Banner) return;
+    const wxRect r = GetRect();
+    if (!IsFullScreen() && !IsIconized()) {
+        settings_.x = r.x;
+        settings_.y = r.y;
+        settings_.width = r.width;
+        settings_.height = r.height;
+    }
+    const wxSize client = GetClientSize();
+    const int ybar = SearchButton->GetPosition().y;
+    const int bannerWidth = Banner->GetSize().x;
+    const int barHeight = TopBarSizer->GetSize().y + 10;  // with its border
+    const int findHeight = findBar_->IsShown() ? findBar_->GetBestSize().y : 0;
+    const wxPoint pageAt = PageView->Window()->GetPosition();
+    PageView->Window()->SetSize(pageAt.x, pageAt.y, client.x, std::max(0, client.y - barHeight - findHeight));
+    if (findHeight > 0) findBar_->SetSize(0, client.y - findHeight, client.x, findHeight);
+
+    if (ShowsNarrowBanner(bannerWidth) && UseWideBanner(settings_.width)) {
+        SwitchBanner(true);
+    } else if (ShowsWideBanner(bannerWidth) && !UseWideBanner(settings_.width)) {
+        SwitchBanner(false);
+    } else {
+        const int before = SearchField->GetSize().x;
+        SearchField->SetSize(settings_.width / 3, 30);
+        const int d = SearchField->GetSize().x - before;
+        for (wxWindow* w : {static_cast<wxWindow*>(SearchButton), static_cast<wxWindow*>(SettingsButton),
+                            static_cast<wxWindow*>(HelpButton)}) {
+            w->Move(w->GetPosition().x + d, ybar);
+        }
+    }
+}
+
+void QuillmereForm::ApplySize() {
+    SetSize(settings_.x, settings_.y, settings_.width, settings_.height, wxSIZE_AUTO);
+    wxSizeEvent made(GetSize());
+    OnWindowSize(made);
+}
+
+void QuillmereForm::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL); }
+
+void QuillmereForm::ApplyWindowSize(std::string_view name) {
+    settings_.x = 0;
+    settings_.y = 0;
+    if (name == FullScreenName) {
+        ToggleFullScreen();
+        return;
+    }
+    if (const auto size = VideoSizeByName(name)) {
+        settings_.width = size->width;
+        settings_.height = size->height;
+    }
+    ApplySize();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,182 @@
+#include "app/SettingsDialog.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
+#include <wx/filedlg.h>
+#include <wx/fontenum.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include "app/Images.h"
+#include "settings/ParallelBible.h"
+#include "settings/Paths.h"
+#include "settings/SettingsFile.h"
+
+namespace quillmere {
+
+namespace {
+
+wxColour ToWx(Colour c) { return wxColour(c.red, c.green, c.blue); }
+Colour FromWx(const wxColour& c) {
+    return Colour{static_cast<std::uint8_t>(c.Red()), static_cast<std::uint8_t>(c.Green()),
+                  static_cast<std::uint8_t>(c.Blue())};
+}
+
+const wxString VerseStyles[] = {
+    "John 3:16 For God...",
+    "...life.\" (John 3:16)",
+    "\"3:16...saved.\" (John 3:16-17)",
+};
+
+}  // namespace
+
+SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, GuiSettings& settings)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
+    SetIcons(ProgramIcons());
+    auto* outer = new wxFlexGridSizer(2, 1, 0, 0);
+    auto* grid = new wxFlexGridSizer(7, 2, 0, 0);
+    grid->SetFlexibleDirection(wxBOTH);
+    const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "Verse style:"), 0, centred, 5);
+    verseStyle = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, VerseStyles);
+    grid->Add(verseStyle, 0, centred, 5);
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "Font name:"), 0, wxALL, 5);
+    wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM);
+    faces.Sort();
+    faces.Insert("Default", 0);
+    fontName = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, faces);
+    grid->Add(fontName, 0, wxALL, 5);
+
+    grid->Add(new wxStaticText(this, wxID_ANY, "Font size:"), 0, centred, 5);
+    fontSize = new wxSpinCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 34);
+    grid->Add(fontSize, 0, centred, 5);
+
+    brackets = new wxCheckBox(this, wxID_ANY, "Show brackets [ ]");
+    highlighting = new wxCheckBox(this, wxID_ANY, "Highlight keywords in verses");
+    extensiveSearch = new wxCheckBox(this, wxID_ANY, "Enable extensive search (slower)");
+    autoPaste = new wxCheckBox(this, wxID_ANY, "AutoPaste verses");
+    for (wxCheckBox* box : {brackets, highlighting, extensiveSearch, autoPaste}) grid->Add(box, 0, centred, 5);
+
+    backgroundButton = new wxButton(this, wxID_ANY, "Choose background image...");
+    parallelButton = new wxButton(this, wxID_ANY, "Choose parallel Bible...");
+    grid->Add(backgroundButton, 0, wxALL, 5);
+    grid->Add(parallelButton, 0, wxALL, 5);
+
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_RAISED);
+    grid->Add(panel, 1, wxEXPAND | wxALL, 5);
+    grid->AddSpacer(0);
+    auto* panelRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* fontColumn = new wxBoxSizer(wxVERTICAL);
+    auto* backColumn = new wxBoxSizer(wxVERTICAL);
+    panelRow->Add(fontColumn, 1, wxEXPAND);
+    panelRow->Add(backColumn, 1, wxEXPAND);
+    fontColumn->Add(new wxStaticText(panel, wxID_ANY, "Font color:"), 0, wxALL, 5);
+    fontColour = new wxColourPickerCtrl(panel, wxID_ANY, *wxBLACK);
+    fontColumn->Add(fontColour, 0, wxALL, 5);
+    backColumn->Add(new wxStaticText(panel, wxID_ANY, "Background:"), 0, wxALL, 5);
+    backgroundColour = new wxColourPickerCtrl(panel, wxID_ANY, *wxBLACK);
+    backColumn->Add(backgroundColour, 0, wxALL, 5);
+    panel->SetSizerAndFit(panelRow);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    okButton = new wxButton(this, wxID_OK, "OK");
+    cancelButton = new wxButton(this, wxID_CANCEL, "Cancel");
+    buttons->Add(okButton, 0, wxALL | wxALIGN_RIGHT, 5);
+    buttons->Add(cancelButton, 0, wxALL, 5);
+
+    outer->Add(grid, 1, wxEXPAND | wxALL, 5);
+    outer->Add(buttons, 1, wxEXPAND | wxALL, 5);
+    SetSizer(outer);
+
+    verseStyle->SetSelection(settings_.formattype >= 0 && settings_.formattype <= 2 ? settings_.formattype
+                                                                                   : wxNOT_FOUND);
+    if (settings_.fontname.empty()) {
+        fontName->SetSelection(0);
+    } else {
+        fontName->SetSelection(fontName->FindString(wxString::FromUTF8(settings_.fontname), true));
+    }
+    fontSize->SetValue(settings_.fontsize == -1 ? 13 : settings_.fontsize);
+    brackets->SetValue(settings_.brackets);
+    highlighting->SetValue(settings_.highlighting);
+    extensiveSearch->SetValue(settings_.extensivesearch);
+    autoPaste->SetValue(settings_.autopaste);
+    fontColour->SetColour(ToWx(settings_.fontcolor));
+    backgroundColour->SetColour(ToWx(settings_.bgcolor));
+
+    okButton->Bind(wxEVT_BUTTON, &SettingsForm::OnOk, this);
+    cancelButton->Bind(wxEVT_BUTTON, &SettingsForm::OnCancel, this);
+    backgroundButton->Bind(wxEVT_BUTTON, &SettingsForm::OnChooseBackgroundImage, this);
+    parallelButton->Bind(wxEVT_BUTTON, &SettingsForm::OnChooseParallelBible, this);
+    fontColour->Bind(wxEVT_COLOURPICKER_CHANGED, &SettingsForm::OnFontColourChanged, this);
+    backgroundColour->Bind(wxEVT_COLOURPICKER_CHANGED, &SettingsForm::OnBackgroundColourChanged, this);
+
+    Fit();
+    Centre(wxBOTH);
+}
+
+void SettingsForm::OnOk(wxCommandEvent&) {
+    settings_.brackets = brackets->GetValue();
+    const int style = verseStyle->GetSelection();
+    if (style != wxNOT_FOUND) settings_.formattype = style;
+    settings_.fontname = fontName->GetSelection() == wxNOT_FOUND ? std::string()
+                                                                 : fontName->GetStringSelection().utf8_string();
+    settings_.fontsize = fontSize->GetValue();
+    settings_.highlighting = highlighting->GetValue();
+    settings_.extensivesearch = extensiveSearch->GetValue();
+    settings_.autopaste = autoPaste->GetValue();
+    settings_.bgcolor = FromWx(backgroundColour->GetColour());
+    settings_.fontcolor = FromWx(fontColour->GetColour());
+    BuildBodyTag(settings_);
+    if (settings_.fontcolor == settings_.DefaultTextColour) {
+        if (!settings_.HasBackgroundImage) settings_.HeadingStyle = OrangeHeadingStyle;
+    } else {
+        settings_.HeadingStyle.clear();
+    }
+    SaveSettings(settings_, settings_.platform);
+    EndModal(1);
+}
+
+void SettingsForm::OnCancel(wxCommandEvent&) { EndModal(0); }
+
+wxString SettingsForm::AskForFile(const wxString& message, const wxString& wildcard) {
+    if (chooseFile) return chooseFile(message, wildcard);
+    wxFileDialog dialog(this, message, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL) return {};
+    return dialog.GetPath();
+}
+
+void SettingsForm::OnChooseBackgroundImage(wxCommandEvent&) {
+    const std::string path =
+        AskForFile("Choose background image...", "JPEG files (*.JP*G)|*.jp*g;*.JP*G").utf8_string();
+    if (path.empty() || !FileExists(path)) {
+        settings_.HasBackgroundImage = false;
+        settings_.htmlbackgroundimage.clear();
+        settings_.HeadingStyle = OrangeHeadingStyle;
+        return;
+    }
+    LoadBackgroundImage(settings_, path);
+}
+
+void SettingsForm::OnChooseParallelBible(wxCommandEvent&) {
+    const std::string path =
+        AskForFile("Choose parallel Bible...", "Quillmere Bible files (*.qmpar)|*.qmpar").utf8_string();
+    if (path.empty() || !FileExists(path)) {
+        UnloadParallelBible(settings_);
+        return;
+    }
+    settings_.parallelbible = path;
+    settings_.ParallelMode = LoadParallelBible(settings_, path);
+}
+
+void SettingsForm::OnFontColourChanged(wxColourPickerEvent& event) { event.Skip(); }
+
+void SettingsForm::OnBackgroundColourChanged(wxColourPickerEvent& event) { event.Skip(); }
+
+}  // namespace quillmere

@@ -1,0 +1,110 @@
+// The page view of the main window: a web view kept behind the few things
+// the window asks of it. Page content never runs script and never loads
+// anything from outside; a small script of ours reports clicks, mouse
+// buttons, Ctrl + wheel, keys and scrolling back to the window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include "app/History.h"
+#include "render/Page.h"
+#include "render/ViewDocument.h"
+#include "settings/GuiSettings.h"
+
+class wxWebView;
+class wxWebViewEvent;
+
+namespace quillmere {
+
+// What the page reports to the window.
+class PageViewListener {
+public:
+    virtual ~PageViewListener() = default;
+    virtual void PageLinkClicked(const wxString& target) = 0;
+    virtual void PageLeftUp() = 0;
+    virtual void PageRightUp() = 0;
+    // rotation > 0: wheel turned up (away from the user).
+    virtual void PageCtrlWheel(int rotation) = 0;
+    // A key pressed in the page: its DOM key name and modifiers; true when
+    // the window took it.
+    virtual bool PageKey(const wxString& key, bool ctrl, bool alt, bool shift) = 0;
+    // The page is shown and laid out (and scrolled where it was asked to be).
+    virtual void PageShown() {}
+};
+
+class WebPageView : public PageView {
+public:
+    WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListener& listener);
+
+    wxWindow* Window() const;
+    wxWebView* WebView() const { return web_; }
+
+    // PageView: the page text ShowPage built.
+    void SetPage(const std::string& html) override;
+    void SetBackgroundColour(Colour colour) override;
+    void ApplyBackgroundImage() override;
+
+    // The standard fonts (face "" and size -1: the toolkit's), the page
+    // background colour and image applied to the page shown, in place.
+    void ApplyStyle();
+
+    // The next page shown keeps the present scroll position (a page shown
+    // again with new marks), or goes to the given one once laid out.
+    void KeepScrollOnNextPage();
+    void CancelScrollRequest() { keepScroll_ = false; }
+    void ScrollOnNextPage(ScrollPoint at);
+    void ScrollTo(ScrollPoint at);
+    void ScrollBy(int lines, int pages);
+    ScrollPoint ScrollPosition() const { return scroll_; }
+
+    wxString SelectedText() const { return selection_; }
+    // Selects the whole page; its text becomes the selected text.
+    void SelectAll();
+
+    // Shown and laid out, no page load pending.
+    bool IsPageShown() const { return shownSerial_ == serial_; }
+    unsigned long PageSerial() const { return serial_; }
+    unsigned long ShownSerial() const { return shownSerial_; }
+    // The page text as the user sees it (the document's text), read from
+    // the view; empty when the view does not answer.
+    wxString VisibleText() const;
+
+    // Find in page: the number of matches (-1 when none), highlighting the
+    // next (or previous) one.
+    long Find(const wxString& text, bool backwards);
+    void ClearFind();
+    void Print();
+
+    // The standard face and size of the toolkit.
+    static wxString StandardFace();
+    static double StandardPoints();
+
+private:
+    void OnScriptMessage(wxWebViewEvent& event);
+    void OnNavigating(wxWebViewEvent& event);
+    void OnLoaded(wxWebViewEvent& event);
+    void DisableMarkupScript();
+    ViewStyle CurrentStyle() const;
+    std::string BackgroundImageUrl() const;
+    void RunScript(const std::string& script) const;
+
+    wxWebView* web_ = nullptr;
+    GuiSettings& settings_;
+    PageViewListener& listener_;
+    unsigned long serial_ = 0;
+    unsigned long shownSerial_ = 0;
+    bool loading_ = false;
+    bool keepScroll_ = false;
+    bool scrollPending_ = false;
+    ScrollPoint pendingScroll_;
+    ScrollPoint scroll_;
+    wxString selection_;
+    mutable std::string imagePath_;
+    mutable std::string imageUrl_;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,78 @@
+#include "app/WindowRules.h"
+
+#include <array>
+#include <utility>
+
+namespace quillmere {
+
+std::string WindowTitle(std::string_view fieldText) {
+    std::string title(fieldText);
+    title += " - ";
+    title += ProgramName;
+    return title;
+}
+
+bool UseWideBanner(int windowWidth) { return windowWidth > 949; }
+bool ShowsNarrowBanner(int bannerWidth) { return bannerWidth <= 109; }
+bool ShowsWideBanner(int bannerWidth) { return bannerWidth > 110; }
+
+std::optional<VideoSize> VideoSizeByName(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, VideoSize>, 8> sizes = {{
+        {"2160p", {3840, 2160}},
+        {"1440p", {2560, 1440}},
+        {"1080p", {1920, 1080}},
+        {"720p", {1280, 720}},
+        {"480p", {854, 480}},
+        {"360p", {640, 360}},
+        {"240p", {426, 240}},
+        {"VGA", {640, 480}},
+    }};
+    for (const auto& [n, size] : sizes) {
+        if (n == name) return size;
+    }
+    return std::nullopt;
+}
+
+int FontSizeStep(int fontsize, bool larger) {
+    if (larger) {
+        if (fontsize == -1) return 14;
+        if (fontsize == 34) return 34;
+        return fontsize + 1;
+    }
+    if (fontsize == 1) return 1;
+    if (fontsize == -1) return 12;
+    return fontsize - 1;
+}
+
+bool OpensInBrowser(std::string_view target) {
+    return target.starts_with("http://") || target.starts_with("https://");
+}
+
+PageKey ClassifyPageKey(int keyCode, bool ctrlOnly, bool isNumpadEnter) {
+    if (keyCode == 1 && ctrlOnly) return PageKey::SelectAllAndCopy;
+    if (keyCode == 8) return PageKey::Backspace;
+    if (keyCode == 13 || isNumpadEnter) return PageKey::Run;
+    if (keyCode >= 33 && keyCode <= 125) return PageKey::Append;
+    return PageKey::None;
+}
+
+void TintPixels(std::uint8_t* rgb, std::size_t pixelCount, Colour colour) {
+    if (colour == Colour{0, 0, 0}) return;
+    for (std::size_t i = 0; i < pixelCount; ++i, rgb += 3) {
+        if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) {
+            rgb[0] = colour.red;
+            rgb[1] = colour.green;
+            rgb[2] = colour.blue;
+        }
+    }
+}
+
+void DarkenPixels(std::uint8_t* rgb, std::size_t pixelCount) {
+    for (std::size_t i = 0; i < pixelCount * 3; ++i) {
+        rgb[i] = rgb[i] <= 30 ? 0 : static_cast<std::uint8_t>(rgb[i] - 30);
+    }
+}
+
+int StripHeight(int imageHeight) { return imageHeight < BandHeight ? imageHeight : BandHeight; }
+
+}  // namespace quillmere

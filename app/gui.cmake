@@ -1,0 +1,34 @@
+# The desktop program: the main window and the settings dialog on the core.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+include(${wxWidgets_USE_FILE})
+
+# The window's images, compiled in.
+file(GLOB gui_images CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/images/*.png)
+set(embedded_source ${CMAKE_CURRENT_BINARY_DIR}/EmbeddedImages.cpp)
+add_custom_command(OUTPUT ${embedded_source}
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_source} "-DINPUTS=${gui_images}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/EmbedFiles.cmake
+  DEPENDS ${gui_images} ${CMAKE_CURRENT_SOURCE_DIR}/EmbedFiles.cmake
+  COMMENT "Embedding the window's images")
+
+# Everything but the entry point, so the GUI tests can drive the same window.
+add_library(quillmere_gui STATIC
+  ${embedded_source}
+  Images.cpp
+  MainWindow.cpp
+  MainWindowHistory.cpp
+  MainWindowClipboard.cpp
+  MainWindowKeys.cpp
+  MainWindowSize.cpp
+  TopBarPainting.cpp
+  SettingsDialog.cpp
+  WebPageView.cpp
+  QuillmereApp.cpp)
+target_compile_options(quillmere_gui PRIVATE ${QUILLMERE_WARNINGS})
+target_link_libraries(quillmere_gui PUBLIC quillmere_core ${wxWidgets_LIBRARIES} ${CMAKE_DL_LIBS})
+target_include_directories(quillmere_gui PUBLIC ${CMAKE_SOURCE_DIR})
+
+add_executable(quillmere Main.cpp)
+target_compile_options(quillmere PRIVATE ${QUILLMERE_WARNINGS})
+target_link_libraries(quillmere PRIVATE quillmere_gui)
+target_compile_definitions(quillmere PRIVATE QUILLMERE_VERSION="${PROJECT_VERSION}")

@@ -1,0 +1,43 @@
+// The document the desktop page view loads: a head of ours (character set,
+// security policy, fonts, colours, background image, layout helpers) around
+// the page text that ShowPage builds. Long pages are cut into blocks that the
+// view may skip laying out while they are off screen.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "settings/GuiSettings.h"
+
+namespace quillmere {
+
+struct ViewStyle {
+    std::string fontFace;          // "" = the toolkit's standard face
+    double fontPoints = 0;         // <= 0: the toolkit's standard size
+    std::string standardFace;      // the toolkit's standard face (fallback)
+    double standardPoints = 10;    // the toolkit's standard size
+    Colour background{255, 255, 255};
+    std::string backgroundImageUrl;  // a data: URL, or "" for none
+    unsigned long serial = 0;        // tells one shown page from the next
+};
+
+// Top-level line breaks of the single layout per skippable block.
+inline constexpr int BreaksPerBlock = 150;
+
+// The whole document for the page text (body tag, table opening, body).
+std::string BuildViewDocument(std::string_view pageText, const ViewStyle& style);
+
+// A CSS font-family list for a face name from the settings: the face
+// quoted and escaped, then fallbacks that cover most scripts.
+std::string CssFontFamily(std::string_view face, std::string_view standardFace);
+
+// The page text with its single-column body cut into blocks of
+// BreaksPerBlock top-level "<br>" each. Pages of the parallel layout (table
+// rows) and short pages come back unchanged.
+std::string SplitIntoBlocks(std::string_view pageText);
+
+// "data:<mime>;base64,..." for the bytes.
+std::string DataUrl(std::string_view mime, std::string_view bytes);
+
+}  // namespace quillmere
