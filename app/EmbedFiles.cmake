@@ -1,6 +1,7 @@
 # Writes a C++ source holding the bytes of every file given, with a table to
 # look them up by file name. Run as:
-#   cmake -DOUTPUT=file.cpp -DINPUTS="a.png;b.png" -P EmbedFiles.cmake
+#   cmake -DOUTPUT=file.cpp -DINPUTS="a.png|b.png" -P EmbedFiles.cmake
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(body "")
 set(table "")
 set(index 0)

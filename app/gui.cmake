@@ -5,11 +5,13 @@ include(${wxWidgets_USE_FILE})
 # The window's images, compiled in.
 file(GLOB gui_images CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/images/*.png)
 set(embedded_source ${CMAKE_CURRENT_BINARY_DIR}/EmbeddedImages.cpp)
+string(REPLACE ";" "|" gui_image_list "${gui_images}")
 add_custom_command(OUTPUT ${embedded_source}
-  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_source} "-DINPUTS=${gui_images}"
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_source} "-DINPUTS=${gui_image_list}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/EmbedFiles.cmake
   DEPENDS ${gui_images} ${CMAKE_CURRENT_SOURCE_DIR}/EmbedFiles.cmake
-  COMMENT "Embedding the window's images")
+  COMMENT "Embedding the window's images"
+  VERBATIM)
 
 # Everything but the entry point, so the GUI tests can drive the same window.
 add_library(quillmere_gui STATIC
@@ -27,6 +29,9 @@ add_library(quillmere_gui STATIC
 target_compile_options(quillmere_gui PRIVATE ${QUILLMERE_WARNINGS})
 target_link_libraries(quillmere_gui PUBLIC quillmere_core ${wxWidgets_LIBRARIES} ${CMAKE_DL_LIBS})
 target_include_directories(quillmere_gui PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(quillmere_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(quillmere_gui PUBLIC ${wxWidgets_DEFINITIONS})
+target_compile_options(quillmere_gui PUBLIC ${wxWidgets_CXX_FLAGS})
 
 add_executable(quillmere Main.cpp)
 target_compile_options(quillmere PRIVATE ${QUILLMERE_WARNINGS})

@@ -178,11 +178,15 @@ std::string BuildViewDocument(std::string_view pageText, const ViewStyle& style)
     std::snprintf(size, sizeof size, "%.1fpt", points > 0 ? points : 10.0);
     const std::string bg = style.background.ToHtml();
 
+    // The policy: nothing is loaded from anywhere but the document itself;
+    // images and fonts only as data. The page's markup runs no script (the
+    // view turns that off), so "unsafe-eval" only lets the window's own
+    // calls into the page through, which the toolkit wraps in eval.
     std::string doc;
     doc.reserve(body.size() + style.backgroundImageUrl.size() + 1200);
     doc += "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-           "style-src 'unsafe-inline'; img-src data:; font-src data:\">"
+           "script-src 'unsafe-eval'; style-src 'unsafe-inline'; img-src data:; font-src data:\">"
            "<meta name=\"quillmere-page\" content=\"";
     doc += std::to_string(style.serial);
     doc += "\"><style>html,body{margin:0;background-color:";

@@ -1,0 +1,123 @@
+// Driving the real window under X: a toolkit started without its own main
+// loop, waits on what the window shows, and real input through the X test
+// extension (wxUIActionSimulator, xdotool for the wheel).
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/uiaction.h>
+#include <wx/webview.h>
+
+#include "app/MainWindow.h"
+#include "app/QuillmereApp.h"
+#include "settings/GuiSettings.h"
+
+namespace quillmere::guitest {
+
+// Lets the toolkit run until the condition holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+// Lets pending events through for a short while (after real input, so the
+// X server and the web view have delivered it).
+inline void Settle(int milliseconds = 150) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+inline std::string TempFolder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "gui" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+}
+
+// A settings record as a fresh start would have it, with the settings file
+// in a folder of the test's own.
+inline void FreshSettings(GuiSettings& s, const std::string& folder) {
+    ResetSettings(s, ToolkitPlatformDefaults());
+    s.ProgramDir = folder;
+    s.SettingsFilePath = folder + "QuillmereGUI.ini";
+    s.x = 0;
+    s.y = 0;
+    s.width = 1200;
+    s.height = 800;
+    s.autopaste = false;
+}
+
+// Runs a script in the page and returns its result as text.
+inline std::string PageScript(QuillmereForm& w, const std::string& script) {
+    wxString result;
+    if (!w.View().WebView()->RunScript(wxString::FromUTF8(script), &result)) return {};
+    return result.utf8_string();
+}
+
+inline std::string PageText(QuillmereForm& w) { return w.View().VisibleText().utf8_string(); }
+
+inline bool WaitShown(QuillmereForm& w) {
+    return WaitFor([&w] { return w.View().IsPageShown(); });
+}
+
+// Waits for a page shown after the given serial.
+inline bool WaitNewPage(QuillmereForm& w, unsigned long before) {
+    return WaitFor([&w, before] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
+}
+
+// The screen position of the middle of the first element matching the
+// selector whose text is the given text (a link, a word in a <b>).
+inline wxPoint ScreenPointOf(QuillmereForm& w, const std::string& selector, const std::string& text) {
+    const std::string js = "(function(){var es=document.querySelectorAll('" + selector +
+                           "');for(var i=0;i<es.length;++i){if(es[i].textContent==='" + text +
+                           "'){es[i].scrollIntoView({block:'center'});var r=es[i].getBoundingClientRect();"
+                           "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);}}return '';})()";
+    const std::string at = PageScript(w, js);
+    const auto comma = at.find(',');
+    if (comma == std::string::npos) return wxDefaultPosition;
+    Settle(100);
+    return w.View().Window()->GetScreenPosition() + wxPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
+}
+
+inline void ClickAt(const wxPoint& at, int button = wxMOUSE_BTN_LEFT) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    Settle(50);
+    sim.MouseClick(button);
+    Settle(50);
+}
+
+inline void TypeIntoField(QuillmereForm& w, const std::string& text) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(w.Field()->GetScreenPosition() + wxPoint(20, 10));
+    Settle(50);
+    w.Field()->SetFocus();
+    w.Field()->SelectAll();
+    Settle(50);
+    sim.Text(text.c_str());
+    Settle(50);
+}
+
+inline void PressKey(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator sim;
+    sim.Char(key, modifiers);
+    Settle(50);
+}
+
+inline int Run(const std::string& command) { return std::system(command.c_str()); }
+
+}  // namespace quillmere::guitest

@@ -1,0 +1,228 @@
+// The main window as a user drives it, under X with real input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/bmpbuttn.h>
+#include <wx/msgdlg.h>
+#include <wx/statbmp.h>
+
+#include "GuiTestSupport.h"
+
+namespace quillmere::guitest {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void Open(const std::string& folderName, const std::string& first = {}) {
+        folder = TempFolder(folderName);
+        FreshSettings(settings, folder);
+        Configure();
+        window = OpenMainWindow(settings, first);
+        window->Raise();
+        ASSERT_TRUE(WaitShown(*window)) << "the first page was not shown";
+    }
+    virtual void Configure() {}
+    void TearDown() override {
+        if (window) {
+            window->Close(true);
+            Settle(50);
+        }
+    }
+    // Types a query into the field and presses Enter; waits for its page.
+    void Search(const std::string& query) {
+        const unsigned long before = window->View().ShownSerial();
+        TypeIntoField(*window, query);
+        PressKey(WXK_RETURN);
+        ASSERT_TRUE(WaitNewPage(*window, before)) << query;
+    }
+    // The same for a command that shows no page: waits for its entry.
+    void Command(const std::string& query) {
+        const int entries = window->History().Count();
+        TypeIntoField(*window, query);
+        PressKey(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([this, entries] { return window->History().Count() > entries; })) << query;
+    }
+    std::vector<std::string> Entries() const { return window->History().Entries(); }
+
+    GuiSettings settings;
+    std::string folder;
+    QuillmereForm* window = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsOnTheWelcomePageWithOneHistoryEntry) {
+    Open("start");
+    EXPECT_NE(PageText(*window).find("Books of the Bible"), std::string::npos);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"about:welcome"});
+    EXPECT_EQ(window->History().Cursor(), -1);
+    EXPECT_EQ(window->GetTitle(), "Quillmere");
+    EXPECT_EQ(window->Field()->GetValue(), "about:welcome");
+    wxCommandEvent none;
+    window->OnBack(none);
+    window->OnForward(none);
+    EXPECT_EQ(window->History().Cursor(), -1);
+}
+
+TEST_F(MainWindowTest, TypedReferenceShowsTheVerseSetsTitleAndHistory) {
+    Open("typed");
+    Search("John 3:16");
+    EXPECT_NE(PageText(*window).find("For God so loved the world"), std::string::npos);
+    EXPECT_EQ(window->GetTitle(), "John 3:16 - Quillmere");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"about:welcome", "John 3:16"}));
+    EXPECT_EQ(window->Field()->GetCount(), 2u);
+}
+
+TEST_F(MainWindowTest, BackAndForwardRestoreTheScrollPosition) {
+    Open("backforward");
+    Search("love");
+    window->View().ScrollTo({0, 4000});
+    ASSERT_TRUE(WaitFor([this] { return window->View().ScrollPosition().y > 1000; }));
+    Settle(300);
+    const int middle = window->View().ScrollPosition().y;
+    ASSERT_EQ(PageScript(*window, "String(window.scrollY)"), std::to_string(middle));
+
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->GetScreenPosition() + wxPoint(20, 20));
+    unsigned long before = window->View().ShownSerial();
+    ClickAt(window->FindWindow("Back")->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->History().Cursor(), 0);
+    EXPECT_EQ(window->Field()->GetValue(), "about:welcome");
+    EXPECT_EQ(window->GetTitle(), "about:welcome - Quillmere");
+    EXPECT_NE(PageText(*window).find("Books of the Bible"), std::string::npos);
+    EXPECT_EQ(PageScript(*window, "String(window.scrollY)"), "0");
+
+    before = window->View().ShownSerial();
+    ClickAt(window->FindWindow("Forward")->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->History().Cursor(), 1);
+    ASSERT_TRUE(WaitFor([this, middle] { return PageScript(*window, "String(window.scrollY)") == std::to_string(middle); }))
+        << "scrolled to " << PageScript(*window, "String(window.scrollY)");
+
+    // A second Forward does nothing; Back at the first entry does nothing.
+    wxCommandEvent none;
+    window->OnForward(none);
+    EXPECT_EQ(window->History().Cursor(), 1);
+    window->OnBack(none);
+    ASSERT_TRUE(WaitShown(*window));
+    window->OnBack(none);
+    EXPECT_EQ(window->History().Cursor(), 0);
+}
+
+TEST_F(MainWindowTest, ClickedLinkRunsItsTargetAndDropsForwardEntries) {
+    Open("link");
+    Search("John 3:16");
+    wxCommandEvent none;
+    window->OnBack(none);
+    ASSERT_TRUE(WaitShown(*window));
+    // Back on the welcome page: follow a link from there.
+    const unsigned long before = window->View().ShownSerial();
+    const wxPoint john = ScreenPointOf(*window, "a", "John");
+    ASSERT_NE(john, wxDefaultPosition);
+    ClickAt(john);
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    const std::string target = window->Field()->GetValue().utf8_string();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"about:welcome", target}));
+    EXPECT_EQ(window->History().Cursor(), -1);
+    EXPECT_EQ(window->GetTitle(), target + " - Quillmere");
+    EXPECT_NE(PageText(*window).find("In the beginning was the Word"), std::string::npos);
+
+    // The verse page's own heading link "John" leads to the chapter "John 3".
+    Search("John 3:16");
+    const unsigned long next = window->View().ShownSerial();
+    ClickAt(ScreenPointOf(*window, "a", "John"));
+    ASSERT_TRUE(WaitNewPage(*window, next));
+    EXPECT_EQ(window->Field()->GetValue(), "John 3");
+    EXPECT_NE(PageText(*window).find("There was a man of the Pharisees"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, CommonWordAnsweredNoKeepsThePageButAddsTheEntry) {
+    Open("confirm");
+    Search("John 3:16");
+    window->SetConfirmAnswerForTesting(wxID_NO);
+    const unsigned long before = window->View().ShownSerial();
+    TypeIntoField(*window, "the");
+    PressKey(WXK_RETURN);
+    Settle(300);
+    EXPECT_EQ(window->View().ShownSerial(), before);
+    EXPECT_NE(PageText(*window).find("For God so loved"), std::string::npos);
+    EXPECT_EQ(Entries().back(), "the");
+    EXPECT_EQ(window->GetTitle(), "the - Quillmere");
+}
+
+TEST_F(MainWindowTest, KeysTypedIntoThePageGoToTheSearchField) {
+    Open("pagekeys");
+    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 600));
+    window->Field()->ChangeValue("");
+    wxUIActionSimulator sim;
+    sim.Text("john3");
+    ASSERT_TRUE(WaitFor([this] { return window->Field()->GetValue() == "john3"; }))
+        << window->Field()->GetValue();
+    sim.Char(' ');
+    sim.Char(WXK_BACK);
+    ASSERT_TRUE(WaitFor([this] { return window->Field()->GetValue() == "john"; }));
+    sim.Text("3");
+    ASSERT_TRUE(WaitFor([this] { return window->Field()->GetValue() == "john3"; }));
+    const unsigned long before = window->View().ShownSerial();
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_NE(PageText(*window).find("There was a man of the Pharisees"), std::string::npos);
+    EXPECT_EQ(window->GetTitle(), "john3 - Quillmere");
+}
+
+TEST_F(MainWindowTest, UpAndDownInTheFieldScrollThePage) {
+    Open("fieldkeys");
+    Search("love");
+    TypeIntoField(*window, "");
+    for (int i = 0; i < 5; ++i) PressKey(WXK_DOWN);
+    ASSERT_TRUE(WaitFor([this] { return window->View().ScrollPosition().y >= 200; }));
+    const int down = window->View().ScrollPosition().y;
+    PressKey(WXK_PAGEDOWN);
+    ASSERT_TRUE(WaitFor([this, down] { return window->View().ScrollPosition().y > down; }));
+    Settle(300);
+    const int afterDown = window->View().ScrollPosition().y;
+    PressKey(WXK_UP);
+    ASSERT_TRUE(WaitFor([this, afterDown] { return window->View().ScrollPosition().y < afterDown; }));
+    EXPECT_EQ(window->Field()->GetValue(), "love");  // the list never opened or moved
+}
+
+TEST_F(MainWindowTest, ViewSizesResizeTheWindowAndSwitchTheBanner) {
+    Open("view");
+    Command("view:720p");
+    Settle(300);
+    EXPECT_EQ(window->GetSize(), wxSize(1280, 720));
+    EXPECT_EQ(window->BannerControl()->GetSize().x, 399);
+    EXPECT_EQ(Entries().back(), "view:720p");
+    EXPECT_EQ(window->GetTitle(), "view:720p - Quillmere");
+    const int helpBefore = window->HelpControl()->GetPosition().x;
+
+    Command("view:480p");
+    Settle(300);
+    EXPECT_EQ(window->GetSize(), wxSize(854, 480));
+    EXPECT_EQ(window->BannerControl()->GetSize().x, 106);
+    EXPECT_LT(window->HelpControl()->GetPosition().x, helpBefore);
+    EXPECT_EQ(settings.width, 854);
+    EXPECT_EQ(settings.height, 480);
+}
+
+}  // namespace
+}  // namespace quillmere::guitest
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "test_gui needs an X display (run it under xvfb-run -a)\n");
+        return 1;
+    }
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv)) return 1;
+    wxTheApp->SetExitOnFrameDelete(false);
+    wxTheApp->CallOnInit();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
