@@ -1,7 +1,9 @@
 // quillmere-query: runs one query through the program's dispatcher and
 // prints the page.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "render/Page.h"
 #include "settings/GuiSettings.h"
 #include "settings/SettingsFile.h"
+#include "Version.h"
 
 namespace {
 
@@ -19,9 +22,12 @@ using namespace quillmere;
 
 constexpr std::string_view Usage =
     "usage: quillmere-query [options] QUERY...\n"
+    "       quillmere-query [options] -\n"
     "\n"
     "Runs QUERY (the arguments joined by spaces) as if typed into the search\n"
-    "field and prints the page.\n"
+    "field and prints the page. With - the query is read from standard input,\n"
+    "all of it (a final line break dropped), so that reference lists longer\n"
+    "than a command line can be piped in.\n"
     "\n"
     "  --format html   the page exactly as the window's page view receives it (default)\n"
     "  --format refs   one line \"Book c:v\" for every verse of the page, in page order\n"
@@ -32,18 +38,26 @@ constexpr std::string_view Usage =
     "                  highlighting=, brackets=, fontcolor=#RRGGBB, bgcolor=,\n"
     "                  parallelbible=PATH (a .qmpar file), ...\n"
     "  --help          this text\n"
+    "  --version       the program's name and version\n"
     "\n"
     "Without --settings the program's defaults are used. A search for a very\n"
     "common word is run without asking; \"view:\" and \"about:settings\" only\n"
     "print a note on standard error.\n"
     "\n"
-    "Exit status: 0 when the query ran, 1 when the settings file cannot be\n"
-    "read or the output cannot be written, 2 for a wrong option or no query.\n"
+    "Exit status: 0 when the query ran, 1 when the settings file or standard\n"
+    "input cannot be read or the output cannot be written, 2 for a wrong\n"
+    "option, no query, or more than 16 MiB of query on standard input.\n"
     "\n"
     "Examples:\n"
     "  quillmere-query 'John 3:16'\n"
     "  quillmere-query --format refs --set extensivesearch=false love joy\n"
-    "  quillmere-query --format text related:jn 3:16\n";
+    "  quillmere-query --format text related:jn 3:16\n"
+    "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n";
+
+// A query read from standard input may be this long; the longest reference
+// lists anyone writes are far below it, endless input (a device, a stuck
+// pipe) stops here instead of filling the memory.
+constexpr std::size_t MaxQueryInput = 16u << 20;
 
 enum class Format { Html, Refs, Text };
 
@@ -52,6 +66,7 @@ struct Options {
     std::string settingsFile;
     std::vector<std::string> sets;
     std::string query;
+    bool queryFromInput = false;  // the query is "-"
 };
 
 class BufferView : public PageView {
@@ -98,6 +113,9 @@ Options ParseArguments(int argc, char** argv) {
         } else if (arg == "--help") {
             std::cout << Usage;
             std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "quillmere-query " << QuillmereVersion << '\n';
+            std::exit(std::cout.good() ? 0 : 1);
         } else if (arg == "--format") {
             const std::string f = value(arg);
             if (f == "html") o.format = Format::Html;
@@ -115,6 +133,13 @@ Options ParseArguments(int argc, char** argv) {
         }
     }
     if (words.empty()) UsageError("no query given");
+    if (words.size() == 1 && words.front() == "-") {
+        o.queryFromInput = true;
+        return o;
+    }
+    if (std::find(words.begin(), words.end(), "-") != words.end()) {
+        UsageError("- (the query from standard input) stands alone, without other query words");
+    }
     for (const auto& w : words) {
         if (!o.query.empty()) o.query += ' ';
         o.query += w;
@@ -122,10 +147,36 @@ Options ParseArguments(int argc, char** argv) {
     return o;
 }
 
+// All of standard input, byte for byte, without one final line break
+// ("\n" or "\r\n").
+std::string ReadQueryFromInput() {
+    std::string query;
+    std::vector<char> buffer(65536);
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
+        if (query.size() + n > MaxQueryInput) {
+            std::cerr << "quillmere-query: the query on standard input is longer than "
+                      << (MaxQueryInput >> 20) << " MiB\n";
+            std::exit(2);
+        }
+        query.append(buffer.data(), n);
+    }
+    if (std::ferror(stdin)) {
+        std::cerr << "quillmere-query: cannot read the query from standard input\n";
+        std::exit(1);
+    }
+    if (query.ends_with('\n')) {
+        query.pop_back();
+        if (query.ends_with('\r')) query.pop_back();
+    }
+    return query;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = ParseArguments(argc, argv);
+    Options options = ParseArguments(argc, argv);
+    if (options.queryFromInput) options.query = ReadQueryFromInput();
 
     GuiSettings settings;
     ResetSettings(settings);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "Version.h"
 #include "cli/PageText.h"
 #include "data/VerseStore.h"
 
@@ -31,6 +32,15 @@ Result Tool(const std::string& args) {
     const int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs the tool with the bytes of input on its standard input.
+Result ToolWithInput(const std::string& args, std::string_view input) {
+    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "standard-input";
+    std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+    return Tool(args + " < " + file.string());
 }
 
 int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
@@ -115,6 +125,76 @@ TEST(QueryTool, SettingsAndErrors) {
             const Result c = Tool(std::string("--format ") + format + " " + command);
             EXPECT_EQ(c.status, 0) << command << " " << format;
             EXPECT_EQ(c.out, "") << command << " " << format;
+        }
+    }
+}
+
+TEST(QueryTool, Version) {
+    const Result r = Tool("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "quillmere-query " + std::string(QuillmereVersion) + "\n");
+    EXPECT_EQ(Tool("--version 'John 3:16'").out, r.out);
+}
+
+TEST(QueryTool, QueryFromStandardInput) {
+    const std::string page = Tool("'John 3:16'").out;
+    ASSERT_NE(page.find("For God so loved"), std::string::npos);
+    // One final line break is dropped, LF or CR LF.
+    for (const char* input : {"John 3:16", "John 3:16\n", "John 3:16\r\n"}) {
+        const Result r = ToolWithInput("-", input);
+        EXPECT_EQ(r.status, 0) << input;
+        EXPECT_EQ(r.out, page) << input;
+    }
+    EXPECT_EQ(ToolWithInput("-- -", "John 3:16\n").out, page);
+    EXPECT_EQ(ToolWithInput("--format refs -", "love joy\n").out, Tool("--format refs love joy").out);
+
+    // A list far longer than one command-line argument may be (128 KiB):
+    // every verse of the Bible, in reverse order.
+    std::string everyVerse;
+    for (VerseIndex v = VerseCount - 1; v >= 0; --v) {
+        const VerseAddress a = SplitVerseString(VerseTable[v]);
+        everyVerse += std::string(a.book) + ' ' + std::string(a.chapter) + ':' + std::string(a.verse) + ';';
+    }
+    ASSERT_GT(everyVerse.size(), 256u << 10);
+    const Result all = ToolWithInput("--format refs -", everyVerse + "\n");
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(Lines(all.out), VerseCount);
+    EXPECT_TRUE(all.out.starts_with("Revelation 22:21\nRevelation 22:20\n")) << all.out.substr(0, 60);
+    EXPECT_TRUE(all.out.ends_with("Genesis 1:2\nGenesis 1:1\n"));
+}
+
+TEST(QueryTool, StandardInputErrorsAndJunk) {
+    // "-" stands alone.
+    EXPECT_EQ(ToolWithInput("love -", "joy").status, 2);
+    EXPECT_EQ(ToolWithInput("- -", "joy").status, 2);
+    // Endless input is cut off with an error instead of filling the memory.
+    EXPECT_EQ(ToolWithInput("-", std::string((16u << 20) + 1, 'a')).status, 2);
+    EXPECT_EQ(ToolWithInput("--format refs -", std::string(16u << 20, 'a')).status, 0);
+
+    // Any bytes at all give a page, or none, and exit 0.
+    std::string everyByte;
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    }
+    std::string pseudoRandom;
+    for (std::uint32_t x = 12345, i = 0; i < 200000; ++i) {
+        x = x * 1103515245u + 12345u;
+        pseudoRandom += static_cast<char>(x >> 24);
+    }
+    const std::string inputs[] = {
+        "",
+        "\n",
+        std::string(5000, '\0'),
+        everyByte,
+        pseudoRandom,
+        std::string("John 3:16\0;Gen 1:1", 19),
+        "related:\xff\xfe;;;,,,:::---",
+        "John 3:16\nJohn 3:17\n",
+    };
+    for (const std::string& input : inputs) {
+        for (const char* format : {"html", "refs", "text"}) {
+            EXPECT_EQ(ToolWithInput(std::string("--format ") + format + " -", input).status, 0)
+                << format << " " << input.size() << " bytes";
         }
     }
 }
