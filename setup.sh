@@ -12,6 +12,9 @@ case "$mode" in
 esac
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream lintian dpkg-dev file man-db bsdextrautils)
+# The window: wxWidgets with its web view, fonts for the pages; the GUI tests
+# run it on a virtual X display and drive it with real input.
+packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth xdotool xclip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -27,11 +30,21 @@ fi
 # QUILLMERE_DATA_DIR in the environment names another.
 data_option=()
 [ -n "${QUILLMERE_DATA_DIR:-}" ] && data_option=(-DQUILLMERE_DATA_DIR="$QUILLMERE_DATA_DIR")
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${data_option[@]}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_GUI=ON "${data_option[@]}"
 cmake --build build
 
 if [ "$mode" = test ]; then
-  ctest --test-dir build --output-on-failure -j"$(nproc)"
+  # The window's tests need an X display; without one they get a virtual one.
+  if [ -n "${DISPLAY:-}" ]; then
+    ctest --test-dir build --output-on-failure -j"$(nproc)"
+  else
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+      ctest --test-dir build --output-on-failure -j"$(nproc)"
+  fi
 else
-  build/quillmere-query --format text about:welcome
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "setup.sh: no display to open the window on; on a machine without one run: xvfb-run -a build/quillmere" >&2
+    exit 1
+  fi
+  exec build/quillmere
 fi

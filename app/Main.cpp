@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 
+#include "Version.h"
 #include "app/QuillmereApp.h"
 
 wxIMPLEMENT_APP_NO_MAIN(quillmere::Quillmere);
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     std::string query;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("quillmere %s\n", QUILLMERE_VERSION);
+            std::printf("quillmere %s\n", std::string(quillmere::QuillmereVersion).c_str());
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {

@@ -35,7 +35,12 @@ constexpr const char* PageScript = R"JS(
   document.addEventListener('auxclick', function (e) { e.preventDefault(); }, true);
   document.addEventListener('mouseup', function (e) {
     if (e.button === 0) post('leftup\n' + selection());
-    else if (e.button === 2) post('rightup\n' + selection());
+  }, true);
+  // The right button: the engine reports it as the context menu's request
+  // (its own menu is off), not always as a button release.
+  document.addEventListener('contextmenu', function (e) {
+    e.preventDefault();
+    post('rightup\n' + selection());
   }, true);
   document.addEventListener('wheel', function (e) {
     if (!e.ctrlKey) return;

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -118,6 +121,46 @@ inline void PressKey(int key, int modifiers = wxMOD_NONE) {
     Settle(50);
 }
 
-inline int Run(const std::string& command) { return std::system(command.c_str()); }
+inline int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// One window per test, on settings of its own.
+class WindowFixture : public ::testing::Test {
+protected:
+    void Open(const std::string& folderName, const std::string& first = {}) {
+        folder = TempFolder(folderName);
+        FreshSettings(settings, folder);
+        Configure();
+        window = OpenMainWindow(settings, first);
+        window->Raise();
+        ASSERT_TRUE(WaitShown(*window)) << "the first page was not shown";
+    }
+    virtual void Configure() {}
+    void TearDown() override {
+        if (window) {
+            window->Close(true);
+            Settle(50);
+        }
+    }
+    // Types a query into the field and presses Enter; waits for its page.
+    void Search(const std::string& query) {
+        const unsigned long before = window->View().ShownSerial();
+        TypeIntoField(*window, query);
+        PressKey(WXK_RETURN);
+        ASSERT_TRUE(WaitNewPage(*window, before)) << query;
+    }
+    // The same for a command that shows no page: waits for its entry.
+    void Command(const std::string& query) {
+        const int entries = window->History().Count();
+        TypeIntoField(*window, query);
+        PressKey(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([this, entries] { return window->History().Count() > entries; })) << query;
+    }
+    std::vector<std::string> Entries() const { return window->History().Entries(); }
+
+    GuiSettings settings;
+    std::string folder;
+    QuillmereForm* window = nullptr;
+};
+
 
 }  // namespace quillmere::guitest

@@ -13,43 +13,7 @@
 namespace quillmere::guitest {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void Open(const std::string& folderName, const std::string& first = {}) {
-        folder = TempFolder(folderName);
-        FreshSettings(settings, folder);
-        Configure();
-        window = OpenMainWindow(settings, first);
-        window->Raise();
-        ASSERT_TRUE(WaitShown(*window)) << "the first page was not shown";
-    }
-    virtual void Configure() {}
-    void TearDown() override {
-        if (window) {
-            window->Close(true);
-            Settle(50);
-        }
-    }
-    // Types a query into the field and presses Enter; waits for its page.
-    void Search(const std::string& query) {
-        const unsigned long before = window->View().ShownSerial();
-        TypeIntoField(*window, query);
-        PressKey(WXK_RETURN);
-        ASSERT_TRUE(WaitNewPage(*window, before)) << query;
-    }
-    // The same for a command that shows no page: waits for its entry.
-    void Command(const std::string& query) {
-        const int entries = window->History().Count();
-        TypeIntoField(*window, query);
-        PressKey(WXK_RETURN);
-        ASSERT_TRUE(WaitFor([this, entries] { return window->History().Count() > entries; })) << query;
-    }
-    std::vector<std::string> Entries() const { return window->History().Entries(); }
-
-    GuiSettings settings;
-    std::string folder;
-    QuillmereForm* window = nullptr;
-};
+using MainWindowTest = WindowFixture;
 
 TEST_F(MainWindowTest, StartsOnTheWelcomePageWithOneHistoryEntry) {
     Open("start");

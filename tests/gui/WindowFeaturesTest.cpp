@@ -1,0 +1,262 @@
+// Font sizes, the clipboard, the settings dialog, the painted top bar,
+// closing, and screenshots of the finished window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <regex>
+#include <sstream>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/timer.h>
+
+#include "GuiTestSupport.h"
+#include "app/SettingsDialog.h"
+#include "data/VerseStore.h"
+#include "settings/ParallelBible.h"
+
+namespace quillmere::guitest {
+namespace {
+
+using WindowFeaturesTest = WindowFixture;
+
+wxImage ScreenImage(const wxRect& r) {
+    wxScreenDC screen;
+    wxBitmap shot(r.width, r.height);
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
+}
+
+void SaveScreenshot(const wxRect& r, const std::string& name) {
+    std::filesystem::create_directories(QUILLMERE_SCREENSHOTS);
+    ScreenImage(r).SaveFile(std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+// What another program reads from the clipboard. The window may be the
+// clipboard's owner, so it keeps answering while the reader runs.
+std::string ClipboardText() {
+    std::string text;
+    std::atomic<bool> done = false;
+    std::thread reader([&text, &done] {
+        if (FILE* p = popen("timeout 5 xclip -o -selection clipboard 2>/dev/null", "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+            pclose(p);
+        }
+        done = true;
+    });
+    WaitFor([&done] { return done.load(); }, 8000);
+    reader.join();
+    return text;
+}
+
+void PutOnClipboard(const std::string& text) {
+    Shell("printf '%s' '" + text + "' | xclip -selection clipboard");
+}
+
+std::string FontSizeOfPage(QuillmereForm& w) { return PageScript(w, "getComputedStyle(document.body).fontSize"); }
+
+// Runs the action once the settings dialog is open (inside its modal loop).
+void WhenSettingsOpen(QuillmereForm& w, std::function<void(SettingsForm&)> action) {
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, &w, action](wxTimerEvent&) {
+        if (!w.OpenSettingsForm()) return;
+        timer->Stop();
+        action(*w.OpenSettingsForm());
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->Start(50);
+}
+
+TEST_F(WindowFeaturesTest, CtrlWheelAndCtrlKeysChangeTheFontSize) {
+    Open("fontsize");
+    const std::string standard = FontSizeOfPage(*window);
+    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
+    Shell("xdotool keydown ctrl click 4 keyup ctrl");  // the wheel turned up
+    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 14; })) << settings.fontsize;
+    ASSERT_TRUE(WaitFor([this] { return FontSizeOfPage(*window).starts_with("18.66"); })) << FontSizeOfPage(*window);
+    Shell("xdotool keydown ctrl click 5 click 5 keyup ctrl");  // down twice
+    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 12; })) << settings.fontsize;
+
+    TypeIntoField(*window, "");
+    PressKey('=', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 13; })) << settings.fontsize;
+    PressKey('-', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 12; }));
+    PressKey('0', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == -1; }));
+    ASSERT_TRUE(WaitFor([&] { return FontSizeOfPage(*window) == standard; }));
+}
+
+class AutoPasteTest : public WindowFixture {
+protected:
+    void Configure() override {
+        settings.autopaste = true;
+        PutOnClipboard("John 3:16");
+    }
+};
+
+TEST_F(AutoPasteTest, ShowsReferencesCopiedAfterStartOnly) {
+    Open("autopaste");
+    EXPECT_EQ(window->LastClipboard(), "John 3:16");
+    Settle(2500);
+    EXPECT_EQ(window->GetTitle(), "Quillmere");  // what was there at start is not shown
+
+    PutOnClipboard("Romans 8:28");
+    ASSERT_TRUE(WaitFor([this] { return window->GetTitle() == "Romans 8:28 - Quillmere"; }, 6000))
+        << window->GetTitle();
+    ASSERT_TRUE(WaitShown(*window));
+    EXPECT_NE(PageText(*window).find("all things work together for good"), std::string::npos);
+    EXPECT_EQ(Entries().back(), "Romans 8:28");
+
+    PutOnClipboard("love one another");
+    Settle(2500);
+    EXPECT_EQ(window->GetTitle(), "Romans 8:28 - Quillmere");
+    PutOnClipboard("Jn 3:16");
+    ASSERT_TRUE(WaitFor([this] { return Entries().back() == "John 3:16"; }, 6000)) << Entries().back();
+}
+
+TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
+    Open("select");
+    Search("grace");
+    const wxPoint word = ScreenPointOf(*window, "b", "grace");
+    ASSERT_NE(word, wxDefaultPosition);
+    wxUIActionSimulator sim;
+    sim.MouseMove(word);
+    Settle(50);
+    sim.MouseDblClick();
+    ASSERT_TRUE(WaitFor([] { return ClipboardText() == "grace"; })) << ClipboardText();
+    EXPECT_EQ(window->LastClipboard(), "grace");
+
+    const int entries = window->History().Count();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return window->History().Count() == entries + 1; }));
+    EXPECT_EQ(Entries().back(), "grace");
+    EXPECT_EQ(window->GetTitle(), "grace - Quillmere");
+
+    // Ctrl+A in the page copies the whole page.
+    Search("John 3:16");
+    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
+    PressKey('a', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([] { return ClipboardText().find("For God so loved the world") != std::string::npos; }))
+        << ClipboardText();
+}
+
+TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain) {
+    Open("settings");
+    Search("John 3:16");
+    const unsigned long before = window->View().ShownSerial();
+    WhenSettingsOpen(*window, [](SettingsForm& dialog) {
+        dialog.Raise();
+        Settle(300);
+        SaveScreenshot(dialog.GetScreenRect(), "settings");
+        EXPECT_EQ(dialog.verseStyle->GetSelection(), 2);
+        dialog.verseStyle->SetSelection(0);
+        ClickAt(dialog.okButton->GetScreenRect().GetPosition() + wxPoint(10, 8));
+    });
+    ClickAt(window->FindWindow("Settings")->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_FALSE(window->SettingsOpen());
+    EXPECT_EQ(settings.formattype, 0);
+    EXPECT_NE(PageText(*window).find("John 3:16 For God so loved"), std::string::npos) << PageText(*window);
+    EXPECT_EQ(window->GetTitle(), "John 3:16 - Quillmere");
+    std::ifstream file(settings.SettingsFilePath);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("formattype=0\r\n"), std::string::npos);
+}
+
+class PaintedBandTest : public WindowFixture {
+protected:
+    void Configure() override {
+        // A white picture only 40 pixels high: its strip fills the band's
+        // upper 40 rows only.
+        wxImage white(300, 40);
+        white.SetRGB(wxRect(0, 0, 300, 40), 255, 255, 255);
+        const std::string path = folder + "white.jpg";
+        white.SaveFile(path, wxBITMAP_TYPE_JPEG);
+        LoadBackgroundImage(settings, path);
+    }
+};
+
+TEST_F(PaintedBandTest, BackgroundImageGivesADarkenedBandBehindTheTopBar) {
+    Open("band");
+    window->Refresh();
+    Settle(500);
+    const wxPoint origin = window->GetClientAreaOrigin() + window->GetScreenPosition();
+    const wxImage top = ScreenImage(wxRect(origin, wxSize(600, 60)));
+    // Grey 225 wherever the band shows (JPEG may be off by a step or two).
+    EXPECT_NEAR(top.GetRed(2, 2), 225, 3);
+    EXPECT_NEAR(top.GetGreen(2, 2), 225, 3);
+    EXPECT_NEAR(top.GetBlue(2, 2), 225, 3);
+    EXPECT_EQ(settings.HeadingStyle, "");
+}
+
+TEST_F(WindowFeaturesTest, ClosingWritesTheSettingsFile) {
+    Open("close");
+    window->SetSize(40, 30, 1000, 700);
+    Settle(300);
+    window->Close();
+    window = nullptr;
+    Settle(100);
+    std::ifstream file(settings.SettingsFilePath);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("width=1000\r\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("height=700\r\n"), std::string::npos);
+}
+
+// A parallel Bible for the pictures: the built-in text in plainer words.
+std::string WriteParallelBible(const std::string& folder) {
+    const std::string path = folder + "plain.qmpar";
+    std::ofstream out(path, std::ios::binary);
+    const std::pair<std::regex, std::string> plainer[] = {
+        {std::regex("\\bthee\\b"), "you"}, {std::regex("\\bthou\\b"), "you"}, {std::regex("\\bye\\b"), "you"},
+        {std::regex("\\bhath\\b"), "has"}, {std::regex("\\bunto\\b"), "to"},  {std::regex("\\bsaith\\b"), "says"},
+        {std::regex("eth\\b"), "s"},       {std::regex("[\\[\\]]"), ""}};
+    for (std::size_t v = 0; v < std::size(VerseTable); ++v) {
+        std::string line(VerseTable[v]);
+        for (const auto& [from, to] : plainer) line = std::regex_replace(line, from, to);
+        out << line << '\n';
+    }
+    return path;
+}
+
+TEST_F(WindowFeaturesTest, Screenshots) {
+    Open("screenshots");
+    window->SetSize(0, 0, 1280, 800);
+    Settle(500);
+    const auto shoot = [this](const std::string& name) {
+        window->Raise();
+        Settle(400);
+        SaveScreenshot(window->GetScreenRect(), name);
+    };
+    shoot("welcome");
+    Search("John 3");
+    shoot("verse");
+    window->SetConfirmAnswerForTesting(wxID_YES);
+    Search("the");
+    shoot("the");
+    Search("related:John 3:16");
+    shoot("related");
+    const std::string parallel = WriteParallelBible(folder);
+    settings.parallelbible = parallel;
+    settings.ParallelMode = LoadParallelBible(settings, parallel);
+    ASSERT_TRUE(settings.ParallelMode);
+    Search("Psalms 23");
+    shoot("parallel");
+    for (const char* name : {"welcome", "verse", "the", "related", "parallel", "settings"}) {
+        if (std::string(name) == "settings") continue;  // written by the settings dialog's test
+        EXPECT_TRUE(std::filesystem::exists(std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png")) << name;
+    }
+}
+
+}  // namespace
+}  // namespace quillmere::guitest
