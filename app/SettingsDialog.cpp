@@ -87,7 +87,8 @@ SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, GuiSettings&
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     okButton = new wxButton(this, wxID_OK, "OK");
     cancelButton = new wxButton(this, wxID_CANCEL, "Cancel");
-    buttons->Add(okButton, 0, wxALL | wxALIGN_RIGHT, 5);
+    buttons->AddStretchSpacer();  // OK and Cancel at the right
+    buttons->Add(okButton, 0, wxALL, 5);
     buttons->Add(cancelButton, 0, wxALL, 5);
 
     outer->Add(grid, 1, wxEXPAND | wxALL, 5);

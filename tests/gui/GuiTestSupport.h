@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/combobox.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
@@ -23,25 +25,34 @@
 
 namespace quillmere::guitest {
 
-// Lets the toolkit run until the condition holds or the time is up.
+// Runs the toolkit's event loop until the condition holds or the time is
+// up. A loop of its own, not a yield, so that modal dialogs, timers and
+// nested waits all work as in the running program.
 inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000) {
+    if (done()) return true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    return true;
+    wxGUIEventLoop loop;
+    wxTimer poll;
+    bool result = false;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done()) {
+            result = true;
+        } else if (std::chrono::steady_clock::now() <= end) {
+            return;
+        }
+        poll.Stop();
+        loop.ScheduleExit();
+    });
+    poll.Start(5);
+    loop.Run();
+    return result;
 }
 
-// Lets pending events through for a short while (after real input, so the
-// X server and the web view have delivered it).
+// Lets events through for a short while (after real input, so the X server
+// and the web view have delivered it).
 inline void Settle(int milliseconds = 150) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    WaitFor([end] { return std::chrono::steady_clock::now() >= end; }, milliseconds + 1000);
 }
 
 inline std::string TempFolder(const std::string& name) {

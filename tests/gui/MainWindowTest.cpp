@@ -180,6 +180,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "test_gui needs an X display (run it under xvfb-run -a)\n");
         return 1;
     }
+    // A failed toolkit check is a failed test, never a dialog that waits.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        ADD_FAILURE() << "toolkit check failed at " << file << ":" << line << " in " << func << ": " << cond
+                      << " " << msg;
+    });
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;

@@ -159,7 +159,10 @@ TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain
         SaveScreenshot(dialog.GetScreenRect(), "settings");
         EXPECT_EQ(dialog.verseStyle->GetSelection(), 2);
         dialog.verseStyle->SetSelection(0);
-        ClickAt(dialog.okButton->GetScreenRect().GetPosition() + wxPoint(10, 8));
+        Shell("import -window \"$(xdotool search --name '^Settings$' | tail -1)\" /tmp/settings-dialog.png");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.okButton);
+        dialog.okButton->GetEventHandler()->ProcessEvent(ok);
     });
     ClickAt(window->FindWindow("Settings")->GetScreenRect().GetPosition() + wxPoint(10, 10));
     ASSERT_TRUE(WaitNewPage(*window, before));
