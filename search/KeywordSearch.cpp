@@ -107,8 +107,8 @@ void RunKeywordSearch(SearchQuery& query, const GuiSettings& settings, const Hit
     const VerseRange range = SearchRange(query);
     VerseMatcher builtInMatcher(query, settings.extensivesearch);
     // Word forms belong to the built-in language: the parallel text is
-    // matched exactly.
-    VerseMatcher parallelMatcher(query, false);
+    // matched exactly, without regard to case and accents.
+    VerseMatcher parallelMatcher(query, false, true);
     auto deliver = [&](VerseIndex v) {
         query.anyVerseMatched = true;
         onHit(v);

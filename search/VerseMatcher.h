@@ -25,7 +25,10 @@ namespace quillmere {
 // distinct one once.
 class VerseMatcher {
 public:
-    VerseMatcher(const SearchQuery& query, bool extensive);
+    // foldBeyondAscii: the verses may be in another language (a parallel
+    // Bible): a verse with bytes of 0x80 and above is compared in its folded
+    // form (letters without case and accents, everything else a space).
+    VerseMatcher(const SearchQuery& query, bool extensive, bool foldBeyondAscii = false);
 
     // text is VerseTextOf(verse); verse serves the scope, book and chapter tests.
     bool Matches(std::string_view text, std::string_view verse);
@@ -41,6 +44,8 @@ private:
     static Needle MakeNeedle(std::string text, bool forms);
     static bool Holds(std::string_view t, const Needle& needle);
 
+    // A term or exclusion as the verses are compared: folded with them.
+    std::string Compared(const std::string& term) const;
     bool PassesRestrictions(std::string_view verse);
     bool BookPasses(std::string_view book) const;
     void MapText(std::string_view text);
@@ -52,6 +57,7 @@ private:
     std::string chapter_;
     std::vector<Needle> terms_;
     std::vector<Needle> exclusions_;
+    bool foldBeyondAscii_ = false;
 
     std::string lastBook_;  // the book of the verse before, and its verdict
     bool lastBookKnown_ = false;
