@@ -247,7 +247,7 @@ TEST_F(ParallelDispatch, AKeywordHitIsOneRowOfTwoCells) {
     const std::string firstRow = body.substr(title.size(), body.find("</tr><tr>", title.size()) + 9 - title.size());
     EXPECT_TRUE(firstRow.starts_with("<td valign=\"top\"><a href=\"Psalms 5\">Psalms</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"))
         << firstRow;
-    EXPECT_NE(firstRow.find("</td><td valign=\"top\"><a href=\"Psalms 5\">Liber 19</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"),
+    EXPECT_NE(firstRow.find("</td>" + ParallelCellOpen(settings) + "<a href=\"Psalms 5\">Liber 19</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"),
               std::string::npos)
         << firstRow;
     EXPECT_TRUE(firstRow.ends_with("</td></tr><tr>"));
@@ -260,7 +260,7 @@ TEST_F(ParallelDispatch, AWordOnlyInTheParallelTextIsFound) {
     EXPECT_EQ(page.LastPageVerses(), (std::vector<int>{John316}));
     EXPECT_NE(body.find("<td valign=\"top\"><a href=\"John 3\">John</a> <a href=\"related:John 3:16\">3:16</a> For God so loved"),
               std::string::npos);
-    EXPECT_NE(body.find("<td valign=\"top\"><a href=\"John 3\">Liber 43</a> <a href=\"related:John 3:16\">3:16</a> Sic enim <b>zzyzx</b> mundum.</td></tr><tr>"),
+    EXPECT_NE(body.find(ParallelCellOpen(settings) + "<a href=\"John 3\">Liber 43</a> <a href=\"related:John 3:16\">3:16</a> Sic enim <b>zzyzx</b> mundum.</td></tr><tr>"),
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("No matches"), std::string::npos);
