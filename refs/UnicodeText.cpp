@@ -130,8 +130,12 @@ struct Decoded {
     std::size_t end;
 };
 
-Decoded DecodeAt(std::string_view text, std::size_t i) {
+inline Decoded DecodeAt(std::string_view text, std::size_t i) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    // Two-byte characters (Latin accents, Greek, Cyrillic, Hebrew, Arabic)
+    // are the common case.
+    if (s[i] >= 0xC2 && s[i] < 0xE0 && i + 1 < text.size() && (s[i + 1] & 0xC0) == 0x80)
+        return {((s[i] & 0x1F) << 6) | (s[i + 1] & 0x3F), i + 2};
     const auto length = static_cast<std::int32_t>(text.size());
     auto at = static_cast<std::int32_t>(i);
     UChar32 c;
@@ -175,6 +179,60 @@ void ForEachFolded(std::string_view text, Other other, Letters letters) {
         }
         i = d.end;
     }
+}
+
+// AppendSearchLetters without the sources, as fast as it goes: a search
+// folds every verse of a parallel Bible. Plain ASCII goes by a table, the
+// other characters by the cache, written straight into the string.
+void AppendSearchLettersOnly(std::string& out, std::string_view text) {
+    static constexpr auto AsciiMap = [] {
+        std::array<char, 128> map{};
+        for (int c = 0; c < 128; ++c) map[c] = ' ';
+        for (char c = 'a'; c <= 'z'; ++c) {
+            map[static_cast<unsigned char>(c)] = c;
+            map[static_cast<unsigned char>(c - 'a' + 'A')] = c;
+        }
+        return map;
+    }();
+    FoldCache& cache = Cache();
+    // A character of two bytes or more folds to at most FoldedChar::Capacity
+    // bytes; the room is made larger when a long one comes.
+    std::size_t w = out.size();
+    out.resize(w + text.size() + FoldedChar::Capacity);
+    char* data = out.data();
+    std::size_t size = out.size();
+    const auto room = [&](std::size_t n) {
+        if (w + n <= size) return;
+        out.resize(2 * size + n);
+        data = out.data();
+        size = out.size();
+    };
+    const char* in = text.data();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(in[i]);
+        if (byte < 0x80) {
+            data[w++] = AsciiMap[byte];
+            ++i;
+            continue;
+        }
+        const Decoded d = DecodeAt(text, i);
+        i = d.end;
+        const FoldedChar* f = d.c < 0 ? nullptr : &cache.Get(d.c);
+        if (f != nullptr && f->kind == Kind::Letter) {
+            room(FoldedChar::Capacity);
+            std::memcpy(data + w, f->bytes, FoldedChar::Capacity);
+            w += f->size;
+        } else if (f != nullptr && f->kind == Kind::Unknown) {
+            const std::string& letters = cache.Letters(d.c);
+            room(letters.size());
+            std::memcpy(data + w, letters.data(), letters.size());
+            w += letters.size();
+        } else if (f == nullptr || f->kind == Kind::Other) {
+            room(1);
+            data[w++] = ' ';
+        }
+    }
+    out.resize(w);
 }
 
 }  // namespace
@@ -232,9 +290,7 @@ std::string FoldCaseAndAccents(std::string_view text) {
 
 void AppendSearchLetters(std::string& out, std::string_view text, std::vector<std::uint32_t>* sources) {
     if (sources == nullptr) {
-        ForEachFolded(
-            text, [&](std::size_t, std::size_t) { out += ' '; },
-            [&](std::size_t, std::string_view letters) { out += letters; });
+        AppendSearchLettersOnly(out, text);
         return;
     }
     ForEachFolded(

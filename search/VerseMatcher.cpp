@@ -1,6 +1,7 @@
 #include "search/VerseMatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/Scopes.h"
 #include "data/VerseStore.h"
@@ -77,12 +78,18 @@ VerseMatcher::Needle VerseMatcher::MakeNeedle(std::string text, bool forms) {
     n.forms = forms;
     n.mapped = AllLetters(text);
     n.letters = std::string(LongestLetterRun(text));
+    // In a text beyond ASCII the first byte of a letter is much the same
+    // for the whole script: the word is looked for with its spaces.
+    if (!forms && HasByteBeyondAscii(text)) n.spaced = " " + text + " ";
     n.text = std::move(text);
     return n;
 }
 
 bool VerseMatcher::Holds(std::string_view t, const Needle& needle) {
-    return needle.forms ? HasForm(t, needle.text) : HasWord(t, needle.text);
+    if (needle.forms) return HasForm(t, needle.text);
+    if (!needle.spaced.empty())
+        return memmem(t.data(), t.size(), needle.spaced.data(), needle.spaced.size()) != nullptr;
+    return HasWord(t, needle.text);
 }
 
 VerseMatcher::VerseMatcher(const SearchQuery& query, bool extensive, bool foldBeyondAscii)

@@ -39,6 +39,7 @@ private:
         bool forms = false;   // the stem plus one of FormEndings, as a whole word
         bool mapped = false;  // letters only: decided on the mapped text
         std::string letters;  // its longest run of letters: must occur in the verse
+        std::string spaced;   // " " + text + " ", for a word beyond ASCII
         int verses = 0;       // about how many verses hold it, to check rare ones first
     };
     static Needle MakeNeedle(std::string text, bool forms);
