@@ -10,6 +10,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
@@ -81,11 +84,13 @@ inline std::map<std::string, std::string> VersesIn(Language language) {
     return verses;
 }
 
-// Writes the file (LF lines) and returns its path.
+// Writes the file (LF lines) and returns its path; every test process
+// writes files of its own (the tests run side by side).
 inline std::string WriteLanguageBible(Language language) {
     const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "parallel-languages";
     std::filesystem::create_directories(dir);
-    const std::filesystem::path path = dir / ("bible-" + std::to_string(static_cast<int>(language)) + ".qmpar");
+    const std::filesystem::path path = dir / ("bible-" + std::to_string(getpid()) + "-" +
+                                              std::to_string(static_cast<int>(language)) + ".qmpar");
     const auto verses = VersesIn(language);
     std::ofstream out(path, std::ios::binary);
     for (int b = 0; b < BookCount; ++b) {
@@ -106,6 +111,8 @@ inline std::string WriteLanguageBible(Language language) {
 inline void LoadLanguageBible(GuiSettings& settings, Language language) {
     settings.parallelbible = WriteLanguageBible(language);
     settings.ParallelMode = LoadParallelBible(settings, settings.parallelbible);
+    std::error_code ignored;
+    std::filesystem::remove(settings.parallelbible, ignored);
 }
 
 }  // namespace quillmere::langtest
