@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "data/VerseStore.h"
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
@@ -92,15 +93,7 @@ void Search(benchmark::State& state, const std::string& (*file)(), const std::st
     GuiSettings settings;
     settings.extensivesearch = false;
     if (loaded) settings.ParallelMode = LoadParallelBible(settings, file());
-    SearchQuery query;
-    long hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        PrepareKeywordSearch(query, text, settings);
-        RunKeywordSearch(query, settings, [&](VerseIndex) { ++hits; });
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hits"] = static_cast<double>(hits);
+    TimeSearch(state, text, settings);
 }
 
 BENCHMARK_CAPTURE(LoadFile, accented, AccentedFile)->Unit(benchmark::kMillisecond);

@@ -124,13 +124,23 @@ std::string AsciiLower(std::string_view text) {
     return s;
 }
 
-std::string BookLookupKey(std::string_view text) {
+namespace {
+
+// A typed name without one trailing '.' and without spaces.
+std::string WithoutDotAndSpaces(std::string_view text) {
     if (!text.empty() && text.back() == '.') text.remove_suffix(1);
     std::string key;
     key.reserve(text.size());
     for (char c : text) {
         if (c != ' ') key += c;
     }
+    return key;
+}
+
+}  // namespace
+
+std::string BookLookupKey(std::string_view text) {
+    std::string key = WithoutDotAndSpaces(text);
     AsciiLowerInPlace(key);
     return key;
 }
@@ -163,13 +173,7 @@ const std::string_view* Resolve(std::string_view key) {
 // The compared form of a parallel book name, typed or read off the file:
 // one trailing '.' dropped, all spaces dropped, case and accents folded.
 std::string ParallelLookupKey(std::string_view text) {
-    if (!text.empty() && text.back() == '.') text.remove_suffix(1);
-    std::string name;
-    name.reserve(text.size());
-    for (char c : text) {
-        if (c != ' ') name += c;
-    }
-    return FoldCaseAndAccents(name);
+    return FoldCaseAndAccents(WithoutDotAndSpaces(text));
 }
 
 // The keys of the parallel book names, made again only when the names
