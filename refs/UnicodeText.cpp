@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -195,20 +196,23 @@ void AppendSearchLettersOnly(std::string& out, std::string_view text) {
         return map;
     }();
     FoldCache& cache = Cache();
-    // A character of two bytes or more folds to at most FoldedChar::Capacity
-    // bytes; the room is made larger when a long one comes.
+    // Room is kept for the rest of the text (a byte of it gives at most one
+    // byte, unless it folds to more, which makes room first) and for one
+    // folded character copied whole.
     std::size_t w = out.size();
     out.resize(w + text.size() + FoldedChar::Capacity);
     char* data = out.data();
     std::size_t size = out.size();
+    std::size_t i = 0;
     const auto room = [&](std::size_t n) {
-        if (w + n <= size) return;
-        out.resize(2 * size + n);
+        const std::size_t needed = w + n + (text.size() - i) + FoldedChar::Capacity;
+        if (needed <= size) return;
+        out.resize(std::max(2 * size, needed));
         data = out.data();
         size = out.size();
     };
     const char* in = text.data();
-    for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(in[i]);
         if (byte < 0x80) {
             data[w++] = AsciiMap[byte];
@@ -219,7 +223,7 @@ void AppendSearchLettersOnly(std::string& out, std::string_view text) {
         i = d.end;
         const FoldedChar* f = d.c < 0 ? nullptr : &cache.Get(d.c);
         if (f != nullptr && f->kind == Kind::Letter) {
-            room(FoldedChar::Capacity);
+            room(f->size);
             std::memcpy(data + w, f->bytes, FoldedChar::Capacity);
             w += f->size;
         } else if (f != nullptr && f->kind == Kind::Unknown) {

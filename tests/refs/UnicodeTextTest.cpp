@@ -89,6 +89,26 @@ TEST(UnicodeText, SearchLettersKnowWhereEachComesFrom) {
     EXPECT_EQ(FoldSearchText("  Amó\xE2\x80\x94todo ", true, false), " amo todo ");
 }
 
+// Characters that fold longer than they are written ("ŉ", two bytes, is
+// "ʼn", three), many of them, then plain text: the folded form grows as it
+// must.
+TEST(UnicodeText, FoldedTextLongerThanTheText) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "\xC5\x89";
+    text += std::string(500, 'x');
+    std::string expected;
+    for (int i = 0; i < 300; ++i) expected += "\xCA\xBCn";
+    expected += std::string(500, 'x');
+    std::string out = "keep";
+    AppendSearchLetters(out, text);
+    EXPECT_EQ(out, "keep" + expected);
+    std::vector<std::uint32_t> sources;
+    out.clear();
+    AppendSearchLetters(out, text, &sources);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(sources.size(), out.size());
+}
+
 // On ASCII text the folded form is the form the built-in text is compared
 // in, byte for byte: a parallel Bible in plain ASCII is searched as before.
 TEST(UnicodeText, AsciiFoldsAsTheBuiltInTextIsCompared) {

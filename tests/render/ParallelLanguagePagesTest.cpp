@@ -110,6 +110,36 @@ TEST_F(ParallelLanguagePages, WordsOfTheParallelTextAreMarked) {
     EXPECT_EQ(Marked("John 3:16", "amo", false).find("<b>"), std::string::npos);
 }
 
+// Marking text of any bytes inserts the markers and changes nothing else.
+TEST_F(ParallelLanguagePages, MarkingTextOfAnyBytesKeepsTheText) {
+    Load(Language::Spanish);
+    const char* const pieces[] = {"a",        "o",        "O",    " ",        ",",        "\xC3\xB3", "o\xCC\x81",
+                                  "\xCC\x81", "\xC5\x89", "\xFF", "\xC3",     "\x80",     "\xD7\x90", "\xD6\xB8",
+                                  "&#60;",    "[",        "]",    "\xE2\x80\x94", "\xF0\x9D\x90\x80"};
+    const char* const queries[] = {"ao", "\"o a\"", "\xC3\xB3 a", "\"a \xC3\xB3\" o", "\xD7\x90"};
+    unsigned seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (const char* terms : queries) {
+        std::string q = terms;
+        NormaliseQuery(q, ShownParallelBookNames(settings));
+        PrepareKeywordSearch(query, q, settings);
+        for (int round = 0; round < 300; ++round) {
+            std::string text;
+            const int length = static_cast<int>(next() % 40);
+            for (int k = 0; k < length; ++k) text += pieces[next() % std::size(pieces)];
+            std::string marked = MarkSearchTerms(query, text, settings, true);
+            for (const std::string_view marker : {"<b>", "</b>"}) {
+                for (std::size_t p = marked.find(marker); p != std::string::npos; p = marked.find(marker, p))
+                    marked.erase(p, marker.size());
+            }
+            ASSERT_EQ(marked, text) << terms;
+        }
+    }
+}
+
 TEST_F(ParallelLanguagePages, ParallelCellsTakeTheirDirectionFromTheText) {
     Load(Language::Hebrew);
     const std::string cell = ParallelCellOpen(settings);
