@@ -137,11 +137,13 @@ inline Decoded DecodeAt(std::string_view text, std::size_t i) {
     // are the common case.
     if (s[i] >= 0xC2 && s[i] < 0xE0 && i + 1 < text.size() && (s[i + 1] & 0xC0) == 0x80)
         return {((s[i] & 0x1F) << 6) | (s[i + 1] & 0x3F), i + 2};
-    const auto length = static_cast<std::int32_t>(text.size());
-    auto at = static_cast<std::int32_t>(i);
+    // A character is at most four bytes long: it is decoded from a window
+    // of four, so that texts of any length are fine.
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size() - i, 4));
+    std::int32_t at = 0;
     UChar32 c;
-    U8_NEXT(s, at, length, c);
-    return {c, static_cast<std::size_t>(at)};
+    U8_NEXT(s + i, at, length, c);
+    return {c, i + static_cast<std::size_t>(at)};
 }
 
 bool IsLetterOrMark(UChar32 c) {
