@@ -19,10 +19,12 @@ enum class Kind : std::uint8_t { Unknown, Other, Mark, Letter };
 bool IsLetterType(std::int8_t type) { return type >= U_UPPERCASE_LETTER && type <= U_OTHER_LETTER; }
 bool IsMarkType(std::int8_t type) { return type >= U_NON_SPACING_MARK && type <= U_COMBINING_SPACING_MARK; }
 // Accents and the like: the marks that drop out of the compared form.
-// Spacing marks (the vowel signs of many Indic scripts) stay with their letters.
+// Spacing marks (the vowel signs of many Indic scripts) stay with their
+// letters. Format characters, which are not seen (a byte order mark at the
+// start of a file, direction marks, soft hyphens, joiners), drop out too.
 bool IsDroppedMark(UChar32 c) {
     const std::int8_t type = u_charType(c);
-    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR;
 }
 
 // What one character becomes in the compared form.

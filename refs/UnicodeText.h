@@ -27,7 +27,8 @@ bool HasLetterBeyondAscii(std::string_view text);
 bool HasByteBeyondAscii(std::string_view text);
 
 // The text with case and accents taken out: every character decomposed
-// (NFD), its combining marks dropped, the rest case-folded. Bytes that are
+// (NFD), its combining marks (and invisible format characters such as a byte
+// order mark) dropped, the rest case-folded. Bytes that are
 // not valid UTF-8 stay as they are; ASCII only has A-Z lowered.
 std::string FoldCaseAndAccents(std::string_view text);
 

@@ -57,6 +57,11 @@ TEST(ParallelBookNames, ResolveWithoutCaseAccentsOrNormalForm) {
         EXPECT_TRUE(IsBookName(r.typed, *r.names));
         EXPECT_EQ(CanonicalBookName(r.typed, *r.names), r.canonical);
     }
+    // A file saved with a byte order mark has it in its first book name.
+    std::vector<std::string> marked = Spanish;
+    marked[0] = "\xEF\xBB\xBF" + marked[0];
+    EXPECT_EQ(CanonicalBookName("gen\xC3\xA9sis", marked), "Genesis");
+    EXPECT_EQ(CanonicalBookName("Génesis", marked), "Genesis");
     // Without the parallel Bible the names are nothing, as before.
     EXPECT_FALSE(IsBookName("Juan"));
     EXPECT_EQ(CanonicalBookName("Génesis"), "génesis");

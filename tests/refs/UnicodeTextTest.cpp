@@ -28,6 +28,8 @@ TEST(UnicodeText, FoldingTakesOutCaseAccentsAndNormalForm) {
         {"ΙΗΣΟΥΣ", "ιησουσ"},
         {"בְּרֵאשִׁית", "בראשית"},  // the vowel points go
         {"Иоанн", "иоанн"},
+        {"\xEF\xBB\xBFG\xC3\xA9nesis", "genesis"},  // a byte order mark is not seen
+        {"pa\xC2\xADlabra", "palabra"},             // nor is a soft hyphen
         {"1 Reyes.", "1 reyes."},  // everything but letters stays
         {"a\xFF" "b\xC3", "a\xFF" "b\xC3"},  // so do bytes that are not UTF-8
         {"", ""},
@@ -87,6 +89,7 @@ TEST(UnicodeText, SearchLettersKnowWhereEachComesFrom) {
     // As NormaliseSearchText: the trailing run stays one space, then the pad.
     EXPECT_EQ(FoldSearchText(text, true, true), " senor dios  ");
     EXPECT_EQ(FoldSearchText("  Amó\xE2\x80\x94todo ", true, false), " amo todo ");
+    EXPECT_EQ(FoldSearchText("\xE2\x80\x8F\xD7\x90\xD7\x91 x", true, false), "\xD7\x90\xD7\x91 x");  // a direction mark
 }
 
 // Characters that fold longer than they are written ("ŉ", two bytes, is
