@@ -2,6 +2,7 @@
 
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
+#include "refs/UnicodeText.h"
 #include "render/BooksPage.h"
 #include "render/CrossReferencePage.h"
 #include "render/FixedPages.h"
@@ -51,7 +52,7 @@ void AppendHit(QueryContext& c, VerseIndex v) {
         const std::string_view parallel =
             v < static_cast<VerseIndex>(s.ParallelVerses.size()) ? std::string_view(s.ParallelVerses[v]) : std::string_view();
         SplitVerse(parallel, c.parts, ShownParallelBookNames(s));
-        AppendVerseCell(page, c.parts, s.formattype, SingleVerse, c.parts.heading, c.query);
+        AppendParallelVerseCell(page, c.parts, s.formattype, SingleVerse, c.parts.heading, c.query);
     }
     page.RowBreak();
     c.query.anyVerseMatched = true;
@@ -83,6 +84,10 @@ bool HasLetter(std::string_view text) {
     return false;
 }
 
+bool HasLetter(std::string_view text, const GuiSettings& settings) {
+    return HasLetter(text) || (settings.ParallelMode && HasLetterBeyondAscii(text));
+}
+
 std::string PageBufferSwap(Page& page, std::string text) {
     if (text.empty()) return page.PageHtml;
     page.PageHtml = std::move(text);
@@ -95,7 +100,8 @@ void DispatchQuery(std::string q, QueryContext& c) {
     if (c.waiting) return;
     Page& page = c.page;
 
-    NormaliseQuery(q);
+    const auto parallelBookNames = ShownParallelBookNames(page.settings());
+    NormaliseQuery(q, parallelBookNames);
     if (IsStopWord(q) && !c.host.ConfirmLongSearch(ConfirmMessage, ConfirmCaption)) return;
     if (q == "about:welcome") {
         WelcomePage(page);
@@ -118,7 +124,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
     }
 
     page.AppendBlock(HeadingFragment(page.settings(), "h1", q));
-    if (LooksLikeReference(q)) {
+    if (LooksLikeReference(q, parallelBookNames)) {
         RenderReferenceList(page, q, c.range, c.query, c.parts);
         page.ShowPage();
         return;

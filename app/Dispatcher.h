@@ -46,6 +46,9 @@ bool NeedsWaitingPage(int candidateCount);
 
 // At least one ASCII letter.
 bool HasLetter(std::string_view text);
+// The same, or, while a parallel Bible is shown, a letter beyond ASCII
+// (valid UTF-8): the guard of typed queries.
+bool HasLetter(std::string_view text, const GuiSettings& settings);
 
 // With "", a copy of PageHtml; otherwise text becomes PageHtml and "" is returned.
 std::string PageBufferSwap(Page& page, std::string text);

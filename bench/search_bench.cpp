@@ -7,6 +7,7 @@
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
 #include "settings/GuiSettings.h"
+#include "bench/BenchSupport.h"
 
 namespace quillmere {
 namespace {
@@ -14,15 +15,7 @@ namespace {
 void RunSearch(benchmark::State& state, const std::string& text, bool extensive) {
     GuiSettings settings;
     settings.extensivesearch = extensive;
-    SearchQuery query;
-    long hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        PrepareKeywordSearch(query, text, settings);
-        RunKeywordSearch(query, settings, [&](VerseIndex) { ++hits; });
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hits"] = static_cast<double>(hits);
+    TimeSearch(state, text, settings);
 }
 
 std::string Repeated(std::initializer_list<const char*> words, int tokens) {

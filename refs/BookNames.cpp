@@ -1,5 +1,10 @@
 #include "refs/BookNames.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "refs/UnicodeText.h"
+
 namespace quillmere {
 
 const BookAlias BookAliasTable[BookAliasCount] = {
@@ -119,13 +124,23 @@ std::string AsciiLower(std::string_view text) {
     return s;
 }
 
-std::string BookLookupKey(std::string_view text) {
+namespace {
+
+// A typed name without one trailing '.' and without spaces.
+std::string WithoutDotAndSpaces(std::string_view text) {
     if (!text.empty() && text.back() == '.') text.remove_suffix(1);
     std::string key;
     key.reserve(text.size());
     for (char c : text) {
         if (c != ' ') key += c;
     }
+    return key;
+}
+
+}  // namespace
+
+std::string BookLookupKey(std::string_view text) {
+    std::string key = WithoutDotAndSpaces(text);
     AsciiLowerInPlace(key);
     return key;
 }
@@ -155,16 +170,49 @@ const std::string_view* Resolve(std::string_view key) {
     return nullptr;
 }
 
-}  // namespace
-
-bool IsBookName(std::string_view text) {
-    return Resolve(BookLookupKey(text)) != nullptr;
+// The compared form of a parallel book name, typed or read off the file:
+// one trailing '.' dropped, all spaces dropped, case and accents folded.
+std::string ParallelLookupKey(std::string_view text) {
+    return FoldCaseAndAccents(WithoutDotAndSpaces(text));
 }
 
-std::string CanonicalBookName(std::string_view text) {
-    std::string key = BookLookupKey(text);
-    const std::string_view* name = Resolve(key);
-    return name ? std::string(*name) : key;
+// The keys of the parallel book names, made again only when the names
+// differ from those of the call before (they change when another parallel
+// Bible is loaded).
+const std::vector<std::string>& ParallelKeys(std::span<const std::string> names) {
+    thread_local std::vector<std::string> lastNames;
+    thread_local std::vector<std::string> keys;
+    if (!std::equal(names.begin(), names.end(), lastNames.begin(), lastNames.end())) {
+        lastNames.assign(names.begin(), names.end());
+        keys.clear();
+        for (const std::string& name : names) keys.push_back(ParallelLookupKey(name));
+    }
+    return keys;
+}
+
+// The English names and aliases first, then the parallel book names.
+const std::string_view* Resolve(std::string_view text, std::span<const std::string> parallelBookNames) {
+    if (const std::string_view* name = Resolve(BookLookupKey(text))) return name;
+    if (parallelBookNames.empty()) return nullptr;
+    const std::vector<std::string>& keys = ParallelKeys(parallelBookNames);
+    const std::string key = ParallelLookupKey(text);
+    if (key.empty()) return nullptr;
+    const std::size_t count = std::min<std::size_t>(keys.size(), BookCount);
+    for (std::size_t b = 0; b < count; ++b) {
+        if (keys[b] == key) return &BookNameTable[b];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool IsBookName(std::string_view text, std::span<const std::string> parallelBookNames) {
+    return Resolve(text, parallelBookNames) != nullptr;
+}
+
+std::string CanonicalBookName(std::string_view text, std::span<const std::string> parallelBookNames) {
+    const std::string_view* name = Resolve(text, parallelBookNames);
+    return name ? std::string(*name) : BookLookupKey(text);
 }
 
 int BookNumber(std::string_view canonical) {

@@ -2,6 +2,7 @@
 // canonical name of the verse table, and the verses each book covers.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,13 @@ void AsciiLowerInPlace(std::string& text);
 // dropped, AsciiLower.
 std::string BookLookupKey(std::string_view text);
 
-bool IsBookName(std::string_view text);
+// parallelBookNames: the 66 book names of the parallel Bible shown (in
+// BookNameTable order), or none. They name their books as well, compared
+// without regard to case, accents and Unicode normal form; where one of
+// them reads as an English name or alias, the English one wins.
+bool IsBookName(std::string_view text, std::span<const std::string> parallelBookNames = {});
 // The canonical name, or the lookup key itself when nothing matches.
-std::string CanonicalBookName(std::string_view text);
+std::string CanonicalBookName(std::string_view text, std::span<const std::string> parallelBookNames = {});
 // Verses of a canonical name (exact comparison); the whole Bible otherwise.
 VerseRange BookVerseRange(std::string_view canonical);
 // 1-based position of a canonical name (exact comparison), or -1.

@@ -5,6 +5,7 @@
 
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
+#include "refs/UnicodeText.h"
 
 namespace quillmere {
 
@@ -18,6 +19,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool HasAsciiLetter(std::string_view text) {
     return std::any_of(text.begin(), text.end(), IsAsciiLetter);
 }
+
+bool IsAsciiLetterOrBeyond(char c) { return IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80; }
 
 // ---- Query clean-up -------------------------------------------------------
 
@@ -104,12 +107,16 @@ void CollapseSpaces(std::string& text) {
     text.erase(end, text.end());
 }
 
-// "Luke6-7" -> "Luke 6-7", "is.61:1" -> "is. 61:1".
-void SpaceBeforeDigits(std::string& text) {
+// "Luke6-7" -> "Luke 6-7", "is.61:1" -> "is. 61:1"; with lettersBeyondAscii
+// also after a letter beyond ASCII ("Génesis1:1" does it by its 's' already,
+// a name in another script by its last letter).
+void SpaceBeforeDigits(std::string& text, bool lettersBeyondAscii) {
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && IsDigit(text[i]) && (IsAsciiLetter(text[i - 1]) || text[i - 1] == '.')) {
+        if (i > 0 && IsDigit(text[i]) &&
+            (IsAsciiLetter(text[i - 1]) || text[i - 1] == '.' ||
+             (lettersBeyondAscii && EndsWithLetterBeyondAscii(text, i)))) {
             out += ' ';
         }
         out += text[i];
@@ -117,9 +124,9 @@ void SpaceBeforeDigits(std::string& text) {
     text.swap(out);
 }
 
-bool IsReferenceQuery(std::string_view text) {
+bool IsReferenceQuery(std::string_view text, std::span<const std::string> parallelBookNames) {
     constexpr std::string_view related = "related:";
-    return LooksLikeReference(text) || (text.size() > related.size() && text.starts_with(related));
+    return LooksLikeReference(text, parallelBookNames) || (text.size() > related.size() && text.starts_with(related));
 }
 
 bool KeptInReference(char c) {
@@ -131,13 +138,16 @@ bool KeptInKeywords(char c) {
     return IsAsciiLetter(c) || IsDigit(c) || c == ' ' || c == ':' || c == '-' || c == '"';
 }
 
-void FilterReference(std::string& text) {
-    std::erase_if(text, [](char c) { return !KeptInReference(c); });
+// The bytes of 0x80 and above left by then are letters (lettersBeyondAscii).
+bool IsBeyondAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+void FilterReference(std::string& text, bool lettersBeyondAscii) {
+    std::erase_if(text, [=](char c) { return !KeptInReference(c) && !(lettersBeyondAscii && IsBeyondAscii(c)); });
 }
 
-void FilterKeywords(std::string& text) {
+void FilterKeywords(std::string& text, bool lettersBeyondAscii) {
     for (char& c : text) {
-        if (!KeptInKeywords(c)) c = ' ';
+        if (!KeptInKeywords(c) && !(lettersBeyondAscii && IsBeyondAscii(c))) c = ' ';
     }
 }
 
@@ -155,13 +165,15 @@ void FrameWithSemicolons(std::string& text) {
 
 // An item without letters ("18" in "John 3:16;18") continues the item
 // before it: its ';' becomes ','. The first item keeps its ';'.
-void JoinLetterlessItems(std::string& text) {
+void JoinLetterlessItems(std::string& text, bool lettersBeyondAscii) {
     std::size_t sep = 0;  // the framed text begins with ';'
     while (sep + 1 < text.size()) {
         const std::size_t next = text.find(';', sep + 1);
         if (next == std::string::npos) break;
         const std::string_view item = std::string_view(text).substr(sep + 1, next - sep - 1);
-        if (!HasAsciiLetter(item)) text[sep] = ',';
+        const bool letters = lettersBeyondAscii ? std::any_of(item.begin(), item.end(), IsAsciiLetterOrBeyond)
+                                                : HasAsciiLetter(item);
+        if (!letters) text[sep] = ',';
         sep = next;
     }
     text[0] = ';';
@@ -289,37 +301,41 @@ void BuildVerseHeading(VerseParts& p) {
 
 }  // namespace
 
-void NormaliseQuery(std::string& query) {
-    HighBytesToSpaces(query);
+void NormaliseQuery(std::string& query, std::span<const std::string> parallelBookNames) {
+    const bool lettersBeyondAscii = !parallelBookNames.empty();
+    if (lettersBeyondAscii)
+        KeepLettersBeyondAscii(query);
+    else
+        HighBytesToSpaces(query);
     TrimFront(query);
     TrimBack(query);
     TightenSeparators(query);
     ApostrophesToQuotes(query);
     CollapseSpaces(query);
-    SpaceBeforeDigits(query);
-    if (IsReferenceQuery(query)) {
-        FilterReference(query);
+    SpaceBeforeDigits(query, lettersBeyondAscii);
+    if (IsReferenceQuery(query, parallelBookNames)) {
+        FilterReference(query, lettersBeyondAscii);
     } else {
-        FilterKeywords(query);
+        FilterKeywords(query, lettersBeyondAscii);
     }
     CollapseSpaces(query);
 }
 
-bool LooksLikeReference(std::string_view text) {
+bool LooksLikeReference(std::string_view text, std::span<const std::string> parallelBookNames) {
     if (text.empty() || !IsDigit(text.back())) return false;
     std::size_t p = text.find(';');
     if (p == npos) p = text.find(',');
     if (p == npos) p = text.size();
     const std::size_t s = text.rfind(' ', p);
     if (s == npos) return false;
-    return IsBookName(text.substr(0, s));
+    return IsBookName(text.substr(0, s), parallelBookNames);
 }
 
-std::string ExpandReferenceList(std::string_view text) {
+std::string ExpandReferenceList(std::string_view text, bool lettersBeyondAscii) {
     std::string list(text);
     DropSpacesAfterSeparators(list);
     FrameWithSemicolons(list);
-    JoinLetterlessItems(list);
+    JoinLetterlessItems(list, lettersBeyondAscii);
     return ExpandItems(list);
 }
 
@@ -344,7 +360,7 @@ void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::strin
     out += "</a>";
 }
 
-bool ReferenceRange::Parse(std::string_view typed) {
+bool ReferenceRange::Parse(std::string_view typed, std::span<const std::string> parallelBookNames) {
     // Keep the item before the reset: it may be a view into one of our fields.
     std::string copy(typed);
     *this = ReferenceRange{};
@@ -357,7 +373,7 @@ bool ReferenceRange::Parse(std::string_view typed) {
         position = LastVerse;
         return false;
     }
-    book = CanonicalBookName(item.substr(0, s));
+    book = CanonicalBookName(item.substr(0, s), parallelBookNames);
     displayRef = book;
     displayRef += item.substr(s);
 

@@ -9,16 +9,24 @@
 namespace quillmere {
 
 // Cleans a query up in place (every query passes here first).
-void NormaliseQuery(std::string& query);
+// parallelBookNames: the book names of the parallel Bible shown, or none.
+// While one is shown, letters beyond ASCII (valid UTF-8) are kept like the
+// letters a-z, and its book names make references as the English ones do;
+// without one, every byte of 0x80 and above becomes a space.
+void NormaliseQuery(std::string& query, std::span<const std::string> parallelBookNames = {});
 
 // True when a normalised text reads as a verse reference ("John 3:16",
-// "Ps 23", "is. 61:1;lk 4:18"); only the first reference of a list counts.
-bool LooksLikeReference(std::string_view text);
+// "Ps 23", "is. 61:1;lk 4:18", with a parallel Bible shown also "Juan
+// 3:16"); only the first reference of a list counts.
+bool LooksLikeReference(std::string_view text, std::span<const std::string> parallelBookNames = {});
 
 // "John 3:16,18;Mark 1:1" -> "John 3:16;John 3:18;Mark 1:1;"
+// An item without a letter continues the item before it; with
+// lettersBeyondAscii, bytes of 0x80 and above count as letters too (the
+// book names of a parallel Bible).
 // Some comma lists grow with every item ("Luke 1,1 1,1 1,..."); expansion
 // stops before the result passes MaxExpandedListLength, dropping the rest.
-std::string ExpandReferenceList(std::string_view text);
+std::string ExpandReferenceList(std::string_view text, bool lettersBeyondAscii = false);
 inline constexpr std::size_t MaxExpandedListLength = 16u << 20;
 
 // Where a matched string stands in its reference.
@@ -49,7 +57,8 @@ struct ReferenceRange {
     // that cannot be parsed (no space, so no book part); such a range
     // matches nothing (it starts out ended, position LastVerse) and its
     // displayRef is the item as received.
-    bool Parse(std::string_view item);
+    // The book part may also be one of parallelBookNames (see NormaliseQuery).
+    bool Parse(std::string_view item, std::span<const std::string> parallelBookNames = {});
 
     // Feeds the current string and its successor ("" after the last one);
     // strings must come in table order. A range whose successor already lies

@@ -75,7 +75,7 @@ void ParallelBooksPage(Page& page) {
     settings.ParallelMode = false;
     page.AppendCell("</table><table cellpadding=15><tr><td valign=\"top\">");
     AppendBooksColumn(page, BuiltInName);
-    page.AppendCell("</td><td valign=\"top\">");
+    page.AppendCell("</td>" + ParallelCellOpen(settings));
     AppendBooksColumn(page, parallelName);
     page.AppendCell("</td></tr>");
     settings.ParallelMode = true;

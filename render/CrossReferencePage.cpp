@@ -60,10 +60,11 @@ void AppendEntryList(Page& page, const std::string& quoted, std::string_view ref
     page.AppendCell(RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings));
     page.NoteVerse(verse);
     if (single.wasParallel()) {
-        page.AppendCell("</li><li>");
+        // Its text may run right to left.
+        page.AppendCell("</li><li dir=\"auto\">");
         SplitVerse(ParallelVerseAt(settings, verse), parts, parallelNames);
         page.AppendCell(
-            RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings));
+            RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings, true));
     }
     page.AppendCell("</li></ul>");
     page.RowBreak();
@@ -89,9 +90,10 @@ void RenderCrossReferencePage(Page& page, std::string_view query, ReferenceRange
                               VerseParts& parts) {
     if (query.size() <= RelatedPrefix.size() || !query.starts_with(RelatedPrefix)) return;
     const std::string_view ref = query.substr(RelatedPrefix.size());
-    if (!LooksLikeReference(ref)) return;
+    const auto parallelBookNames = ShownParallelBookNames(page.settings());
+    if (!LooksLikeReference(ref, parallelBookNames)) return;
 
-    const bool parsed = range.Parse(ref);
+    const bool parsed = range.Parse(ref, parallelBookNames);
     bool found = false;
     if (parsed) {
         const EntryRun run = CrossReferenceBookRun(range.book);

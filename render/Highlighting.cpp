@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "refs/BookNames.h"
+#include "refs/UnicodeText.h"
 #include "render/Page.h"
 
 namespace quillmere {
@@ -345,12 +346,125 @@ void AppendWordsMarked(std::string& out, std::string_view text, const WordTerms&
     out.append(text.substr(copied));
 }
 
+// ---- Text beyond ASCII ------------------------------------------------------
+//
+// A parallel verse in another language is compared in its folded form
+// (letters without case and accents, everything else a space), which is not
+// as long as the text. The words and phrases are found there by the same
+// rules as above, and marked in the text at the characters they come from.
+
+// A stretch of the text to be marked, and the order in which it was found.
+struct MarkedStretch {
+    std::size_t start;
+    std::size_t end;
+    std::size_t order;
+};
+
+// The stretch with its runs of spaces shrunk to one, padded with one space
+// at each end.
+std::string CollapsedPadded(std::string_view stretch) {
+    std::string out(1, ' ');
+    for (const char c : stretch) {
+        if (c == ' ' && out.back() == ' ') continue;
+        out += c;
+    }
+    if (out.back() != ' ') out += ' ';
+    return out;
+}
+
+bool HasFoldedLetter(std::string_view term) { return term.find_first_not_of(' ') != std::string_view::npos; }
+
+// The stretches of the text where the terms stand: phrases first, then
+// words, each in query order.
+std::vector<MarkedStretch> FoldedMatches(const SearchQuery& query, std::string_view text) {
+    std::string cmp(1, ' ');
+    std::vector<std::uint32_t> sources{0};
+    AppendSearchLetters(cmp, text, &sources);
+    cmp += ' ';
+    sources.push_back(static_cast<std::uint32_t>(text.size()));
+
+    std::vector<MarkedStretch> found;
+    const auto take = [&](std::size_t p, std::size_t size) {
+        found.push_back({sources[p], sources[p + size], found.size()});
+    };
+    const int count = std::min(query.termCount, MaxQueryTokens);
+    std::vector<std::string> terms;
+    for (int i = 0; i < count; ++i) terms.push_back(FoldSearchText(query.terms[i], true, false));
+    for (int i = 0; i < count; ++i) {
+        const std::string_view phrase = terms[i];
+        if (!query.termIsPhrase[i] || !HasFoldedLetter(phrase)) continue;
+        const std::string_view first = phrase.substr(0, phrase.find(' '));
+        const std::string_view last = phrase.substr(phrase.rfind(' ') + 1);
+        const std::string lastKey = Spaced(last);
+        const std::string wanted = Spaced(phrase);
+        for (std::size_t s = FindSpaced(cmp, first, 0); s != npos; s = FindSpaced(cmp, first, s + 1)) {
+            const std::size_t e = cmp.rfind(lastKey);
+            if (e == npos) break;
+            const std::size_t spanEnd = e + 1 + last.size();
+            if (spanEnd > s + 1 && CollapsedPadded(std::string_view(cmp).substr(s + 1, spanEnd - (s + 1))) == wanted)
+                take(s + 1, spanEnd - (s + 1));
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string_view word = terms[i];
+        if (query.termIsPhrase[i] || !HasFoldedLetter(word)) continue;
+        for (std::size_t p = FindSpaced(cmp, word, 0); p != npos; p = FindSpaced(cmp, word, p + 1)) {
+            take(p + 1, word.size());
+        }
+    }
+    return found;
+}
+
+bool AnyTermBeyondAscii(const SearchQuery& query) {
+    const int count = std::min(query.termCount, MaxQueryTokens);
+    return std::any_of(query.terms.begin(), query.terms.begin() + count,
+                       [](const std::string& term) { return HasByteBeyondAscii(term); });
+}
+
+// The markers go in from the start of the text to its end; where several
+// meet, the markers that close come first (the inner before the outer),
+// then those that open (the outer before the inner).
+std::string MarkedBeyondAscii(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+    const std::vector<MarkedStretch> stretches = FoldedMatches(query, text);
+    struct Marker {
+        std::size_t at;
+        bool opens;
+        const MarkedStretch* stretch;
+    };
+    std::vector<Marker> markers;
+    for (const MarkedStretch& m : stretches) {
+        markers.push_back({m.start, true, &m});
+        markers.push_back({m.end, false, &m});
+    }
+    std::sort(markers.begin(), markers.end(), [](const Marker& a, const Marker& b) {
+        if (a.at != b.at) return a.at < b.at;
+        if (a.opens != b.opens) return !a.opens;
+        const MarkedStretch& x = *a.stretch;
+        const MarkedStretch& y = *b.stretch;
+        if (a.opens) return x.end != y.end ? x.end > y.end : x.order < y.order;
+        return x.start != y.start ? x.start > y.start : x.order > y.order;
+    });
+    std::string out;
+    std::size_t copied = 0;
+    for (const Marker& m : markers) {
+        out.append(text.substr(copied, m.at - copied));
+        out += m.opens ? settings.KeywordMarkOpen : settings.KeywordMarkClose;
+        copied = m.at;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
 }  // namespace
 
 void AppendMarkedSearchTerms(std::string& out, const SearchQuery& query, std::string_view text,
-                             const GuiSettings& settings) {
+                             const GuiSettings& settings, bool foldBeyondAscii) {
     if (query.termCount <= 0 || !settings.highlighting) {
         out += text;
+        return;
+    }
+    if (foldBeyondAscii && (HasByteBeyondAscii(text) || AnyTermBeyondAscii(query))) {
+        out += MarkedBeyondAscii(query, text, settings);
         return;
     }
     WordTerms words;
@@ -362,9 +476,10 @@ void AppendMarkedSearchTerms(std::string& out, const SearchQuery& query, std::st
     out += MarkedTermByTerm(query, text, settings);
 }
 
-std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings,
+                            bool foldBeyondAscii) {
     std::string out;
-    AppendMarkedSearchTerms(out, query, text, settings);
+    AppendMarkedSearchTerms(out, query, text, settings, foldBeyondAscii);
     return out;
 }
 

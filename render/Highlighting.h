@@ -20,12 +20,16 @@ inline constexpr std::string_view PageWordMarkClose = "</span><marking>";
 // KeywordMarkOpen/KeywordMarkClose: phrases first, as a whole, then single
 // words, whole words only, without regard to case. The text is returned
 // unchanged when the query has no terms or highlighting is off.
-std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings);
+// foldBeyondAscii: the text may be in another language (a parallel Bible);
+// when it holds bytes of 0x80 and above, words are found in it without
+// regard to case and accents, and letters beyond ASCII count as letters.
+std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings,
+                            bool foldBeyondAscii = false);
 
 // MarkSearchTerms(query, text, settings) appended to out, for builders that
 // write a page piece by piece. text must not lie in out.
 void AppendMarkedSearchTerms(std::string& out, const SearchQuery& query, std::string_view text,
-                             const GuiSettings& settings);
+                             const GuiSettings& settings, bool foldBeyondAscii = false);
 
 // Marks the search field's text in red in the page last shown: removes the
 // old red marks, then marks the lower-cased word wherever it stands outside a

@@ -31,7 +31,29 @@ void AppendFramed(std::string& text, std::string_view open, std::string_view fra
     text += close;
 }
 
+// The font name as it may stand in a style attribute between single
+// quotes: characters that could end the quotes, the attribute or the
+// declaration are left out.
+std::string FontNameForStyle(std::string_view name) {
+    std::string kept;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+            c == '_' || c == '.' || b >= 0x80)
+            kept += c;
+    }
+    return kept;
+}
+
 }  // namespace
+
+std::string ParallelCellOpen(const GuiSettings& settings) {
+    std::string open = "<td valign=\"top\" dir=\"auto\" style=\"font-family:";
+    const std::string font = FontNameForStyle(settings.fontname);
+    if (!font.empty()) open += "'" + font + "',";
+    open += "'Noto Serif','DejaVu Serif','Times New Roman',serif\">";
+    return open;
+}
 
 std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title) {
     std::string h = "<span ";
@@ -52,6 +74,18 @@ void Page::AppendCell(std::string_view fragment) {
         return;
     }
     AppendFramed(PageHtml, CellOpen, fragment, CellClose);
+}
+
+void Page::AppendParallelCell(std::string_view fragment) {
+    if (!settings_.ParallelMode) {
+        PageHtml += fragment;
+        return;
+    }
+    if (parallelCellOpen_.empty() || parallelCellFont_ != settings_.fontname) {
+        parallelCellFont_ = settings_.fontname;
+        parallelCellOpen_ = ParallelCellOpen(settings_);
+    }
+    AppendFramed(PageHtml, parallelCellOpen_, fragment, CellClose);
 }
 
 void Page::RowBreak() {

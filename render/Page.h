@@ -28,6 +28,11 @@ public:
     virtual void ApplyBackgroundImage() {}
 };
 
+// The opening of a cell that holds text of the parallel Bible: its
+// direction is taken from the text (right to left for Hebrew or Arabic), and
+// its fonts run from the page font to fonts that have most scripts.
+std::string ParallelCellOpen(const GuiSettings& settings);
+
 // A page heading: "<span " + HeadingStyle + "><h1>" + title + "</h1></span>"
 // (level "h1" or "h2"); builders append it with AppendBlock or AppendCell.
 std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title);
@@ -44,6 +49,9 @@ public:
     PageView& view() { return view_; }
 
     void AppendCell(std::string_view fragment);
+    // AppendCell for a verse of the parallel Bible, in a cell of its own
+    // (ParallelCellOpen).
+    void AppendParallelCell(std::string_view fragment);
     void RowBreak();
     void AppendBlock(std::string_view fragment);
     // BodyTag + table opening + PageHtml to the view; PageHtml moves to
@@ -60,6 +68,8 @@ private:
     PageView& view_;
     std::vector<int> pageVerses_;
     std::vector<int> lastPageVerses_;
+    std::string parallelCellOpen_;  // ParallelCellOpen, for parallelCellFont_
+    std::string parallelCellFont_;
 };
 
 // Turns the parallel layout off while a builder writes a single-column part

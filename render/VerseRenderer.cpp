@@ -119,7 +119,7 @@ struct VerseTextBuffers {
 // marked, the supplied words in italics. The steps that change nothing
 // are left out.
 void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query,
-                     const GuiSettings& settings) {
+                     const GuiSettings& settings, bool parallelText) {
     thread_local VerseTextBuffers buffers;
     std::string_view text = parts.text;
     if (text.find('<') != npos) {
@@ -131,12 +131,12 @@ void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuer
     const bool italics = HasSquareBracket(text) || (marking && (HasSquareBracket(settings.KeywordMarkOpen) ||
                                                                 HasSquareBracket(settings.KeywordMarkClose)));
     if (!italics) {
-        AppendMarkedSearchTerms(out, query, text, settings);
+        AppendMarkedSearchTerms(out, query, text, settings, parallelText);
         return;
     }
     if (marking) {
         buffers.marked.clear();
-        AppendMarkedSearchTerms(buffers.marked, query, text, settings);
+        AppendMarkedSearchTerms(buffers.marked, query, text, settings, parallelText);
         text = buffers.marked;
     }
     AppendItalicSuppliedWords(out, text, settings.brackets);
@@ -238,7 +238,7 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
         page.NoteVerse(i);
         if (settings.ParallelMode) {
             SplitVerse(ParallelVerseAt(settings, i), parts, ShownParallelBookNames(settings));
-            AppendVerseCell(page, parts, settings.formattype, range.position, range.displayRef, query);
+            AppendParallelVerseCell(page, parts, settings.formattype, range.position, range.displayRef, query);
             page.RowBreak();
         }
         if (range.position == SingleVerse || range.position == LastVerse) break;
@@ -249,21 +249,22 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 }  // namespace
 
 void AppendRenderedVerse(std::string& out, const VerseParts& parts, int style, int position,
-                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings) {
+                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings,
+                         bool parallelText) {
     if (settings.ParallelMode) {
         style = 0;
         position = SingleVerse;
     }
     if (style < 0 || style > 2 || position < SingleVerse || position > LastVerse) return;
     AppendOpening(out, parts, style, position, rangeHeading);
-    AppendVerseText(out, parts, query, settings);
+    AppendVerseText(out, parts, query, settings, parallelText);
     AppendClosing(out, parts, style, position, rangeHeading);
 }
 
 std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                        const SearchQuery& query, const GuiSettings& settings) {
+                        const SearchQuery& query, const GuiSettings& settings, bool parallelText) {
     std::string out;
-    AppendRenderedVerse(out, parts, style, position, rangeHeading, query, settings);
+    AppendRenderedVerse(out, parts, style, position, rangeHeading, query, settings, parallelText);
     return out;
 }
 
@@ -278,15 +279,21 @@ void AppendVerseCell(Page& page, const VerseParts& parts, int style, int positio
     AppendRenderedVerse(page.PageHtml, parts, style, position, rangeHeading, query, settings);
 }
 
+void AppendParallelVerseCell(Page& page, const VerseParts& parts, int style, int position,
+                             std::string_view rangeHeading, const SearchQuery& query) {
+    page.AppendParallelCell(RenderVerse(parts, style, position, rangeHeading, query, page.settings(), true));
+}
+
 void RenderReferenceList(Page& page, std::string_view reference, ReferenceRange& range, SearchQuery& query,
                          VerseParts& parts) {
-    const std::string items = ExpandReferenceList(reference);
+    const auto parallelBookNames = ShownParallelBookNames(page.settings());
+    const std::string items = ExpandReferenceList(reference, !parallelBookNames.empty());
     const bool wholeChaptersOfOneBook =
         std::count(items.begin(), items.end(), ';') == 1 && items.find(':') == std::string::npos;
 
     ForEachItem(items, [&](std::string_view item) {
         PrepareKeywordSearch(query, "", page.settings());
-        if (!range.Parse(item)) {
+        if (!range.Parse(item, parallelBookNames)) {
             NotFoundLine(page, item);
             return;
         }

@@ -17,19 +17,26 @@ namespace quillmere {
 // stands in its reference (RangePosition 0 single .. 3 last); rangeHeading:
 // the heading links of the whole reference, shown with the first or last
 // verse. While a parallel Bible is shown every verse stands alone in style 0.
-// Any other style or position gives the empty fragment.
+// Any other style or position gives the empty fragment. parallelText: the
+// verse is one of the parallel Bible, marked as MarkSearchTerms marks text
+// that may be in another language.
 std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                        const SearchQuery& query, const GuiSettings& settings);
+                        const SearchQuery& query, const GuiSettings& settings, bool parallelText = false);
 
 // RenderVerse appended to out (a page being built), without a fragment of
 // its own. rangeHeading must not lie in out.
 void AppendRenderedVerse(std::string& out, const VerseParts& parts, int style, int position,
-                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings);
+                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings,
+                         bool parallelText = false);
 
 // page.AppendCell(RenderVerse(...)) with the page's settings, the verse
 // written straight into the page where the layout allows.
 void AppendVerseCell(Page& page, const VerseParts& parts, int style, int position, std::string_view rangeHeading,
                      const SearchQuery& query);
+
+// AppendVerseCell for a verse of the parallel Bible (Page::AppendParallelCell).
+void AppendParallelVerseCell(Page& page, const VerseParts& parts, int style, int position,
+                             std::string_view rangeHeading, const SearchQuery& query);
 
 // The verses of a (normalised) reference text such as "is. 61:1;lk 4:18",
 // appended to the page one reference after another, with the parallel verse

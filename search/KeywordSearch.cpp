@@ -91,11 +91,13 @@ void SearchBuiltInText(const SearchQuery& query, VerseRange range, VerseMatcher&
 }
 
 template <class Deliver>
-void SearchParallelText(VerseRange range, const GuiSettings& settings, VerseMatcher& matcher, Deliver&& deliver) {
+void SearchParallelText(VerseRange range, bool restricted, const GuiSettings& settings, VerseMatcher& matcher,
+                        Deliver&& deliver) {
+    // The canonical book name matters only to a scope or a book (restricted).
     ParallelVerseNames names(settings.ParallelBookNames);
     for (VerseIndex v = range.first; v < range.end; ++v) {
         const std::string_view parallel = settings.ParallelVerses[static_cast<std::size_t>(v)];
-        if (matcher.Matches(VerseTextOf(parallel), names.Canonical(parallel))) deliver(v);
+        if (matcher.Matches(VerseTextOf(parallel), restricted ? names.Canonical(parallel) : parallel)) deliver(v);
     }
 }
 
@@ -105,16 +107,17 @@ void RunKeywordSearch(SearchQuery& query, const GuiSettings& settings, const Hit
     // Everything the passes need is taken from the query before the first
     // hit is delivered.
     const VerseRange range = SearchRange(query);
+    const bool restricted = !query.scope.empty() || !query.book.empty();
     VerseMatcher builtInMatcher(query, settings.extensivesearch);
     // Word forms belong to the built-in language: the parallel text is
-    // matched exactly.
-    VerseMatcher parallelMatcher(query, false);
+    // matched exactly, without regard to case and accents.
+    VerseMatcher parallelMatcher(query, false, true);
     auto deliver = [&](VerseIndex v) {
         query.anyVerseMatched = true;
         onHit(v);
     };
     SearchBuiltInText(query, range, builtInMatcher, deliver);
-    if (ParallelBibleShown(settings)) SearchParallelText(range, settings, parallelMatcher, deliver);
+    if (ParallelBibleShown(settings)) SearchParallelText(range, restricted, settings, parallelMatcher, deliver);
 }
 
 }  // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include "data/Scopes.h"
 #include "refs/BookNames.h"
+#include "refs/UnicodeText.h"
 #include "search/KeywordSearch.h"
 #include "settings/GuiSettings.h"
 
@@ -50,6 +51,9 @@ CutToken CutTokenAt(std::string_view q, std::size_t pos) {
         return {std::move(text), qsp + 1, false};
     }
     if (pos == quote && qsp != npos) return {std::string(Quoted(q, quote, qsp)), qsp + 1, false};
+    // '-' and a quoted phrase: the phrase excluded.
+    if (q[pos] == '-' && quote == pos + 1 && qsp != npos && qsp > quote + 1)
+        return {"-" + std::string(Quoted(q, quote, qsp)), qsp + 1, false};
     if (sp == npos) return {std::string(q.substr(pos)), q.size(), true};
     return {std::string(q.substr(pos, sp - pos)), sp, false};
 }
@@ -75,8 +79,9 @@ int ClassifyScope(SearchQuery& query, int i) {
 }
 
 // "book:" + name, where the name may run over the following tokens
-// ("book:song of solomon"). Returns the index of the last token used.
-int ClassifyBook(SearchQuery& query, int i) {
+// ("book:song of solomon"), or a book name of the parallel Bible shown.
+// Returns the index of the last token used.
+int ClassifyBook(SearchQuery& query, int i, std::span<const std::string> parallelBookNames) {
     constexpr std::string_view prefix = "book:";
     const std::string& token = query.tokens[i];
     if (token.size() <= prefix.size()) return i;
@@ -85,12 +90,12 @@ int ClassifyBook(SearchQuery& query, int i) {
     for (int j = i + 1; j < query.tokenCount; ++j) {
         run += ' ';
         run += query.tokens[j];
-        if (IsBookName(run)) {
-            query.book = CanonicalBookName(run);
+        if (IsBookName(run, parallelBookNames)) {
+            query.book = CanonicalBookName(run, parallelBookNames);
             return j;
         }
     }
-    query.book = CanonicalBookName(value);
+    query.book = CanonicalBookName(value, parallelBookNames);
     return i;
 }
 
@@ -100,21 +105,36 @@ void ClassifyChapter(SearchQuery& query, int i) {
     if (token.size() > prefix.size()) query.chapter = token.substr(prefix.size());
 }
 
-void AddExclusion(SearchQuery& query, int i) {
+// The form in which a term or exclusion is kept. With a parallel Bible
+// shown, letters beyond ASCII (valid UTF-8) are kept as typed, like a-z:
+// such a word belongs to the parallel text, which folds case and accents
+// when it compares (the built-in text has no such letters). Without, or for
+// ASCII, NormaliseSearchText.
+std::string SearchForm(std::string_view token, bool lettersBeyondAscii) {
+    if (!lettersBeyondAscii || !HasByteBeyondAscii(token)) return NormaliseSearchText(token, true, false);
+    std::string letters(token);
+    KeepLettersBeyondAscii(letters);
+    for (char& c : letters) {
+        if (!IsLowerLetter(c) && static_cast<unsigned char>(c) < 0x80) c = ' ';
+    }
+    return NormaliseSearchText(letters, true, false, true);
+}
+
+void AddExclusion(SearchQuery& query, int i, bool lettersBeyondAscii) {
     const std::string& token = query.tokens[i];
     const int n = query.exclusionCount;
     query.exclusionIsPhrase[n] = token.find(' ') != std::string::npos;
-    query.exclusions[n] = NormaliseSearchText(std::string_view(token).substr(1), true, false);
+    query.exclusions[n] = SearchForm(std::string_view(token).substr(1), lettersBeyondAscii);
     query.exclusionCount += 1;
 }
 
 // A word or phrase to find; the candidate step runs at once, with the
 // first word of a phrase.
-void AddTerm(SearchQuery& query, int i, bool extensive) {
+void AddTerm(SearchQuery& query, int i, bool extensive, bool lettersBeyondAscii) {
     const std::string& token = query.tokens[i];
     const int n = query.termCount;
     query.termIsPhrase[n] = token.find(' ') != std::string::npos;
-    query.terms[n] = NormaliseSearchText(token, true, false);
+    query.terms[n] = SearchForm(token, lettersBeyondAscii);
     std::string_view lookup = query.terms[n];
     if (query.termIsPhrase[n]) lookup = lookup.substr(0, lookup.find(' '));
     CollectCandidates(query, lookup, extensive);
@@ -143,13 +163,13 @@ void ResetSearchQuery(SearchQuery& query) {
     query.exclusionCount = 0;
 }
 
-std::string NormaliseSearchText(std::string_view text, bool collapse, bool pad) {
+std::string NormaliseSearchText(std::string_view text, bool collapse, bool pad, bool keepBeyondAscii) {
     std::string out;
     out.reserve(text.size() + 2);
     if (pad) out += ' ';
     bool previousSpace = false;
     for (const char c : text) {
-        const bool letter = IsLowerLetter(c);
+        const bool letter = IsLowerLetter(c) || (keepBeyondAscii && static_cast<unsigned char>(c) >= 0x80);
         if (!letter && collapse && previousSpace) continue;
         out += letter ? c : ' ';
         previousSpace = !letter;
@@ -175,18 +195,20 @@ void SplitQueryTokens(SearchQuery& query, std::string_view text) {
 }
 
 void ClassifyQueryTokens(SearchQuery& query, const GuiSettings& settings) {
+    const auto parallelBookNames = ShownParallelBookNames(settings);
+    const bool lettersBeyondAscii = settings.ParallelMode;
     for (int i = 0; i < query.tokenCount; ++i) {
         const std::string& token = query.tokens[i];
         if (StartsWith(token, "scope:")) {
             i = ClassifyScope(query, i);
         } else if (StartsWith(token, "book:")) {
-            i = ClassifyBook(query, i);
+            i = ClassifyBook(query, i, parallelBookNames);
         } else if (StartsWith(token, "chapter:")) {
             ClassifyChapter(query, i);
         } else if (StartsWith(token, "-")) {
-            AddExclusion(query, i);
+            AddExclusion(query, i, lettersBeyondAscii);
         } else {
-            AddTerm(query, i, settings.extensivesearch);
+            AddTerm(query, i, settings.extensivesearch, lettersBeyondAscii);
         }
     }
 }

@@ -38,7 +38,8 @@ void SplitQueryTokens(SearchQuery& query, std::string_view text);
 void ClassifyQueryTokens(SearchQuery& query, const GuiSettings& settings);
 
 // Every byte that is not a-z becomes a space; collapse shrinks runs of
-// spaces to one; pad adds one space at each end.
-std::string NormaliseSearchText(std::string_view text, bool collapse, bool pad);
+// spaces to one; pad adds one space at each end. keepBeyondAscii keeps the
+// bytes of 0x80 and above as well.
+std::string NormaliseSearchText(std::string_view text, bool collapse, bool pad, bool keepBeyondAscii = false);
 
 }  // namespace quillmere

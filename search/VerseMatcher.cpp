@@ -1,10 +1,12 @@
 #include "search/VerseMatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/Scopes.h"
 #include "data/VerseStore.h"
 #include "data/WordIndex.h"
+#include "refs/UnicodeText.h"
 #include "search/KeywordSearch.h"
 
 namespace quillmere {
@@ -13,17 +15,21 @@ namespace {
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
+// Terms and exclusions hold letters a-z, the folded letters beyond ASCII of
+// a query made while a parallel Bible is shown, and spaces.
+bool IsLetterByte(char c) { return IsLowerLetter(c) || static_cast<unsigned char>(c) >= 0x80; }
+
 constexpr std::size_t MaxEndingLength = 4;  // "ness"
 
 bool AllLetters(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), IsLowerLetter);
+    return !s.empty() && std::all_of(s.begin(), s.end(), IsLetterByte);
 }
 
 std::string_view LongestLetterRun(std::string_view s) {
     std::string_view best;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= s.size(); ++i) {
-        if (i < s.size() && IsLowerLetter(s[i])) continue;
+        if (i < s.size() && IsLetterByte(s[i])) continue;
         if (i - start > best.size()) best = s.substr(start, i - start);
         start = i + 1;
     }
@@ -72,20 +78,27 @@ VerseMatcher::Needle VerseMatcher::MakeNeedle(std::string text, bool forms) {
     n.forms = forms;
     n.mapped = AllLetters(text);
     n.letters = std::string(LongestLetterRun(text));
+    // In a text beyond ASCII the first byte of a letter is much the same
+    // for the whole script: the word is looked for with its spaces.
+    if (!forms && HasByteBeyondAscii(text)) n.spaced = " " + text + " ";
     n.text = std::move(text);
     return n;
 }
 
 bool VerseMatcher::Holds(std::string_view t, const Needle& needle) {
-    return needle.forms ? HasForm(t, needle.text) : HasWord(t, needle.text);
+    if (needle.forms) return HasForm(t, needle.text);
+    if (!needle.spaced.empty())
+        return memmem(t.data(), t.size(), needle.spaced.data(), needle.spaced.size()) != nullptr;
+    return HasWord(t, needle.text);
 }
 
-VerseMatcher::VerseMatcher(const SearchQuery& query, bool extensive)
-    : scope_(query.scope), book_(query.book), chapter_(query.chapter) {
+VerseMatcher::VerseMatcher(const SearchQuery& query, bool extensive, bool foldBeyondAscii)
+    : scope_(query.scope), book_(query.book), chapter_(query.chapter), foldBeyondAscii_(foldBeyondAscii) {
     for (int i = 0; i < Clamped(query.termCount); ++i) {
         const bool forms = extensive && !query.termIsPhrase[i];
-        Needle n = MakeNeedle(forms ? StemWord(query.terms[i]) : query.terms[i], forms);
-        n.verses = EstimatedVerses(forms || n.mapped ? std::string_view(query.terms[i]) : std::string_view(n.letters));
+        const std::string term = Compared(query.terms[i]);
+        Needle n = MakeNeedle(forms ? StemWord(term) : term, forms);
+        n.verses = EstimatedVerses(forms || n.mapped ? std::string_view(term) : std::string_view(n.letters));
         const bool repeated = std::any_of(terms_.begin(), terms_.end(), [&](const Needle& other) {
             return other.text == n.text && other.forms == n.forms;
         });
@@ -95,8 +108,12 @@ VerseMatcher::VerseMatcher(const SearchQuery& query, bool extensive)
     std::stable_sort(terms_.begin(), terms_.end(),
                      [](const Needle& a, const Needle& b) { return a.verses < b.verses; });
     for (int i = 0; i < Clamped(query.exclusionCount); ++i) {
-        exclusions_.push_back(MakeNeedle(query.exclusions[i], false));
+        exclusions_.push_back(MakeNeedle(Compared(query.exclusions[i]), false));
     }
+}
+
+std::string VerseMatcher::Compared(const std::string& term) const {
+    return foldBeyondAscii_ && HasByteBeyondAscii(term) ? FoldSearchText(term, true, false) : term;
 }
 
 bool VerseMatcher::BookPasses(std::string_view book) const {
@@ -121,6 +138,14 @@ bool VerseMatcher::PassesRestrictions(std::string_view verse) {
 }
 
 void VerseMatcher::MapText(std::string_view text) {
+    if (foldBeyondAscii_ && HasByteBeyondAscii(text)) {
+        // A parallel verse in another language: letters without case and
+        // accents (for ASCII the same as below).
+        mapped_.assign(1, ' ');
+        AppendSearchLetters(mapped_, text);
+        mapped_ += ' ';
+        return;
+    }
     mapped_.resize(text.size() + 2);
     char* out = mapped_.data();
     out[0] = ' ';

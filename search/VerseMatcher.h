@@ -25,7 +25,10 @@ namespace quillmere {
 // distinct one once.
 class VerseMatcher {
 public:
-    VerseMatcher(const SearchQuery& query, bool extensive);
+    // foldBeyondAscii: the verses may be in another language (a parallel
+    // Bible): a verse with bytes of 0x80 and above is compared in its folded
+    // form (letters without case and accents, everything else a space).
+    VerseMatcher(const SearchQuery& query, bool extensive, bool foldBeyondAscii = false);
 
     // text is VerseTextOf(verse); verse serves the scope, book and chapter tests.
     bool Matches(std::string_view text, std::string_view verse);
@@ -36,11 +39,14 @@ private:
         bool forms = false;   // the stem plus one of FormEndings, as a whole word
         bool mapped = false;  // letters only: decided on the mapped text
         std::string letters;  // its longest run of letters: must occur in the verse
+        std::string spaced;   // " " + text + " ", for a word beyond ASCII
         int verses = 0;       // about how many verses hold it, to check rare ones first
     };
     static Needle MakeNeedle(std::string text, bool forms);
     static bool Holds(std::string_view t, const Needle& needle);
 
+    // A term or exclusion as the verses are compared: folded with them.
+    std::string Compared(const std::string& term) const;
     bool PassesRestrictions(std::string_view verse);
     bool BookPasses(std::string_view book) const;
     void MapText(std::string_view text);
@@ -52,6 +58,7 @@ private:
     std::string chapter_;
     std::vector<Needle> terms_;
     std::vector<Needle> exclusions_;
+    bool foldBeyondAscii_ = false;
 
     std::string lastBook_;  // the book of the verse before, and its verdict
     bool lastBookKnown_ = false;

@@ -7,6 +7,7 @@
 #include "app/Dispatcher.h"
 #include "data/VerseStore.h"
 #include "settings/GuiSettings.h"
+#include "tests/search/ParallelLanguageBibles.h"
 
 namespace quillmere {
 namespace {
@@ -247,7 +248,7 @@ TEST_F(ParallelDispatch, AKeywordHitIsOneRowOfTwoCells) {
     const std::string firstRow = body.substr(title.size(), body.find("</tr><tr>", title.size()) + 9 - title.size());
     EXPECT_TRUE(firstRow.starts_with("<td valign=\"top\"><a href=\"Psalms 5\">Psalms</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"))
         << firstRow;
-    EXPECT_NE(firstRow.find("</td><td valign=\"top\"><a href=\"Psalms 5\">Liber 19</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"),
+    EXPECT_NE(firstRow.find("</td>" + ParallelCellOpen(settings) + "<a href=\"Psalms 5\">Liber 19</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"),
               std::string::npos)
         << firstRow;
     EXPECT_TRUE(firstRow.ends_with("</td></tr><tr>"));
@@ -260,7 +261,7 @@ TEST_F(ParallelDispatch, AWordOnlyInTheParallelTextIsFound) {
     EXPECT_EQ(page.LastPageVerses(), (std::vector<int>{John316}));
     EXPECT_NE(body.find("<td valign=\"top\"><a href=\"John 3\">John</a> <a href=\"related:John 3:16\">3:16</a> For God so loved"),
               std::string::npos);
-    EXPECT_NE(body.find("<td valign=\"top\"><a href=\"John 3\">Liber 43</a> <a href=\"related:John 3:16\">3:16</a> Sic enim <b>zzyzx</b> mundum.</td></tr><tr>"),
+    EXPECT_NE(body.find(ParallelCellOpen(settings) + "<a href=\"John 3\">Liber 43</a> <a href=\"related:John 3:16\">3:16</a> Sic enim <b>zzyzx</b> mundum.</td></tr><tr>"),
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("No matches"), std::string::npos);
@@ -320,6 +321,70 @@ TEST_F(Dispatch, OddQueriesGiveAPage) {
                 ASSERT_TRUE(known) << q << " -> " << html.substr(p, 40);
             }
         }
+    }
+}
+
+using langtest::IndexOf;
+using langtest::Language;
+
+// A parallel Bible in another language, typed and searched in that language.
+class ParallelLanguageDispatch : public Dispatch {
+protected:
+    void SetUp() override {
+        Dispatch::SetUp();
+        settings.extensivesearch = false;
+    }
+    std::vector<int> Verses(const std::string& q) {
+        DispatchQuery(q, context);
+        return page.LastPageVerses();
+    }
+};
+
+TEST_F(ParallelLanguageDispatch, TypedInTheParallelLanguage) {
+    langtest::LoadLanguageBible(settings, Language::Spanish);
+    const int john316 = IndexOf("John 3:16");
+    EXPECT_EQ(Verses("Juan 3:16"), (std::vector<int>{john316}));
+    EXPECT_EQ(Verses("  juan3:16 "), (std::vector<int>{john316}));
+    EXPECT_EQ(Verses("Juan 3:16-17;Hechos 2:1"), (std::vector<int>{john316, john316 + 1, IndexOf("Acts 2:1")}));
+    // The page title shows the query as typed, accents and all.
+    Verses("amó");
+    EXPECT_NE(view.pages.back().find("<h1>amó</h1>"), std::string::npos);
+    EXPECT_NE(view.pages.back().find("manera <b>amó</b> Dios"), std::string::npos);
+    EXPECT_EQ(page.LastPageVerses(), (std::vector<int>{john316}));
+    // "related:" with a parallel name.
+    DispatchQuery("related:Juan 3:16", context);
+    const std::string spanish = view.pages.back();
+    DispatchQuery("related:John 3:16", context);
+    EXPECT_EQ(spanish.substr(spanish.find("</h1>")), view.pages.back().substr(view.pages.back().find("</h1>")));
+}
+
+TEST_F(ParallelLanguageDispatch, RightToLeftText) {
+    langtest::LoadLanguageBible(settings, Language::Hebrew);
+    EXPECT_EQ(Verses("יוחנן 3:16"), (std::vector<int>{IndexOf("John 3:16")}));
+    Verses("אהב");
+    EXPECT_NE(view.pages.back().find(ParallelCellOpen(settings) + "<a href=\"John 3\">יוֹחָנָן</a>"), std::string::npos);
+    EXPECT_NE(view.pages.back().find("<b>אָהַב</b>"), std::string::npos);
+}
+
+TEST_F(ParallelLanguageDispatch, TheLetterGuardOfTypedQueries) {
+    const struct {
+        const char* text;
+        bool plain;
+        bool parallel;
+    } rows[] = {
+        {"love", true, true}, {"אהבה", false, true}, {"amó", true, true},
+        {"é", false, true},   {"3:16 \xE2\x80\x9C", false, false}, {"\xFF\xC3", false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(HasLetter(r.text), r.plain);
+        EXPECT_EQ(HasLetter(r.text, settings), r.plain);
+    }
+    langtest::LoadLanguageBible(settings, Language::Hebrew);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(HasLetter(r.text), r.plain);
+        EXPECT_EQ(HasLetter(r.text, settings), r.parallel);
     }
 }
 

@@ -225,7 +225,9 @@ TEST(QueryTool, ParallelBibleFromTheCommandLine) {
     EXPECT_EQ(found.out, "Genesis 1:1\n");
     const Result page = Tool(set + "'Genesis 1:1'");
     EXPECT_NE(page.out.find("<td valign=\"top\"><a href=\"Genesis 1\">Genesis</a> <a href=\"related:Genesis 1:1\">1:1</a> In the "
-                            "beginning God created the heaven and the earth.</td><td valign=\"top\"><a href=\"Genesis "
+                            "beginning God created the heaven and the earth.</td><td valign=\"top\" dir=\"auto\" "
+                            "style=\"font-family:'Georgia','Noto Serif','DejaVu Serif','Times New Roman',serif\">"
+                            "<a href=\"Genesis "
                             "1\">Liber 1</a> <a href=\"related:Genesis 1:1\">1:1</a> In principio zzyzx\r</td></tr><tr>"),
               std::string::npos)
         << page.out;

@@ -10,6 +10,11 @@ namespace quillmere::test {
 namespace {
 
 constexpr std::string_view Cell = "<td valign=\"top\">";
+// The cell of a parallel verse takes its direction from its text, and its
+// fonts run from the page font to fonts with most scripts.
+const std::string ParallelCell =
+    "<td valign=\"top\" dir=\"auto\" style=\"font-family:'Georgia','Noto Serif','DejaVu Serif','Times New "
+    "Roman',serif\">";
 const std::string John3_16 =
     "For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him should "
     "not perish, but have everlasting life.";
@@ -47,7 +52,7 @@ protected:
 TEST_F(ParallelPagesTest, AVerseAndItsParallelVerseAreOneRow) {
     LoadParallelBible();
     EXPECT_EQ(ReferencePage("John 3:16"), std::string(Cell) + VerseLinks("John", "John", "3", "16") + " " + John3_16 +
-                                              "</td>" + std::string(Cell) + VerseLinks("Book43", "John", "3", "16") +
+                                              "</td>" + ParallelCell + VerseLinks("Book43", "John", "3", "16") +
                                               " " + John3_16 + "</td></tr><tr></tr><tr></tr><tr>");
 }
 
@@ -57,7 +62,7 @@ TEST_F(ParallelPagesTest, EveryVerseOfAPassageStandsAloneWithItsLinks) {
     for (const char* verse : {"15", "16", "17"}) {
         const std::string_view text = VerseTextOf(VerseTable[IndexOf("John 3:" + std::string(verse) + " ")]);
         expected += std::string(Cell) + VerseLinks("John", "John", "3", verse) + " " + std::string(text) + "</td>" +
-                    std::string(Cell) + VerseLinks("Book43", "John", "3", verse) + " " + std::string(text) +
+                    ParallelCell + VerseLinks("Book43", "John", "3", verse) + " " + std::string(text) +
                     "</td></tr><tr>";
     }
     expected += "</tr><tr></tr><tr>";
@@ -71,7 +76,7 @@ TEST_F(ParallelPagesTest, EveryVerseOfAPassageStandsAloneWithItsLinks) {
 TEST_F(ParallelPagesTest, ParallelBookNamesAreTextNeverMarkup) {
     LoadParallelBible(HostileNames);
     const std::string mapped = ReferencePage("John 3:16");
-    EXPECT_NE(mapped.find(std::string(Cell) + VerseLinks(EscapedJohn, "John", "3", "16") + " " + John3_16 + "</td>"),
+    EXPECT_NE(mapped.find(ParallelCell + VerseLinks(EscapedJohn, "John", "3", "16") + " " + John3_16 + "</td>"),
               std::string::npos);
     EXPECT_EQ(mapped.find(HostileJohn), std::string::npos);
 
@@ -80,11 +85,11 @@ TEST_F(ParallelPagesTest, ParallelBookNamesAreTextNeverMarkup) {
     settings.ParallelVerses[IndexOf("John 3:16 ")] = R"(Other <b>name" 3:16 text)";
     settings.ParallelVerses[IndexOf("John 3:17 ")] = R"(Book43 3"><x>:17 text)";
     const std::string unmapped = ReferencePage("John 3:16-17");
-    EXPECT_NE(unmapped.find(std::string(Cell) +
+    EXPECT_NE(unmapped.find(ParallelCell +
                             VerseLinks("Other &lt;b&gt;name&quot;", "Other &lt;b&gt;name&quot;", "3", "16") +
                             " text</td>"),
               std::string::npos);
-    EXPECT_NE(unmapped.find(std::string(Cell) + VerseLinks("Book43", "Book43", "3&quot;&gt;&lt;x&gt;", "17") +
+    EXPECT_NE(unmapped.find(ParallelCell + VerseLinks("Book43", "Book43", "3&quot;&gt;&lt;x&gt;", "17") +
                             " text</td>"),
               std::string::npos);
     EXPECT_EQ(unmapped.find("<b>"), std::string::npos);
@@ -95,9 +100,9 @@ TEST_F(ParallelPagesTest, VersesTheParallelFileDoesNotReachAreEmptyCells) {
     LoadParallelBible();
     for (VerseIndex i = OldTestamentVerseCount; i < VerseCount; ++i) settings.ParallelVerses[i].clear();
     EXPECT_EQ(ReferencePage("John 3:16"), std::string(Cell) + VerseLinks("John", "John", "3", "16") + " " + John3_16 +
-                                              "</td>" + std::string(Cell) + " </td></tr><tr></tr><tr></tr><tr>");
+                                              "</td>" + ParallelCell + " </td></tr><tr></tr><tr></tr><tr>");
     settings.ParallelVerses.resize(10);
-    EXPECT_TRUE(EndsWith(ReferencePage("John 3:16"), std::string(Cell) + " </td></tr><tr></tr><tr></tr><tr>"));
+    EXPECT_TRUE(EndsWith(ReferencePage("John 3:16"), ParallelCell + " </td></tr><tr></tr><tr></tr><tr>"));
 }
 
 TEST_F(ParallelPagesTest, ChapterLineStandsOutsideTheTwoColumns) {
@@ -125,14 +130,15 @@ TEST_F(ParallelPagesTest, CrossReferenceEntryIsOneColumnAndItsVersesTwo) {
     const std::string entry =
         "</td></tr></table><span style='color:#FF9900;'><h2>God</h2></span><table cellpadding=15><tr>"
         "</td></tr></table><ul><li>God: lu 2:14;ro 5:8;2co 5:19-21;tit 3:4;1jo 4:9-10,19</li><li>" +
-        VerseLinks("John", "John", "3", "16") + marked + "</li><li>" + VerseLinks(EscapedJohn, "John", "3", "16") +
+        VerseLinks("John", "John", "3", "16") + marked + "</li><li dir=\"auto\">" + VerseLinks(EscapedJohn, "John", "3", "16") +
         marked + "</li></ul><br><br><table cellpadding=15><tr>" + std::string(Cell) +
         VerseLinks("Luke", "Luke", "2", "14") + " Glory to God in the highest, and on earth peace, good will toward "
-        "men.</td>" + std::string(Cell) + VerseLinks("Book42", "Luke", "2", "14") +
+        "men.</td>" + ParallelCell + VerseLinks("Book42", "Luke", "2", "14") +
         " Glory to God in the highest, and on earth peace, good will toward men.</td></tr><tr>";
     EXPECT_TRUE(StartsWith(xref, entry)) << xref.substr(0, entry.size());
     EXPECT_EQ(CountOf(xref, "<ul><li>"), 3);
-    EXPECT_EQ(CountOf(xref, "</li><li>"), 6);
+    EXPECT_EQ(CountOf(xref, "</li><li>"), 3);
+    EXPECT_EQ(CountOf(xref, "</li><li dir=\"auto\">"), 3);
     EXPECT_TRUE(settings.ParallelMode);
 }
 
@@ -160,7 +166,7 @@ TEST_F(ParallelPagesTest, BooksPageHasAColumnOfParallelNames) {
     const std::string column = "<h1>" + hs + "Books of the Bible</span></h1>" + hs + "<h2>Old Testament</h2></span>" +
                                R"(<ul><li>Law: <a href="Genesis 1">)";
     EXPECT_TRUE(StartsWith(books, "</table><table cellpadding=15><tr>" + std::string(Cell) + column + "Genesis</a> "));
-    EXPECT_NE(books.find("</li></ul></td>" + std::string(Cell) + column + "Book1</a> "), std::string::npos);
+    EXPECT_NE(books.find("</li></ul></td>" + ParallelCell + column + "Book1</a> "), std::string::npos);
     EXPECT_NE(books.find(hs + "<h2>New Testament</h2></span><ul><li>Gospels: "), std::string::npos);
     EXPECT_NE(books.find(R"(<a href="John 1">)" + std::string(EscapedJohn) + "</a> "), std::string::npos);
     EXPECT_EQ(books.find(HostileJohn), std::string::npos);

@@ -67,7 +67,11 @@ const ParseCase parseCases[] = {
     {"book:\"1 john love", {}, {}, {}, {}, "", "1johnlove", ""},
     // A "-" before the quotes does not make a phrase: the quotes stay in
     // the two tokens and become spaces.
-    {"-\"strong drink\"", {"drink "}, {false}, {" strong"}, {false}, "", "", ""},
+    // A '-' followed by a quoted phrase excludes the phrase.
+    {"-\"strong drink\"", {}, {}, {"strong drink"}, {true}, "", "", ""},
+    {"love -\"strong drink\"", {"love"}, {false}, {"strong drink"}, {true}, "", "", ""},
+    {"-\"strong drink\" love -\"new wine\"", {"love"}, {false}, {"strong drink", "new wine"}, {true, true}, "", "", ""},
+    {"love -\"wine\"", {"love"}, {false}, {"wine"}, {false}, "", "", ""},
     {"3", {" "}, {false}, {}, {}, "", "", ""},
 };
 
@@ -104,7 +108,12 @@ TEST(QueryParser, Tokens) {
         {"\"in the beginning\" god", {"in the beginning", "god"}},
         {"book:\"1 john\" love", {"book:1 john", "love"}},
         {"x book:\"1 john\"", {"x", "book:1 john"}},
-        {"-\"strong drink\"", {"-\"strong", "drink\""}},
+        {"-\"strong drink\"", {"-strong drink"}},
+        {"love -\"strong drink\" wine", {"love", "-strong drink", "wine"}},
+        {"\"-strong drink\" wine", {"-strong drink", "wine"}},
+        // Not closed, or empty: as any other token.
+        {"-\"strong drink", {"-\"strong", "drink"}},
+        {"-\"\" love", {"-\"\"", "love"}},
         {"god\"s love", {"god\"s", "love"}},
         // Every space ends a token, so two spaces give an empty one.
         {"love  joy", {"love", "", "joy"}},
