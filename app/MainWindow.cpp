@@ -175,8 +175,8 @@ void QuillmereForm::OnSettings(wxCommandEvent&) {
     // holds "about:settings" itself would open the dialog again at once.
     const std::string q = FieldQuery(false);
     std::string normal = q;
-    NormaliseQuery(normal);
-    if (HasLetter(q) && normal != "about:settings") {
+    NormaliseQuery(normal, ShownParallelBookNames(settings_));
+    if (HasLetter(q, settings_) && normal != "about:settings") {
         PageView->KeepScrollOnNextPage();
         RunQuery(q);
     }

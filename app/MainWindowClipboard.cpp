@@ -42,9 +42,9 @@ void QuillmereForm::OnAutoPasteTimer(wxTimerEvent&) {
     if (text.empty() || text == LastClipboardText) return;
     LastClipboardText = text;
     std::string q = text.utf8_string();
-    if (!HasLetter(q)) return;
-    NormaliseQuery(q);
-    if (LooksLikeReference(q)) OnLinkClicked(wxString::FromUTF8(q));
+    if (!HasLetter(q, settings_)) return;
+    NormaliseQuery(q, ShownParallelBookNames(settings_));
+    if (LooksLikeReference(q, ShownParallelBookNames(settings_))) OnLinkClicked(wxString::FromUTF8(q));
 }
 
 void QuillmereForm::CopyToClipboard(const wxString& text) {

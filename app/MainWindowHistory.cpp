@@ -25,7 +25,7 @@ void QuillmereForm::OnSearch(wxCommandEvent&) {
     TypingTimer.Stop();
     history_.SetCursor(-1);
     const std::string q = FieldQuery(true);
-    if (!HasLetter(q)) return;
+    if (!HasLetter(q, settings_)) return;
     SaveScrollOf(history_.Count() - 1);
     RunQuery(q);
     AddHistoryEntry(SearchField->GetValue());
@@ -36,7 +36,7 @@ void QuillmereForm::OnSearch(wxCommandEvent&) {
 void QuillmereForm::OnHistorySelected(wxCommandEvent& event) {
     history_.SetCursor(event.GetSelection());
     const std::string q = FieldQuery(false);
-    if (!HasLetter(q)) return;
+    if (!HasLetter(q, settings_)) return;
     RunQuery(q);
     SetTitleFromField();
     SearchField->SetFocus();

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "render/ViewDocument.h"
+
+namespace quillmere {
+namespace {
+
+constexpr std::string_view Single = "<body text=#000000 link=#000000><table cellpadding=15><tr><td>";
+
+std::string Verses(int n) {
+    std::string page(Single);
+    for (int i = 0; i < n; ++i) page += "\"Verse <b>text</b>.\" (<a href=\"John 3\">John</a> 3:" + std::to_string(i) + ")<br>";
+    return page;
+}
+
+std::size_t Count(const std::string& text, std::string_view piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+TEST(ViewDocument, LongSingleColumnPagesAreCutIntoBlocksBetweenVerses) {
+    const std::string page = Verses(BreaksPerBlock * 2 + 10);
+    const std::string cut = SplitIntoBlocks(page);
+    EXPECT_EQ(Count(cut, "class=\"qm-block\""), 3u);
+    EXPECT_EQ(Count(cut, "</div>"), 3u);
+    // Nothing of the page is lost or moved: without the blocks it is the page.
+    std::string back = cut;
+    for (std::size_t at; (at = back.find("<div class=\"qm-block\"")) != std::string::npos;) {
+        back.erase(at, back.find('>', at) - at + 1);
+    }
+    for (std::size_t at; (at = back.find("</div>")) != std::string::npos;) back.erase(at, 6);
+    EXPECT_EQ(back, page);
+    // Each cut follows a line break outside any element.
+    EXPECT_NE(cut.find("<br></div><div class=\"qm-block\""), std::string::npos);
+}
+
+TEST(ViewDocument, ShortPagesParallelPagesAndOpenElementsStayWhole) {
+    const std::string shortPage = Verses(BreaksPerBlock - 1);
+    EXPECT_EQ(SplitIntoBlocks(shortPage), shortPage);
+    std::string parallel = "<body text=#000000 link=#000000><table cellpadding=15><tr>";
+    for (int i = 0; i < 400; ++i) parallel += "<td valign=\"top\">a</td><td valign=\"top\">b</td></tr><tr>";
+    EXPECT_EQ(SplitIntoBlocks(parallel), parallel);
+    // Line breaks inside an element that stays open are never cut points.
+    std::string nested(Single);
+    nested += "<ul>";
+    for (int i = 0; i < 400; ++i) nested += "<li>x<br>";
+    EXPECT_EQ(SplitIntoBlocks(nested), nested);
+}
+
+TEST(ViewDocument, HeadCarriesPolicyFontsColoursAndNoPageWordMarkers) {
+    ViewStyle style;
+    style.fontFace = "Georgia";
+    style.fontPoints = 14;
+    style.background = Colour{1, 2, 3};
+    style.serial = 42;
+    const std::string doc = BuildViewDocument(std::string(Single) + "x<span style='color:red;'>love</span><marking>", style);
+    EXPECT_TRUE(doc.starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(doc.find("Content-Security-Policy"), std::string::npos);
+    EXPECT_NE(doc.find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(doc.find("font-size:14.0pt"), std::string::npos);
+    EXPECT_NE(doc.find("\"Georgia\""), std::string::npos);
+    EXPECT_NE(doc.find("#010203"), std::string::npos);
+    EXPECT_NE(doc.find("content=\"42\""), std::string::npos);
+    EXPECT_EQ(doc.find("<marking>"), std::string::npos);
+    EXPECT_NE(doc.find(std::string(Single) + "x<span"), std::string::npos);
+}
+
+TEST(ViewDocument, FontNamesFromTheSettingsCannotLeaveTheirString) {
+    const std::string family = CssFontFamily("Evil\"</style><script>x</script>", "");
+    EXPECT_EQ(family.find("</style>"), std::string::npos);
+    EXPECT_EQ(family.find('<'), std::string::npos);
+    EXPECT_TRUE(family.starts_with("\"Evil\\22 \\3c /style\\3e \\3c script\\3e x\\3c /script\\3e \","));
+    EXPECT_TRUE(CssFontFamily("", "Sans").starts_with("\"Sans\","));
+    EXPECT_TRUE(CssFontFamily("", "").ends_with("serif"));
+}
+
+TEST(ViewDocument, DataUrlsAreBase64) {
+    EXPECT_EQ(DataUrl("image/jpeg", ""), "data:image/jpeg;base64,");
+    EXPECT_EQ(DataUrl("a/b", "M"), "data:a/b;base64,TQ==");
+    EXPECT_EQ(DataUrl("a/b", "Ma"), "data:a/b;base64,TWE=");
+    EXPECT_EQ(DataUrl("a/b", "Man"), "data:a/b;base64,TWFu");
+    EXPECT_EQ(DataUrl("a/b", std::string("\xff\x00\x10", 3)), "data:a/b;base64,/wAQ");
+}
+
+}  // namespace
+}  // namespace quillmere
