@@ -26,6 +26,9 @@ namespace {
 const wxColour Orange(255, 153, 0);
 constexpr int AutoPastePeriod = 2000;
 constexpr int TypingDelay = 1000;
+// The timers deliver their ticks to the window, told apart by these ids.
+constexpr int AutoPasteTimerId = wxID_HIGHEST + 1;
+constexpr int TypingTimerId = wxID_HIGHEST + 2;
 
 }  // namespace
 
@@ -33,8 +36,8 @@ QuillmereForm::QuillmereForm(GuiSettings& settings, const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(settings.x, settings.y), wxSize(settings.width, settings.height),
               wxDEFAULT_FRAME_STYLE, "frame"),
       settings_(settings),
-      AutoPasteTimer(this),
-      TypingTimer(this) {
+      AutoPasteTimer(this, AutoPasteTimerId),
+      TypingTimer(this, TypingTimerId) {
     SetIcons(ProgramIcons());
     if (!settings_.HasBackgroundImage) SetBackgroundColour(Orange);
 
@@ -54,10 +57,10 @@ QuillmereForm::QuillmereForm(GuiSettings& settings, const wxString& title)
     context_ = std::make_unique<QueryContext>(*page_, *this);
     page_->PageHtml.clear();
 
-    AutoPasteTimer.Bind(wxEVT_TIMER, &QuillmereForm::OnAutoPasteTimer, this);
+    Bind(wxEVT_TIMER, &QuillmereForm::OnAutoPasteTimer, this, AutoPasteTimerId);
     if (settings_.autopaste) AutoPasteTimer.Start(AutoPastePeriod);
     TakeClipboardSnapshot();
-    TypingTimer.Bind(wxEVT_TIMER, &QuillmereForm::OnTypingTimer, this);
+    Bind(wxEVT_TIMER, &QuillmereForm::OnTypingTimer, this, TypingTimerId);
 
     SetSizer(column);
     Layout();

@@ -38,7 +38,10 @@ Result Tool(const std::string& args) {
 Result ToolWithInput(const std::string& args, std::string_view input) {
     const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
     std::filesystem::create_directories(dir);
-    const auto file = dir / "standard-input";
+    // One file per test and call: the test cases run in parallel.
+    static int calls = 0;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto file = dir / ("standard-input-" + test + "-" + std::to_string(++calls));
     std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
     return Tool(args + " < " + file.string());
 }

@@ -6,6 +6,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/msgdlg.h>
+#include <wx/image.h>
 #include <wx/statbmp.h>
 
 #include "GuiTestSupport.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(wxArgc, argv)) return 1;
     wxTheApp->SetExitOnFrameDelete(false);
     wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -120,7 +120,14 @@ TEST_F(AutoPasteTest, ShowsReferencesCopiedAfterStartOnly) {
     Settle(2500);
     EXPECT_EQ(window->GetTitle(), "Romans 8:28 - Quillmere");
     PutOnClipboard("Jn 3:16");
-    ASSERT_TRUE(WaitFor([this] { return Entries().back() == "John 3:16"; }, 6000)) << Entries().back();
+    ASSERT_TRUE(WaitFor([this] { return Entries().back() == "Jn 3:16"; }, 6000)) << Entries().back();
+    ASSERT_TRUE(WaitShown(*window));
+    EXPECT_NE(PageText(*window).find("For God so loved the world"), std::string::npos);
+    // The same reference again is not shown again.
+    const int entries = window->History().Count();
+    PutOnClipboard("Jn 3:16");
+    Settle(2500);
+    EXPECT_EQ(window->History().Count(), entries);
 }
 
 TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {

@@ -1,0 +1,125 @@
+// Whole-program timings of the window under X: start to the welcome page,
+// Enter to a page laid out, for our page view and for a bare web view given
+// the same page text. Run: xvfb-run -a build/bench/gui_timing
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/webview.h>
+
+#include "app/MainWindow.h"
+#include "app/QuillmereApp.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace quillmere;
+
+double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    wxGUIEventLoop loop;
+    wxTimer poll;
+    bool result = false;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done()) {
+            result = true;
+        } else if (Clock::now() <= end) {
+            return;
+        }
+        poll.Stop();
+        loop.ScheduleExit();
+    });
+    poll.Start(1);
+    loop.Run();
+    return result;
+}
+
+// Lays out every block that the view skipped while off screen.
+const char* LayOutAll =
+    "(function(){var b=document.getElementsByClassName('qm-block');for(var i=0;i<b.length;++i)"
+    "b[i].style.contentVisibility='visible';return document.body.offsetHeight;})()";
+
+void TimeQuery(QuillmereForm& w, const std::string& query) {
+    const unsigned long before = w.View().ShownSerial();
+    w.Field()->ChangeValue(query);
+    const auto start = Clock::now();
+    wxCommandEvent enter;
+    w.OnSearch(enter);
+    const double built = Ms(start);
+    WaitFor([&] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
+    const double shown = Ms(start);
+    wxString height;
+    w.View().WebView()->RunScript(LayOutAll, &height);
+    const double all = Ms(start);
+    std::printf("%-12s page built %7.1f ms, first screen shown %7.1f ms, whole page laid out %7.1f ms (%s px)\n",
+                query.c_str(), built, shown, all, height.utf8_string().c_str());
+}
+
+void TimeBare(const std::string& pageText, const std::string& label) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1280, 800));
+    wxWebView* web = wxWebView::New(frame, wxID_ANY);
+    frame->Show();
+    bool loaded = false;
+    web->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
+    web->SetPage("<p>warm</p>", "");
+    WaitFor([&] { return loaded; });
+    loaded = false;
+    const auto start = Clock::now();
+    web->SetPage(wxString::FromUTF8(pageText), "");
+    WaitFor([&] { return loaded; });
+    const double shown = Ms(start);
+    wxString height;
+    web->RunScript("String(document.body.offsetHeight)", &height);
+    std::printf("bare %-7s loaded %7.1f ms, whole page laid out %7.1f ms (%s px)\n", label.c_str(), shown, Ms(start),
+                height.utf8_string().c_str());
+    frame->Destroy();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv)) return 1;
+    wxTheApp->CallOnInit();
+    (void)argc;
+
+    GuiSettings& settings = ProgramSettings();
+    ResetSettings(settings, ToolkitPlatformDefaults());
+    settings.ProgramDir = "/nonexistent/";
+    settings.SettingsFilePath = "/nonexistent/QuillmereGUI.ini";
+    settings.x = 0;
+    settings.y = 0;
+    settings.width = 1280;
+    settings.height = 800;
+    settings.autopaste = false;
+    settings.extensivesearch = true;
+
+    const auto start = Clock::now();
+    QuillmereForm* w = OpenMainWindow(settings, "");
+    WaitFor([&] { return w->View().IsPageShown(); });
+    std::printf("start to the welcome page shown: %.1f ms\n", Ms(start));
+    w->SetConfirmAnswerForTesting(wxID_YES);
+
+    for (const char* q : {"John 3", "love", "the", "John 3", "love", "the"}) TimeQuery(*w, q);
+
+    // The same page texts in a bare web view: what our own layer costs.
+    for (const char* q : {"John 3", "love", "the"}) {
+        w->RunQuery(q);
+        WaitFor([&] { return w->View().IsPageShown(); });
+        std::string text = settings.BodyTag + "<table cellpadding=15><tr><td>" + w->CurrentPage().LastPageHtml;
+        TimeBare(text, q);
+    }
+    w->Destroy();
+    wxEntryCleanup();
+    return 0;
+}
