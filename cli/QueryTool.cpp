@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
     ToolHost host;
     QueryContext context(page, host);
     DispatchQuery(options.query, context);
+    // The page is printed from the view's copy.
+    std::string().swap(page.LastPageHtml);
 
     switch (options.format) {
         case Format::Html:
@@ -150,6 +152,7 @@ int main(int argc, char** argv) {
             break;
         case Format::Refs:
             std::cout << VerseReferenceLines(page.LastPageVerses());
+            if (page.LastPageCut()) std::cerr << "quillmere-query: " << LeftOutLine << '\n';
             break;
         case Format::Text:
             std::cout << PageToText(view.html());

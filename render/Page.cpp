@@ -66,17 +66,33 @@ void Page::AppendBlock(std::string_view fragment) {
     AppendFramed(PageHtml, PageTableClose, fragment, PageTableOpen);
 }
 
+bool Page::Full() {
+    if (PageHtml.size() < MaxPageLength) return false;
+    cut_ = true;
+    return true;
+}
+
 void Page::ShowPage() {
-    std::string full = settings_.BodyTag;
-    full += PageTableOpen;
-    if (!settings_.ParallelMode) full += "<td>";
-    full += PageHtml;
+    if (cut_) {
+        AppendCell(LeftOutLine);
+        RowBreak();
+    }
+    // The frame goes in front of the body in place, and comes off again for
+    // LastPageHtml: a large page is not copied for the view.
+    std::string frame = settings_.BodyTag;
+    frame += PageTableOpen;
+    if (!settings_.ParallelMode) frame += "<td>";
+    std::string full = std::move(PageHtml);
+    PageHtml.clear();
+    full.insert(0, frame);
     view_.SetPage(full);
     view_.SetBackgroundColour(settings_.bgcolor);
-    LastPageHtml = std::move(PageHtml);
-    PageHtml.clear();
+    full.erase(0, frame.size());
+    LastPageHtml = std::move(full);
     lastPageVerses_ = std::move(pageVerses_);
     pageVerses_.clear();
+    lastPageCut_ = cut_;
+    cut_ = false;
     if (settings_.HasBackgroundImage) view_.ApplyBackgroundImage();
 }
 
