@@ -41,6 +41,7 @@ bool StartsVerseInPassage(std::string_view html, std::size_t at) {
 
 std::string TidyLines(const std::string& raw) {
     std::string out;
+    out.reserve(raw.size());
     std::string line;
     int blank = 0;
     auto flush = [&](bool newline) {
