@@ -68,7 +68,7 @@ void ReservePageForHits(const QueryContext& c, Page& page) {
     constexpr std::size_t bytesPerHit = 256;
     const std::size_t verses = c.query.candidatesValid ? static_cast<std::size_t>(c.query.candidateCount) : VerseCount;
     const std::size_t columns = page.settings().ParallelMode ? 2 : 1;
-    page.PageHtml.reserve(page.PageHtml.size() + std::min(verses * columns * bytesPerHit, MaxPageLength));
+    ReserveText(page.PageHtml, page.PageHtml.size() + std::min(verses * columns * bytesPerHit, MaxPageLength));
 }
 
 void RunKeywordQuery(const std::string& q, QueryContext& c) {

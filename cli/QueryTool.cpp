@@ -56,7 +56,10 @@ struct Options {
 
 class BufferView : public PageView {
 public:
-    void SetPage(const std::string& html) override { html_ = html; }
+    void SetPage(const std::string& html) override {
+        ReserveText(html_, html.size());
+        html_.assign(html);
+    }
     void SetBackgroundColour(Colour) override {}
     const std::string& html() const { return html_; }
 

@@ -1,6 +1,11 @@
 #include "render/Page.h"
 
+#include <cstdint>
 #include <functional>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace quillmere {
 
@@ -32,6 +37,23 @@ void AppendFramed(std::string& text, std::string_view open, std::string_view fra
 }
 
 }  // namespace
+
+void ReserveText(std::string& text, std::size_t bytes) {
+    if (bytes <= text.capacity()) return;
+#ifdef __linux__
+    constexpr std::uintptr_t huge = 2u << 20;
+    if (bytes >= 2 * huge) {
+        text.reserve(bytes + huge);
+        const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+        const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+        const std::uintptr_t end = (start + text.capacity()) & ~(huge - 1);
+        // Only advice: where it is not followed the pages are ordinary ones.
+        if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+        return;
+    }
+#endif
+    text.reserve(bytes);
+}
 
 std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title) {
     std::string h = "<span ";
@@ -84,6 +106,7 @@ void Page::ShowPage() {
     if (!settings_.ParallelMode) frame += "<td>";
     std::string full = std::move(PageHtml);
     PageHtml.clear();
+    ReserveText(full, full.size() + frame.size());
     full.insert(0, frame);
     view_.SetPage(full);
     view_.SetBackgroundColour(settings_.bgcolor);

@@ -19,6 +19,11 @@ inline constexpr std::size_t MaxPageLength = 48u << 20;
 inline constexpr std::string_view LeftOutLine =
     "The rest of this page was left out: it would be too long to show.";
 
+// Reserves room for at least bytes in text. A large reservation is backed by
+// huge pages where the system offers them, so that writing a page of
+// megabytes into it costs a few page faults instead of one per 4 kB.
+void ReserveText(std::string& text, std::size_t bytes);
+
 // The table frame of the pages. The parallel layout is a table whose rows
 // hold a verse and its parallel verse; a full-width block closes the table
 // and opens a new one after it.
