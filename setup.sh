@@ -11,7 +11,7 @@ case "$mode" in
   *) echo "usage: ./setup.sh run|test" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -32,6 +32,12 @@ cmake --build build
 
 if [ "$mode" = test ]; then
   ctest --test-dir build --output-on-failure -j"$(nproc)"
+  # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer,
+  # and a short run of every fuzz target, built with clang into build-asan/.
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_FUZZ=ON -DQUILLMERE_BUILD_BENCH=OFF "${data_option[@]}"
+  cmake --build build-asan
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 else
   build/quillmere-query --format text about:welcome
 fi

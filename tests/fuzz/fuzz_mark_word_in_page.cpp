@@ -1,0 +1,17 @@
+// The search field's word marked in the page shown last: the word before
+// the first byte 0, the page after it.
+#include "FuzzSupport.h"
+#include "render/Highlighting.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quillmere;
+    const auto [word, page] = fuzz::SplitAtZero(fuzz::Text(data, size));
+    std::string html(page);
+    MarkWordInPage(html, word);
+    (void)PageBodyForRedisplay(html);
+    // Marking again removes the old marks first: the page comes out the same.
+    std::string again = html;
+    MarkWordInPage(again, word);
+    if (again != html) fuzz::Finding("marking twice differs from marking once", word);
+    return 0;
+}
