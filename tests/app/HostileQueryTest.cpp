@@ -7,29 +7,13 @@
 
 #include "app/Dispatcher.h"
 #include "settings/GuiSettings.h"
+#include "tests/DispatchSupport.h"
 
 namespace quillmere {
 namespace {
 
-class CountingView : public PageView {
-public:
-    void SetPage(const std::string& html) override {
-        page = html;
-        ++shown;
-    }
-    void SetBackgroundColour(Colour) override {}
-    std::string page;
-    int shown = 0;
-};
-
-class YesHost : public QueryHost {
-public:
-    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
-    void OpenSettings() override { ++commands; }
-    void ApplyWindowSize(std::string_view) override { ++commands; }
-    void YieldToEvents() override {}
-    int commands = 0;
-};
+using test::LastPageView;
+using test::YesHost;
 
 class HostileQuery : public ::testing::Test {
 protected:
@@ -42,7 +26,7 @@ protected:
         return view.shown > before;
     }
     GuiSettings settings;
-    CountingView view;
+    LastPageView view;
     Page page{settings, view};
     YesHost host;
     QueryContext context{page, host};

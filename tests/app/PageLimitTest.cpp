@@ -9,24 +9,13 @@
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
 #include "settings/GuiSettings.h"
+#include "tests/DispatchSupport.h"
 
 namespace quillmere {
 namespace {
 
-class LastPageView : public PageView {
-public:
-    void SetPage(const std::string& html) override { page = html; }
-    void SetBackgroundColour(Colour) override {}
-    std::string page;
-};
-
-class YesHost : public QueryHost {
-public:
-    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
-    void OpenSettings() override {}
-    void ApplyWindowSize(std::string_view) override {}
-    void YieldToEvents() override {}
-};
+using test::LastPageView;
+using test::YesHost;
 
 class PageLimit : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 // What the fuzz targets share: the input as text, a stop that libFuzzer
-// reports as a finding, a page view and host that keep nothing, and a file
-// of this process for the targets that read files.
+// reports as a finding, and a file of this process for the targets that
+// read files.
 #pragma once
 
 #include <unistd.h>
@@ -16,6 +16,7 @@
 
 #include "app/Dispatcher.h"
 #include "render/Page.h"
+#include "tests/DispatchSupport.h"
 
 namespace quillmere::fuzz {
 
@@ -37,21 +38,6 @@ inline std::pair<std::string_view, std::string_view> SplitAtZero(std::string_vie
     if (zero == std::string_view::npos) return {input, {}};
     return {input.substr(0, zero), input.substr(zero + 1)};
 }
-
-class NullView : public PageView {
-public:
-    void SetPage(const std::string& html) override { size = html.size(); }
-    void SetBackgroundColour(Colour) override {}
-    std::size_t size = 0;
-};
-
-class YesHost : public QueryHost {
-public:
-    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
-    void OpenSettings() override {}
-    void ApplyWindowSize(std::string_view) override {}
-    void YieldToEvents() override {}
-};
 
 // A file of this process holding the input, for the readers of files.
 inline const std::string& InputFile(std::string_view input) {

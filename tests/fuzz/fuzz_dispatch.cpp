@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.highlighting = flags & 4;
     settings.formattype = (flags >> 3) % 3;
 
-    fuzz::NullView view;
+    test::LastPageView view;
     Page page(settings, view);
-    fuzz::YesHost host;
+    test::YesHost host;
     QueryContext context(page, host);
     DispatchQuery(std::string(fuzz::Text(data + 1, size - 1)), context);
     if (page.PageHtml.size() > 0) fuzz::Finding("a page left unshown", fuzz::Text(data + 1, size - 1));

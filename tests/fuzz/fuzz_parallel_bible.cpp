@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.ParallelMode = LoadParallelBible(settings, path);
     if (!settings.ParallelMode) fuzz::Finding("an input file not loaded", {});
 
-    fuzz::NullView view;
+    test::LastPageView view;
     Page page(settings, view);
-    fuzz::YesHost host;
+    test::YesHost host;
     QueryContext context(page, host);
     for (const char* q : {"Genesis 1:1-3", "related:Gen 1:1", "Gen 2:4", "abram"}) DispatchQuery(q, context);
     return 0;
