@@ -10,6 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MarkWordInPage(html, word);
     (void)PageBodyForRedisplay(html);
     // Marking again removes the old marks first: the page comes out the same.
+    // Not for a page that held the marks' text before (the program's pages
+    // never do): taking such text out can join its neighbours into a mark.
+    if (page.find(PageWordMarkOpen) != std::string_view::npos ||
+        page.find(PageWordMarkClose) != std::string_view::npos)
+        return 0;
     std::string again = html;
     MarkWordInPage(again, word);
     if (again != html) fuzz::Finding("marking twice differs from marking once", word);
