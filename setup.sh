@@ -11,7 +11,7 @@ case "$mode" in
   *) echo "usage: ./setup.sh run|test" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libicu-dev desktop-file-utils appstream lintian dpkg-dev file man-db bsdextrautils)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libicu-dev clang-14 libclang-rt-14-dev llvm-14 desktop-file-utils appstream lintian dpkg-dev file man-db bsdextrautils)
 # The window: wxWidgets with its web view, fonts for the pages; the GUI tests
 # run it on a virtual X display and drive it with real input.
 packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth xdotool xclip)
@@ -41,6 +41,13 @@ if [ "$mode" = test ]; then
     xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
       ctest --test-dir build --output-on-failure -j"$(nproc)"
   fi
+  # The core's tests once more with AddressSanitizer and UndefinedBehaviorSanitizer,
+  # and a short run of every fuzz target, built with clang into build-asan/.
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_FUZZ=ON -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_BUILD_GUI=OFF \
+    "${data_option[@]}"
+  cmake --build build-asan
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 else
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "setup.sh: no display to open the window on; on a machine without one run: xvfb-run -a build/quillmere" >&2

@@ -1,5 +1,7 @@
 #include "app/Dispatcher.h"
 
+#include <algorithm>
+
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
 #include "refs/UnicodeText.h"
@@ -44,6 +46,7 @@ void ShowWaitingPage(QueryContext& c) {
 
 void AppendHit(QueryContext& c, VerseIndex v) {
     Page& page = c.page;
+    if (page.Full()) return;
     const GuiSettings& s = page.settings();
     SplitVerse(VerseTable[v], c.parts, ShownParallelBookNames(s));
     AppendVerseCell(page, c.parts, s.formattype, SingleVerse, c.parts.heading, c.query);
@@ -58,10 +61,22 @@ void AppendHit(QueryContext& c, VerseIndex v) {
     c.query.anyVerseMatched = true;
 }
 
+// Room for the page of a search, so that a large one is written without
+// growing again and again: a verse with its heading links takes about 250
+// bytes ("the" gives 6.0 MB for 24,238 verses). A search without candidates
+// checks every verse.
+void ReservePageForHits(const QueryContext& c, Page& page) {
+    constexpr std::size_t bytesPerHit = 256;
+    const std::size_t verses = c.query.candidatesValid ? static_cast<std::size_t>(c.query.candidateCount) : VerseCount;
+    const std::size_t columns = page.settings().ParallelMode ? 2 : 1;
+    ReserveText(page.PageHtml, page.PageHtml.size() + std::min(verses * columns * bytesPerHit, MaxPageLength));
+}
+
 void RunKeywordQuery(const std::string& q, QueryContext& c) {
     Page& page = c.page;
     PrepareKeywordSearch(c.query, q, page.settings());
     if (NeedsWaitingPage(c.query.candidateCount)) ShowWaitingPage(c);
+    ReservePageForHits(c, page);
     RunKeywordSearch(c.query, page.settings(), [&c](VerseIndex v) { AppendHit(c, v); });
     if (!c.query.anyVerseMatched) {
         page.AppendCell("No matches");

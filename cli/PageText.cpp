@@ -1,6 +1,7 @@
 #include "cli/PageText.h"
 
 #include "data/VerseStore.h"
+#include "render/Page.h"
 
 namespace quillmere {
 
@@ -41,6 +42,7 @@ bool StartsVerseInPassage(std::string_view html, std::size_t at) {
 
 std::string TidyLines(const std::string& raw) {
     std::string out;
+    ReserveText(out, raw.size());
     std::string line;
     int blank = 0;
     auto flush = [&](bool newline) {
@@ -74,7 +76,7 @@ std::string TidyLines(const std::string& raw) {
 
 std::string PageToText(std::string_view html) {
     std::string raw;
-    raw.reserve(html.size());
+    ReserveText(raw, html.size());
     for (std::size_t i = 0; i < html.size();) {
         if (html[i] == '<') {
             const auto end = html.find('>', i);

@@ -71,7 +71,10 @@ struct Options {
 
 class BufferView : public PageView {
 public:
-    void SetPage(const std::string& html) override { html_ = html; }
+    void SetPage(const std::string& html) override {
+        ReserveText(html_, html.size());
+        html_.assign(html);
+    }
     void SetBackgroundColour(Colour) override {}
     const std::string& html() const { return html_; }
 
@@ -193,6 +196,8 @@ int main(int argc, char** argv) {
     ToolHost host;
     QueryContext context(page, host);
     DispatchQuery(options.query, context);
+    // The page is printed from the view's copy.
+    std::string().swap(page.LastPageHtml);
 
     switch (options.format) {
         case Format::Html:
@@ -201,6 +206,7 @@ int main(int argc, char** argv) {
             break;
         case Format::Refs:
             std::cout << VerseReferenceLines(page.LastPageVerses());
+            if (page.LastPageCut()) std::cerr << "quillmere-query: " << LeftOutLine << '\n';
             break;
         case Format::Text:
             std::cout << PageToText(view.html());

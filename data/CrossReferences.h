@@ -9,7 +9,7 @@
 
 namespace quillmere {
 
-extern const std::string_view CrossReferenceTable[CrossReferenceCount];
+extern const PackedStrings<CrossReferenceCount> CrossReferenceTable;
 
 // Half-open run of entries [first, end).
 struct EntryRun {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/PackedStrings.h"
+
 namespace quillmere {
 
 // Position of a verse in canonical order, 0 .. VerseCount - 1.
@@ -22,7 +24,7 @@ inline constexpr VerseIndex OldTestamentVerseCount = 23145;
 inline constexpr int BookCount = 66;
 
 // Element i is the verse whose VerseIndex is i.
-extern const std::string_view VerseTable[VerseCount];
+extern const PackedStrings<VerseCount> VerseTable;
 // Canonical book names, "Genesis" .. "Revelation"; book number n is element n-1.
 extern const std::string_view BookNameTable[BookCount];
 // Chapters of each book, in BookNameTable order.

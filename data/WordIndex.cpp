@@ -33,16 +33,15 @@ std::optional<int> FindWordEntry(std::string_view term) {
     if (last == std::string_view::npos) return std::nullopt;
     const std::string_view word = term.substr(0, last + 1);
     const EntryRange r = LetterBucket(term.front());
-    const auto* begin = WordIndex + r.first;
-    const auto* end = WordIndex + r.end;
-    const auto* it = std::lower_bound(begin, end, word, [](std::string_view entry, std::string_view w) {
+    const auto begin = WordIndex.begin() + r.first;
+    const auto end = WordIndex.begin() + r.end;
+    const auto it = std::lower_bound(begin, end, word, [](std::string_view entry, std::string_view w) {
         return entry.substr(0, WordFieldWidth) < w;
     });
     // The padded fields sort like the words, so lower_bound lands on the
     // word itself when it is in the index.
-    if (it != end && EntryWord(static_cast<int>(it - WordIndex)) == word) {
-        return static_cast<int>(it - WordIndex);
-    }
+    const int entry = static_cast<int>(it - WordIndex.begin());
+    if (it != end && EntryWord(entry) == word) return entry;
     return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ namespace quillmere {
 inline constexpr int WordFieldWidth = 20;
 inline constexpr int GroupWidth = 5;
 
-extern const std::string_view WordIndex[WordIndexCount];
+extern const PackedStrings<WordIndexCount> WordIndex;
 
 // Half-open entry range of the words beginning with one letter.
 struct EntryRange {

@@ -284,6 +284,18 @@ bool LiesBeyond(const ReferenceRange& r, std::string_view successor) {
     return !r.verseEnd.empty() && LeadingNumber(r.verseEnd) < LeadingNumber(next.verse);
 }
 
+// A chapter or verse number as the verse strings write it (decimal, no
+// leading zero, at most three digits), or -1.
+int WrittenNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 3 || digits.front() == '0') return -1;
+    int n = 0;
+    for (char c : digits) {
+        if (!IsDigit(c)) return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 // ---- Verse headings -------------------------------------------------------
 
 std::string_view LinkBookName(std::string_view book, std::span<const std::string> parallelBookNames) {
@@ -417,6 +429,32 @@ bool ReferenceRange::Match(std::string_view current, std::string_view successor)
     default:
         return false;
     }
+}
+
+VerseIndex FindStartVerse(const ReferenceRange& range) {
+    // Every verse string begins "Book c:v " with a canonical book name and
+    // written numbers, so a start prefix of any other form begins none.
+    if (BookNumber(range.book) < 1) return -1;
+    const int chapter = WrittenNumber(range.chapterStart);
+    const int verse = WrittenNumber(range.verseStart);
+    if (chapter < 0 || verse < 0) return -1;
+    // Within a book the verses come in chapter and verse order.
+    const auto before = [chapter, verse](VerseIndex i) {
+        const VerseAddress a = SplitVerseString(VerseTable[i]);
+        const std::int64_t c = LeadingNumber(a.chapter);
+        return c < chapter || (c == chapter && LeadingNumber(a.verse) < verse);
+    };
+    const VerseRange book = BookVerseRange(range.book);
+    VerseIndex low = book.first;
+    VerseIndex high = book.end;
+    while (low < high) {
+        const VerseIndex middle = low + (high - low) / 2;
+        if (before(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < book.end && VerseTable[low].starts_with(range.startPrefix) ? low : -1;
 }
 
 void SplitVerse(std::string_view verse, VerseParts& parts,

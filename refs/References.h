@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/VerseStore.h"
+
 namespace quillmere {
 
 // Cleans a query up in place (every query passes here first).
@@ -66,6 +68,12 @@ struct ReferenceRange {
     // that string as a single verse (position SingleVerse).
     bool Match(std::string_view current, std::string_view successor);
 };
+
+// The verse of the built-in text at which a parsed range starts: the one
+// verse whose string begins with its startPrefix, found by the book,
+// chapter and verse numbers without a scan; -1 when no verse does. Scanning
+// the range's book with Match finds the same verse.
+VerseIndex FindStartVerse(const ReferenceRange& range);
 
 // A verse string taken apart, with its two heading links.
 struct VerseParts {

@@ -31,15 +31,12 @@ std::string QuotedPhrase(std::string_view phrase) {
     return "\"" + std::string(phrase) + "\"";
 }
 
-// The verse an entry belongs to, found by scanning its book; -1 when the
-// entry names no verse of the text.
+// The verse an entry belongs to; -1 when the entry names no verse of the
+// text.
 VerseIndex FindEntryVerse(ReferenceRange& local, std::string_view verseRef) {
     if (!local.Parse(verseRef)) return -1;
-    const VerseRange verses = BookVerseRange(local.book);
-    for (VerseIndex i = verses.first; i < verses.end; ++i) {
-        if (local.Match(VerseAt(i), VerseAt(i + 1))) return i;
-    }
-    return -1;
+    const VerseIndex i = FindStartVerse(local);
+    return i >= 0 && local.Match(VerseAt(i), VerseAt(i + 1)) ? i : -1;
 }
 
 // The list under an entry's sub-heading: the phrase with its references,
@@ -97,7 +94,7 @@ void RenderCrossReferencePage(Page& page, std::string_view query, ReferenceRange
     bool found = false;
     if (parsed) {
         const EntryRun run = CrossReferenceBookRun(range.book);
-        for (int i = run.first; i < run.end; ++i) {
+        for (int i = run.first; i < run.end && !page.Full(); ++i) {
             if (!range.Match(EntryAt(i), EntryAt(i + 1))) continue;
             found = true;
             RenderEntry(page, EntryAt(i), search, parts);

@@ -1,6 +1,11 @@
 #include "render/Page.h"
 
+#include <cstdint>
 #include <functional>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace quillmere {
 
@@ -55,6 +60,23 @@ std::string ParallelCellOpen(const GuiSettings& settings) {
     return open;
 }
 
+void ReserveText(std::string& text, std::size_t bytes) {
+    if (bytes <= text.capacity()) return;
+#ifdef __linux__
+    constexpr std::uintptr_t huge = 2u << 20;
+    if (bytes >= 2 * huge) {
+        text.reserve(bytes + huge);
+        const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+        const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+        const std::uintptr_t end = (start + text.capacity()) & ~(huge - 1);
+        // Only advice: where it is not followed the pages are ordinary ones.
+        if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+        return;
+    }
+#endif
+    text.reserve(bytes);
+}
+
 std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title) {
     std::string h = "<span ";
     h += settings.HeadingStyle;
@@ -100,17 +122,34 @@ void Page::AppendBlock(std::string_view fragment) {
     AppendFramed(PageHtml, PageTableClose, fragment, PageTableOpen);
 }
 
+bool Page::Full() {
+    if (PageHtml.size() < MaxPageLength) return false;
+    cut_ = true;
+    return true;
+}
+
 void Page::ShowPage() {
-    std::string full = settings_.BodyTag;
-    full += PageTableOpen;
-    if (!settings_.ParallelMode) full += "<td>";
-    full += PageHtml;
+    if (cut_) {
+        AppendCell(LeftOutLine);
+        RowBreak();
+    }
+    // The frame goes in front of the body in place, and comes off again for
+    // LastPageHtml: a large page is not copied for the view.
+    std::string frame = settings_.BodyTag;
+    frame += PageTableOpen;
+    if (!settings_.ParallelMode) frame += "<td>";
+    std::string full = std::move(PageHtml);
+    PageHtml.clear();
+    ReserveText(full, full.size() + frame.size());
+    full.insert(0, frame);
     view_.SetPage(full);
     view_.SetBackgroundColour(settings_.bgcolor);
-    LastPageHtml = std::move(PageHtml);
-    PageHtml.clear();
+    full.erase(0, frame.size());
+    LastPageHtml = std::move(full);
     lastPageVerses_ = std::move(pageVerses_);
     pageVerses_.clear();
+    lastPageCut_ = cut_;
+    cut_ = false;
     if (settings_.HasBackgroundImage) view_.ApplyBackgroundImage();
 }
 

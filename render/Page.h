@@ -10,6 +10,20 @@
 
 namespace quillmere {
 
+// The longest page body a builder makes. The largest real pages stay far
+// below it (the word "the" with its forms: 6 MB; the cross-references of
+// every psalm with a parallel Bible of English size: 28 MB); a page that
+// would grow past it (a pasted list of thousands of whole chapters) stops
+// taking verses there and ends with LeftOutLine.
+inline constexpr std::size_t MaxPageLength = 48u << 20;
+inline constexpr std::string_view LeftOutLine =
+    "The rest of this page was left out: it would be too long to show.";
+
+// Reserves room for at least bytes in text. A large reservation is backed by
+// huge pages where the system offers them, so that writing a page of
+// megabytes into it costs a few page faults instead of one per 4 kB.
+void ReserveText(std::string& text, std::size_t bytes);
+
 // The table frame of the pages. The parallel layout is a table whose rows
 // hold a verse and its parallel verse; a full-width block closes the table
 // and opens a new one after it.
@@ -58,6 +72,13 @@ public:
     // LastPageHtml and is emptied.
     void ShowPage();
 
+    // Builders ask before each verse or item they add. True once the page
+    // body has reached MaxPageLength: the builder stops adding, and
+    // ShowPage ends the page with LeftOutLine.
+    bool Full();
+    // True when the page shown last was cut at MaxPageLength.
+    bool LastPageCut() const { return lastPageCut_; }
+
     // Builders note every built-in verse they render into the page, in page
     // order; ShowPage keeps the list of the page shown (for scripting).
     void NoteVerse(int verseIndex) { pageVerses_.push_back(verseIndex); }
@@ -70,6 +91,8 @@ private:
     std::vector<int> lastPageVerses_;
     std::string parallelCellOpen_;  // ParallelCellOpen, for parallelCellFont_
     std::string parallelCellFont_;
+    bool cut_ = false;
+    bool lastPageCut_ = false;
 };
 
 // Turns the parallel layout off while a builder writes a single-column part

@@ -229,8 +229,10 @@ void NotFoundLine(Page& page, std::string_view displayRef) {
 // verse matched.
 bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, VerseParts& parts) {
     GuiSettings& settings = page.settings();
-    const VerseRange verses = BookVerseRange(range.book);
-    for (VerseIndex i = verses.first; i < verses.end; ++i) {
+    const VerseIndex start = FindStartVerse(range);
+    if (start < 0) return false;
+    const VerseIndex end = BookVerseRange(range.book).end;
+    for (VerseIndex i = start; i < end && !page.Full(); ++i) {
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
         SplitVerse(VerseAt(i), parts, ShownParallelBookNames(settings));
@@ -292,6 +294,7 @@ void RenderReferenceList(Page& page, std::string_view reference, ReferenceRange&
         std::count(items.begin(), items.end(), ';') == 1 && items.find(':') == std::string::npos;
 
     ForEachItem(items, [&](std::string_view item) {
+        if (page.Full()) return;
         PrepareKeywordSearch(query, "", page.settings());
         if (!range.Parse(item, parallelBookNames)) {
             NotFoundLine(page, item);
@@ -301,7 +304,7 @@ void RenderReferenceList(Page& page, std::string_view reference, ReferenceRange&
             ChapterNavigationLine(page, range.book, range.chapterStart, range.chapterEnd);
         if (RenderRange(page, range, query, parts))
             page.RowBreak();
-        else
+        else if (!page.Full())
             NotFoundLine(page, range.displayRef);
     });
     page.RowBreak();

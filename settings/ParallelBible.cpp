@@ -17,11 +17,25 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(std::filesystem::path(path), ec);
 }
 
+// As std::getline, but a line longer than MaxParallelLineLength keeps only
+// its beginning: the rest is skipped.
+bool ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    bool any = false;
+    for (int c; (c = buffer.sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < MaxParallelLineLength) line += static_cast<char>(c);
+    }
+    return any;
+}
+
 // Line i of the file becomes verse i; the lines past the last verse are
 // not read.
 void ReadVerseLines(std::istream& in, std::vector<std::string>& verses) {
     for (std::string& verse : verses) {
-        if (!std::getline(in, verse)) break;
+        if (!ReadLine(in, verse)) break;
     }
 }
 

@@ -15,6 +15,10 @@ namespace quillmere {
 // stay. The caller sets ParallelMode from the result.
 bool LoadParallelBible(GuiSettings& settings, const std::string& path);
 
+// A line of a file that is no Bible (one 50 MB line, binary data) keeps its
+// first MaxParallelLineLength bytes; a real verse is far shorter.
+inline constexpr std::size_t MaxParallelLineLength = 64u << 10;
+
 // No parallel Bible: path, verses and book names emptied, ParallelMode off.
 void UnloadParallelBible(GuiSettings& settings);
 

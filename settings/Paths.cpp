@@ -1,6 +1,7 @@
 #include "settings/Paths.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -109,13 +110,26 @@ std::string HomeFromPasswordDatabase() {
     return found->pw_dir;
 }
 
+const FileReplaceCalls SystemCalls{
+    [](const char* path, int flags, unsigned mode) { return ::open(path, flags, static_cast<mode_t>(mode)); },
+    [](int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); },
+    ::fsync,
+    ::close,
+    ::rename,
+};
+
+FileReplaceCalls calls = SystemCalls;
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const long written = calls.write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
+        // Nothing written and no error: the file takes no more (a full
+        // device may say so); trying again would never end.
+        if (written == 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -190,17 +204,25 @@ std::string ReplacementFilePath(const std::string& path) {
     return path + ".new-" + std::to_string(static_cast<long>(::getpid()));
 }
 
+const FileReplaceCalls& RealFileReplaceCalls() { return SystemCalls; }
+
+FileReplaceCalls UseFileReplaceCalls(const FileReplaceCalls& replacement) {
+    const FileReplaceCalls before = calls;
+    calls = replacement;
+    return before;
+}
+
 bool ReplaceFileContents(const std::string& linkOrPath, std::string_view bytes) {
     const std::string path = LinkTarget(linkOrPath);
     if (!MayReplace(path)) return false;
     const std::string temporary = ReplacementFilePath(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return false;
     CopyAccessRights(path, fd);
     bool ok = WriteAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    ok = ok && calls.fsync(fd) == 0;
+    ok = (calls.close(fd) == 0) && ok;
+    ok = ok && calls.rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
 }

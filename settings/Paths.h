@@ -55,4 +55,20 @@ std::string ReplacementFilePath(const std::string& path);
 // plain file, or that this user may not write, is not replaced (false).
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
+#ifndef _WIN32
+// The system calls by which ReplaceFileContents writes and renames the new
+// file, the real ones unless replaced: tests put a failing call in to walk
+// a failure through every step of a save.
+struct FileReplaceCalls {
+    int (*open)(const char* path, int flags, unsigned mode);
+    long (*write)(int fd, const void* data, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+const FileReplaceCalls& RealFileReplaceCalls();
+// Makes calls the ones in use and returns those used until now.
+FileReplaceCalls UseFileReplaceCalls(const FileReplaceCalls& calls);
+#endif
+
 }  // namespace quillmere

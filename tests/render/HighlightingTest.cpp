@@ -110,6 +110,24 @@ TEST(MarkWordInPageTest, ARunRemovesTheMarksOfTheRunBefore) {
                         Marked("shepherd") + ";<br>");
 }
 
+// Found by fuzzing, on a page the program never makes (one that holds the
+// marks' own text, which taking the marks out can join into a new mark):
+// on the program's own pages marking twice equals marking once.
+class MarkWordInRealPages : public RenderFixture {};
+
+TEST_F(MarkWordInRealPages, MarkingTwiceEqualsMarkingOnce) {
+    const std::string pages[] = {ReferencePage("John 3"), ReferencePage("Ps 3;Ps 119:1-8")};
+    for (const std::string& built : pages) {
+        for (const char* word : {"god", "the", "world", "lo", "psalm", "a"}) {
+            std::string page = built;
+            MarkWordInPage(page, word);
+            const std::string once = page;
+            MarkWordInPage(page, word);
+            EXPECT_EQ(page, once) << word;
+        }
+    }
+}
+
 TEST(MarkWordInPageTest, WordsThatCannotBeMarkedOnlyRemoveOldMarks) {
     for (std::string_view word : {"", "l", "<a", "i>", "a/b", "</span>"}) {
         SCOPED_TRACE(word);

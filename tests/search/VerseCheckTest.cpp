@@ -13,41 +13,14 @@
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
 #include "search/VerseMatcher.h"
+#include "tests/search/PlainVerseCheck.h"
 #include "tests/search/SearchTestSupport.h"
 
 namespace quillmere {
 namespace {
 
+using plaincheck::PlainVerseMatches;
 using searchtest::SettingsWith;
-
-bool Has(const std::string& t, const std::string& needle) { return t.find(needle) != std::string::npos; }
-
-// The check as plainly as it can be written: normalise the whole verse,
-// then look for each needle.
-bool PlainVerseMatches(const SearchQuery& q, std::string_view text, std::string_view verse, bool extensive) {
-    if (q.termCount == 0) return false;
-    if (!q.scope.empty() && !InScope(q, verse)) return false;
-    if (!q.book.empty()) {
-        if (!InBook(q, verse)) return false;
-        if (!q.chapter.empty() && !InChapter(q, verse)) return false;
-    }
-    const std::string t = NormaliseSearchText(AsciiLower(text), true, true);
-    for (int i = 0; i < q.termCount; ++i) {
-        if (q.termIsPhrase[i] || !extensive) {
-            if (!Has(t, " " + q.terms[i] + " ")) return false;
-            continue;
-        }
-        const std::string stem = StemWord(q.terms[i]);
-        if (!Has(t, " " + stem)) return false;
-        bool form = false;
-        for (const std::string_view e : FormEndings) form = form || Has(t, " " + stem + std::string(e) + " ");
-        if (!form) return false;
-    }
-    for (int i = 0; i < q.exclusionCount; ++i) {
-        if (Has(t, " " + q.exclusions[i] + " ")) return false;
-    }
-    return true;
-}
 
 const char* const trickyQueries[] = {
     "love",

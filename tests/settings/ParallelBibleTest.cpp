@@ -79,6 +79,25 @@ TEST_F(ParallelBible, LinesPastTheLastVerseAreNotRead) {
     EXPECT_EQ(s.ParallelVerses[VerseCount - 1], "Liber66 22:21 testo 31101");
 }
 
+TEST_F(ParallelBible, OverlongLinesKeepTheirBeginningOnly) {
+    const std::string longLine = "Liber1 1:1 " + std::string(MaxParallelLineLength * 3, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> verses;  // the first ones
+    } rows[] = {
+        {"long first line", longLine + "\nLiber1 1:2 b\n", {longLine.substr(0, MaxParallelLineLength), "Liber1 1:2 b"}},
+        {"long last line without end", "Liber1 1:1 a\n" + longLine, {"Liber1 1:1 a", longLine.substr(0, MaxParallelLineLength)}},
+        {"a line exactly at the limit", longLine.substr(0, MaxParallelLineLength) + "\n\nc", {longLine.substr(0, MaxParallelLineLength), "", "c"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(LoadText("overlong.qmpar", row.text));
+        for (std::size_t i = 0; i < row.verses.size(); ++i) EXPECT_EQ(s.ParallelVerses[i], row.verses[i]) << i;
+        EXPECT_EQ(s.ParallelVerses[row.verses.size()], "");
+    }
+}
+
 TEST_F(ParallelBible, OldTestamentOnly) {
     ASSERT_TRUE(LoadText("ot.qmpar", InventedBible(OldTestamentVerseCount, "\r\n")));
     ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
@@ -151,7 +170,7 @@ TEST_F(ParallelBible, BadFilesLoadWithoutHarm) {
 
     const std::string huge(20'000'000, 'w');
     ASSERT_TRUE(LoadText("huge.qmpar", huge));
-    EXPECT_EQ(s.ParallelVerses[0].size(), huge.size());
+    EXPECT_EQ(s.ParallelVerses[0], huge.substr(0, MaxParallelLineLength));
     EXPECT_EQ(s.ParallelVerses[1], "");
     EXPECT_EQ(s.ParallelBookNames[0], "");
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -327,6 +328,99 @@ TEST_F(SettingsFile, SaveStoppedHalfWayLeavesTheOldFileAsItWas) {
         EXPECT_FALSE(SaveSettings(s));
     }
     EXPECT_EQ(ReadFile(iniPath), old);
+    EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
+}
+
+// ---- a failure at each step of a save --------------------------------------
+
+// The step of ReplaceFileContents that fails, and how.
+enum class Failing { Nothing, Open, FirstWrite, WriteAfterHalf, WriteOfNothing, Fsync, Close, Rename };
+
+Failing failing = Failing::Nothing;
+int writes = 0;
+
+FileReplaceCalls FailingCalls() {
+    FileReplaceCalls c;
+    c.open = [](const char* path, int flags, unsigned mode) {
+        if (failing == Failing::Open) return errno = EACCES, -1;
+        return RealFileReplaceCalls().open(path, flags, mode);
+    };
+    c.write = [](int fd, const void* data, std::size_t size) -> long {
+        ++writes;
+        if (failing == Failing::FirstWrite) return errno = ENOSPC, -1;
+        if (failing == Failing::WriteOfNothing) return 0;
+        if (failing == Failing::WriteAfterHalf) {
+            if (writes > 1) return errno = ENOSPC, -1;
+            size /= 2;  // the disk is full half-way
+        }
+        return RealFileReplaceCalls().write(fd, data, size);
+    };
+    c.fsync = [](int fd) {
+        if (failing == Failing::Fsync) return errno = EIO, -1;
+        return RealFileReplaceCalls().fsync(fd);
+    };
+    c.close = [](int fd) {
+        const int closed = RealFileReplaceCalls().close(fd);
+        if (failing == Failing::Close) return errno = EIO, -1;
+        return closed;
+    };
+    c.rename = [](const char* from, const char* to) {
+        if (failing == Failing::Rename) return errno = EXDEV, -1;
+        return RealFileReplaceCalls().rename(from, to);
+    };
+    return c;
+}
+
+// Puts the failing calls in for the life of the object.
+class ScopedFailingCalls {
+public:
+    ScopedFailingCalls() : saved_(UseFileReplaceCalls(FailingCalls())) {}
+    ~ScopedFailingCalls() {
+        UseFileReplaceCalls(saved_);
+        failing = Failing::Nothing;
+    }
+    ScopedFailingCalls(const ScopedFailingCalls&) = delete;
+    ScopedFailingCalls& operator=(const ScopedFailingCalls&) = delete;
+
+private:
+    FileReplaceCalls saved_;
+};
+
+TEST_F(SettingsFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWholeAndSaysSo) {
+    const std::string old = std::string(Header) + "formattype=0\r\nfontname=Old Font\r\n";
+    const struct {
+        const char* name;
+        Failing step;
+    } steps[] = {
+        {"the new file cannot be made", Failing::Open},
+        {"the disk is full at once", Failing::FirstWrite},
+        {"the disk fills up half-way", Failing::WriteAfterHalf},
+        {"the file takes nothing more", Failing::WriteOfNothing},
+        {"the flush to the disk fails", Failing::Fsync},
+        {"closing reports an error", Failing::Close},
+        {"the rename fails", Failing::Rename},
+    };
+    const ScopedFailingCalls injected;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        WriteFile(iniPath, old);
+        GuiSettings s = Load();
+        s.formattype = 1;
+        s.fontname = std::string(5000, 'n');  // more than one write's worth when halved
+        failing = step.step;
+        writes = 0;
+        EXPECT_FALSE(SaveSettings(s));
+        EXPECT_EQ(ReadFile(iniPath), old);
+        EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
+        EXPECT_EQ(s.formattype, 1) << "the record keeps its values";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    }
+    // The same calls without a failure save the file.
+    failing = Failing::Nothing;
+    GuiSettings s = Load();
+    s.formattype = 2;
+    EXPECT_TRUE(SaveSettings(s));
+    EXPECT_NE(ReadFile(iniPath)->find("formattype=2\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
 }
 
