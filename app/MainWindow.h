@@ -49,6 +49,7 @@ public:
     wxStaticBitmap* BannerControl() const { return Banner; }
     wxBitmapButton* HelpControl() const { return HelpButton; }
     wxPanel* FindBarPanel() const { return findBar_; }
+    wxString FindCountText() const;
     wxString LastClipboard() const { return LastClipboardText; }
 
     // The handlers, in the order the window binds them.

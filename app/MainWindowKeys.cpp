@@ -26,6 +26,7 @@ enum ShortcutId {
     IdLarger,
     IdSmaller,
     IdStandardSize,
+    IdClose,
 };
 
 }  // namespace
@@ -40,6 +41,7 @@ void QuillmereForm::SetupShortcuts() {
         {wxACCEL_CTRL | wxACCEL_SHIFT, '=', IdLarger},
         {wxACCEL_CTRL, '-', IdSmaller},           {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, IdSmaller},
         {wxACCEL_CTRL, '0', IdStandardSize},      {wxACCEL_CTRL, WXK_NUMPAD0, IdStandardSize},
+        {wxACCEL_CTRL, 'Q', IdClose},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnBack(e); }, IdBack);
@@ -51,6 +53,7 @@ void QuillmereForm::SetupShortcuts() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ChangeFontSize(1); }, IdLarger);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ChangeFontSize(-1); }, IdSmaller);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ChangeFontSize(0); }, IdStandardSize);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, IdClose);
 }
 
 void QuillmereForm::ChangeFontSize(int direction) {
@@ -131,6 +134,7 @@ bool QuillmereForm::PageKey(const wxString& key, bool ctrl, bool alt, bool shift
         if (key == "+" || key == "=") return ChangeFontSize(1), true;
         if (key == "-" || key == "_") return ChangeFontSize(-1), true;
         if (key == "0") return ChangeFontSize(0), true;
+        if (key == "q" || key == "Q") return Close(), true;
         return false;
     }
     if (alt) return false;
@@ -184,6 +188,8 @@ void QuillmereForm::BuildFindBar() {
     next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FindInPage(false); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { HideFindBar(); });
 }
+
+wxString QuillmereForm::FindCountText() const { return findCount_->GetLabel(); }
 
 void QuillmereForm::ShowFindBar() {
     if (!findBar_->IsShown()) {

@@ -57,7 +57,7 @@ constexpr const char* PageScript = R"JS(
       return;
     }
     var printable = k.length === 1 && k.charCodeAt(0) > 32 && k.charCodeAt(0) < 126;
-    var mine = (e.ctrlKey || e.altKey) ? /^(ArrowLeft|ArrowRight|[fFlLpP+=\-0_])$/.test(k)
+    var mine = (e.ctrlKey || e.altKey) ? /^(ArrowLeft|ArrowRight|[fFlLpPqQ+=\-0_])$/.test(k)
                                         : (printable || /^(F1|F6|Escape|Enter|Backspace)$/.test(k));
     if (mine) e.preventDefault();
     post('key\n' + mods + '\n' + k);

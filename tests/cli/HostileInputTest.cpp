@@ -152,7 +152,7 @@ TEST(HostileInput, ParallelBiblesOfRandomBytesAndOfOneHugeLine) {
         const std::string set = "parallelbible=" + file.string();
         const ToolRun page = RunTool({"--set", set, "--format", "html", "Genesis 1:1-3"});
         EXPECT_EQ(page.status, 0);
-        EXPECT_NE(page.out.find("In the beginning God created the heaven and the earth.</td><td valign=\"top\">"),
+        EXPECT_NE(page.out.find("In the beginning God created the heaven and the earth.</td><td valign=\"top\" dir=\"auto\""),
                   std::string::npos);
         ExpectBoundedMemory(page);
         const ToolRun search = RunTool({"--set", set, "--format", "refs", "beginning"});

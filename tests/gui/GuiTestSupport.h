@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/combobox.h>
@@ -149,7 +150,9 @@ protected:
     void TearDown() override {
         if (window) {
             window->Close(true);
-            Settle(50);
+            // Gone from the screen before the next test looks at it.
+            WaitFor([] { return wxTopLevelWindows.GetCount() == 0; });
+            Settle(100);
         }
     }
     // Types a query into the field and presses Enter; waits for its page.

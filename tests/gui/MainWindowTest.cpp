@@ -7,6 +7,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/msgdlg.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/statbmp.h>
 
 #include "GuiTestSupport.h"
@@ -169,6 +170,42 @@ TEST_F(MainWindowTest, ViewSizesResizeTheWindowAndSwitchTheBanner) {
     EXPECT_LT(window->HelpControl()->GetPosition().x, helpBefore);
     EXPECT_EQ(settings.width, 854);
     EXPECT_EQ(settings.height, 480);
+}
+
+TEST_F(MainWindowTest, HelpButtonF1FindBarAndTheTypedWordMarkedInThePage) {
+    Open("help");
+    unsigned long before = window->View().ShownSerial();
+    ClickAt(window->FindWindow("Help")->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->Field()->GetValue(), "about:help");
+    EXPECT_EQ(window->GetTitle(), "about:help - Quillmere");
+    EXPECT_EQ(Entries().back(), "about:help");
+
+    Search("John 3");
+    // F1 in the page runs Help as well.
+    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
+    before = window->View().ShownSerial();
+    PressKey(WXK_F1);
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->GetTitle(), "about:help - Quillmere");
+
+    // Ctrl+F opens the find bar; typing counts the matches in the page.
+    Search("John 3");
+    PressKey('f', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
+    wxUIActionSimulator sim;
+    sim.Text("world");
+    ASSERT_TRUE(WaitFor([this] { return window->FindCountText().EndsWith(" matches"); }))
+        << window->FindCountText();
+    PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(WaitFor([this] { return !window->FindBarPanel()->IsShown(); }));
+
+    // A word typed into the field is marked in the page about a second later.
+    before = window->View().ShownSerial();
+    TypeIntoField(*window, "world");
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(PageScript(*window, "String(document.querySelectorAll('span[style*=red]').length)"), "5");
+    EXPECT_EQ(window->GetTitle(), "John 3 - Quillmere");  // marking runs no query
 }
 
 }  // namespace

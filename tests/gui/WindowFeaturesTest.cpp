@@ -161,12 +161,8 @@ TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain
     Search("John 3:16");
     const unsigned long before = window->View().ShownSerial();
     WhenSettingsOpen(*window, [](SettingsForm& dialog) {
-        dialog.Raise();
-        Settle(300);
-        SaveScreenshot(dialog.GetScreenRect(), "settings");
         EXPECT_EQ(dialog.verseStyle->GetSelection(), 2);
         dialog.verseStyle->SetSelection(0);
-        Shell("import -window \"$(xdotool search --name '^Settings$' | tail -1)\" /tmp/settings-dialog.png");
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         ok.SetEventObject(dialog.okButton);
         dialog.okButton->GetEventHandler()->ProcessEvent(ok);
@@ -198,6 +194,7 @@ protected:
 
 TEST_F(PaintedBandTest, BackgroundImageGivesADarkenedBandBehindTheTopBar) {
     Open("band");
+    window->Raise();
     window->Refresh();
     Settle(500);
     const wxPoint origin = window->GetClientAreaOrigin() + window->GetScreenPosition();
@@ -262,8 +259,14 @@ TEST_F(WindowFeaturesTest, Screenshots) {
     ASSERT_TRUE(settings.ParallelMode);
     Search("Psalms 23");
     shoot("parallel");
+    {
+        SettingsForm dialog(window, "Settings", settings);
+        dialog.Show();
+        dialog.Raise();
+        Settle(800);
+        SaveScreenshot(dialog.GetScreenRect(), "settings");
+    }
     for (const char* name : {"welcome", "verse", "the", "related", "parallel", "settings"}) {
-        if (std::string(name) == "settings") continue;  // written by the settings dialog's test
         EXPECT_TRUE(std::filesystem::exists(std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png")) << name;
     }
 }
