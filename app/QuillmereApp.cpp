@@ -1,5 +1,9 @@
 #include "app/QuillmereApp.h"
 
+#include <dlfcn.h>
+
+#include <csignal>
+
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/image.h>
@@ -19,6 +23,22 @@ Colour FromWx(const wxColour& c) {
 }
 
 Quillmere* TheApplication = nullptr;
+
+// The session ending (or a plain kill) closes the window the ordinary way,
+// so its settings are saved. The toolkit's main loop delivers the signal;
+// looked up at run time so the program needs no headers of that library.
+void CloseOnTerminate() {
+#if defined(__WXGTK__) && defined(__UNIX__)
+    using SignalAdd = unsigned (*)(int, int (*)(void*), void*);
+    auto add = reinterpret_cast<SignalAdd>(dlsym(RTLD_DEFAULT, "g_unix_signal_add"));
+    if (!add) return;
+    add(SIGTERM, [](void*) -> int {
+        if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->Close(true);
+        wxWakeUpIdle();  // the window goes at the next idle time
+        return 0;  // once
+    }, nullptr);
+#endif
+}
 
 }  // namespace
 
@@ -56,6 +76,7 @@ QuillmereForm* OpenMainWindow(GuiSettings& settings, const std::string& firstQue
 
 bool Quillmere::OnInit() {
     TheApplication = this;
+    CloseOnTerminate();
     const std::string exe = wxStandardPaths::Get().GetExecutablePath().utf8_string().substr(0, 4095);
     LoadSettings(ProgramSettings(), exe, ToolkitPlatformDefaults());
     OpenMainWindow(ProgramSettings(), startQuery);

@@ -13,15 +13,14 @@ pid=$!
 window="$(timeout 60 xdotool search --sync --name '^John 3:16 - Quillmere$' | head -1)"
 [ -n "$window" ] || { echo "the window did not open with its query"; kill "$pid"; exit 1; }
 sleep 1
-# Ctrl+Q closes the window as its close box does.
-xdotool mousemove --window "$window" 300 300
-xdotool key --window "$window" ctrl+q
+# The session ending (SIGTERM) closes the window as its close box does.
+kill -TERM "$pid"
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
-  echo "the window did not close"; kill "$pid"; exit 1
+  echo "the window did not close"; kill -KILL "$pid"; exit 1
 fi
 wait "$pid"
 file="$home/.config/quillmere/QuillmereGUI.ini"
