@@ -75,6 +75,38 @@ void WhenSettingsOpen(QuillmereForm& w, std::function<void(SettingsForm&)> actio
     timer->Start(50);
 }
 
+class PaintedBandTest : public WindowFixture {
+protected:
+    void Configure() override {
+        // A white picture only 40 pixels high: its strip fills the band's
+        // upper 40 rows only.
+        wxImage white(300, 40);
+        white.SetRGB(wxRect(0, 0, 300, 40), 255, 255, 255);
+        const std::string path = folder + "white.jpg";
+        white.SaveFile(path, wxBITMAP_TYPE_JPEG);
+        LoadBackgroundImage(settings, path);
+    }
+};
+
+TEST_F(PaintedBandTest, BackgroundImageGivesADarkenedBandBehindTheTopBar) {
+    Open("band");
+    window->Raise();
+    window->Refresh();
+    Settle(500);
+    const wxPoint origin = window->GetClientAreaOrigin() + window->GetScreenPosition();
+    wxImage top;
+    // What was on the screen before stays there until the window has painted.
+    WaitFor([&] {
+        top = ScreenImage(wxRect(origin, wxSize(600, 60)));
+        return std::abs(top.GetRed(2, 2) - 225) <= 3 && std::abs(top.GetBlue(2, 2) - 225) <= 3;
+    }, 5000);
+    // Grey 225 wherever the band shows (JPEG may be off by a step or two).
+    EXPECT_NEAR(top.GetRed(2, 2), 225, 3);
+    EXPECT_NEAR(top.GetGreen(2, 2), 225, 3);
+    EXPECT_NEAR(top.GetBlue(2, 2), 225, 3);
+    EXPECT_EQ(settings.HeadingStyle, "");
+}
+
 TEST_F(WindowFeaturesTest, CtrlWheelAndCtrlKeysChangeTheFontSize) {
     Open("fontsize");
     const std::string standard = FontSizeOfPage(*window);
@@ -177,33 +209,6 @@ TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("formattype=0\r\n"), std::string::npos);
-}
-
-class PaintedBandTest : public WindowFixture {
-protected:
-    void Configure() override {
-        // A white picture only 40 pixels high: its strip fills the band's
-        // upper 40 rows only.
-        wxImage white(300, 40);
-        white.SetRGB(wxRect(0, 0, 300, 40), 255, 255, 255);
-        const std::string path = folder + "white.jpg";
-        white.SaveFile(path, wxBITMAP_TYPE_JPEG);
-        LoadBackgroundImage(settings, path);
-    }
-};
-
-TEST_F(PaintedBandTest, BackgroundImageGivesADarkenedBandBehindTheTopBar) {
-    Open("band");
-    window->Raise();
-    window->Refresh();
-    Settle(500);
-    const wxPoint origin = window->GetClientAreaOrigin() + window->GetScreenPosition();
-    const wxImage top = ScreenImage(wxRect(origin, wxSize(600, 60)));
-    // Grey 225 wherever the band shows (JPEG may be off by a step or two).
-    EXPECT_NEAR(top.GetRed(2, 2), 225, 3);
-    EXPECT_NEAR(top.GetGreen(2, 2), 225, 3);
-    EXPECT_NEAR(top.GetBlue(2, 2), 225, 3);
-    EXPECT_EQ(settings.HeadingStyle, "");
 }
 
 TEST_F(WindowFeaturesTest, ClosingWritesTheSettingsFile) {
