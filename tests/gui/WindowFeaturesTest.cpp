@@ -11,8 +11,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 
 #include "GuiTestSupport.h"
@@ -25,18 +24,29 @@ namespace {
 
 using WindowFeaturesTest = WindowFixture;
 
-wxImage ScreenImage(const wxRect& r) {
-    wxScreenDC screen;
-    wxBitmap shot(r.width, r.height);
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
+// What the X server shows in the rectangle, read by another program (the
+// toolkit's screen device keeps its first picture of the screen).
+wxImage ScreenImage(const wxRect& r, const std::string& file = {}) {
+    const std::string path = file.empty() ? std::string(QUILLMERE_TEST_TMP) + "/gui/screen.png" : file;
+    std::atomic<bool> done = false;
+    std::thread grab([&] {
+        Shell("import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) + "+" +
+              std::to_string(r.x) + "+" + std::to_string(r.y) + " +repage '" + path + "'");
+        done = true;
+    });
+    WaitFor([&done] { return done.load(); }, 20000);
+    grab.join();
+    wxImage image;
+    {
+        wxLogNull quiet;
+        image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    return image;
 }
 
 void SaveScreenshot(const wxRect& r, const std::string& name) {
     std::filesystem::create_directories(QUILLMERE_SCREENSHOTS);
-    ScreenImage(r).SaveFile(std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    ScreenImage(r, std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png");
 }
 
 // What another program reads from the clipboard. The window may be the
