@@ -78,6 +78,27 @@ constexpr const char* PageScript = R"JS(
       requestAnimationFrame(function () { post('shown\n' + serial); });
     });
   });
+  // The rest of a long page arrives in pieces after its first screen is
+  // shown; each piece is added in a task of its own so input keeps flowing.
+  var pieces = [];
+  var adding = false;
+  var addNext = function () {
+    if (!pieces.length) { adding = false; return; }
+    var p = pieces.shift();
+    if (p.done) {
+      post('complete\n' + p.serial);
+    } else {
+      var cell = document.getElementsByTagName('td')[0];
+      if (cell) cell.insertAdjacentHTML('beforeend', p.html);
+    }
+    setTimeout(addNext, 0);
+  };
+  var queue = function (p) {
+    pieces.push(p);
+    if (!adding) { adding = true; setTimeout(addNext, 0); }
+  };
+  window.__quillmereAppend = function (html) { queue({ html: html }); };
+  window.__quillmereAppendDone = function (serial) { queue({ done: true, serial: serial }); };
   window.__quillmereScrollTo = function (x, y) {
     var blocks = document.getElementsByClassName('qm-block');
     for (var i = 0; i < blocks.length; ++i) {
@@ -193,7 +214,8 @@ void WebPageView::SetPage(const std::string& html) {
         scrollPending_ = true;
         keepScroll_ = false;
     }
-    const std::string doc = BuildViewDocument(html, CurrentStyle());
+    std::string doc = BuildViewDocument(html, CurrentStyle());
+    SplitOffRest(doc);
     loading_ = true;
     selection_.clear();
     scroll_ = {};
@@ -307,14 +329,51 @@ void WebPageView::OnScriptMessage(wxWebViewEvent& event) {
         unsigned long serial = 0;
         if (!rest.ToULong(&serial) || serial != serial_) return;
         loading_ = false;
-        if (scrollPending_) {
-            scrollPending_ = false;
-            scroll_ = pendingScroll_;
-            if (pendingScroll_ != ScrollPoint{}) ScrollTo(pendingScroll_);
+        firstShownSerial_ = serial;
+        if (!rest_.empty()) {
+            SendRest();
+            return;
         }
-        shownSerial_ = serial;
-        listener_.PageShown();
+        Complete(serial);
+    } else if (kind == "complete") {
+        unsigned long serial = 0;
+        if (!rest.ToULong(&serial) || serial != serial_) return;
+        Complete(serial);
     }
+}
+
+// A long page's first screen comes alone; the rest follows in pieces.
+void WebPageView::SplitOffRest(std::string& doc) {
+    rest_.clear();
+    if (doc.size() < FirstPartBytes) return;
+    constexpr std::string_view block = "<div class=\"qm-block\"";
+    std::size_t cut = doc.find(block);
+    for (int i = 0; i < FirstPartBlocks && cut != std::string::npos; ++i) cut = doc.find(block, cut + 1);
+    if (cut == std::string::npos) return;
+    std::size_t from = cut;
+    while (from < doc.size()) {
+        std::size_t to = doc.find(block, from + PieceBytes);
+        if (to == std::string::npos) to = doc.size();
+        rest_.push_back(doc.substr(from, to - from));
+        from = to;
+    }
+    doc.resize(cut);
+}
+
+void WebPageView::SendRest() {
+    for (const std::string& piece : rest_) RunScript("window.__quillmereAppend(" + JsString(piece) + ");");
+    rest_.clear();
+    RunScript("window.__quillmereAppendDone(" + std::to_string(serial_) + ");");
+}
+
+void WebPageView::Complete(unsigned long serial) {
+    if (scrollPending_) {
+        scrollPending_ = false;
+        scroll_ = pendingScroll_;
+        if (pendingScroll_ != ScrollPoint{}) ScrollTo(pendingScroll_);
+    }
+    shownSerial_ = serial;
+    listener_.PageShown();
 }
 
 }  // namespace quillmere

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 #include <wx/window.h>
@@ -69,6 +70,9 @@ public:
     bool IsPageShown() const { return shownSerial_ == serial_; }
     unsigned long PageSerial() const { return serial_; }
     unsigned long ShownSerial() const { return shownSerial_; }
+    // The first screen of the page is shown (the rest of a long page may
+    // still be arriving).
+    unsigned long FirstShownSerial() const { return firstShownSerial_; }
     // The page text as the user sees it (the document's text), read from
     // the view; empty when the view does not answer.
     wxString VisibleText() const;
@@ -91,12 +95,23 @@ private:
     ViewStyle CurrentStyle() const;
     std::string BackgroundImageUrl() const;
     void RunScript(const std::string& script) const;
+    void SplitOffRest(std::string& doc);
+    void SendRest();
+    void Complete(unsigned long serial);
+
+    // A page longer than this shows its first blocks at once and gets the
+    // rest in pieces of about PieceBytes.
+    static constexpr std::size_t FirstPartBytes = 256 * 1024;
+    static constexpr int FirstPartBlocks = 1;
+    static constexpr std::size_t PieceBytes = 512 * 1024;
 
     wxWebView* web_ = nullptr;
     GuiSettings& settings_;
     PageViewListener& listener_;
     unsigned long serial_ = 0;
     unsigned long shownSerial_ = 0;
+    unsigned long firstShownSerial_ = 0;
+    std::vector<std::string> rest_;
     bool loading_ = false;
     bool keepScroll_ = false;
     bool scrollPending_ = false;

@@ -55,8 +55,9 @@ void TimeQuery(QuillmereForm& w, const std::string& query) {
     wxCommandEvent enter;
     w.OnSearch(enter);
     const double built = Ms(start);
-    WaitFor([&] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
+    WaitFor([&] { return w.View().FirstShownSerial() > before; });
     const double shown = Ms(start);
+    WaitFor([&] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
     wxString height;
     w.View().WebView()->RunScript(LayOutAll, &height);
     const double all = Ms(start);

@@ -203,6 +203,9 @@ TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain
     Search("John 3:16");
     const unsigned long before = window->View().ShownSerial();
     WhenSettingsOpen(*window, [](SettingsForm& dialog) {
+        dialog.Raise();
+        Settle(800);
+        SaveScreenshot(dialog.GetScreenRect(), "settings");
         EXPECT_EQ(dialog.verseStyle->GetSelection(), 2);
         dialog.verseStyle->SetSelection(0);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
@@ -274,14 +277,8 @@ TEST_F(WindowFeaturesTest, Screenshots) {
     ASSERT_TRUE(settings.ParallelMode);
     Search("Psalms 23");
     shoot("parallel");
-    {
-        SettingsForm dialog(window, "Settings", settings);
-        dialog.Show();
-        dialog.Raise();
-        Settle(800);
-        SaveScreenshot(dialog.GetScreenRect(), "settings");
-    }
-    for (const char* name : {"welcome", "verse", "the", "related", "parallel", "settings"}) {
+
+    for (const char* name : {"welcome", "verse", "the", "related", "parallel"}) {
         EXPECT_TRUE(std::filesystem::exists(std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png")) << name;
     }
 }
