@@ -360,10 +360,33 @@ void WebPageView::SplitOffRest(std::string& doc) {
     doc.resize(cut);
 }
 
+// One piece at a time, each from the event loop, so the window answers
+// input between them.
 void WebPageView::SendRest() {
-    for (const std::string& piece : rest_) RunScript("window.__quillmereAppend(" + JsString(piece) + ");");
-    rest_.clear();
-    RunScript("window.__quillmereAppendDone(" + std::to_string(serial_) + ");");
+    if (rest_.empty()) return;
+    const unsigned long serial = serial_;
+    std::string piece = std::move(rest_.front());
+    rest_.erase(rest_.begin());
+    RunLargeScript("window.__quillmereAppend(" + JsString(piece) + ");");
+    if (rest_.empty()) {
+        RunScript("window.__quillmereAppendDone(" + std::to_string(serial) + ");");
+        return;
+    }
+    web_->CallAfter([this, serial] {
+        if (serial == serial_) SendRest();
+    });
+}
+
+// The engine's own call: the toolkit's wraps every script in a quoted copy
+// for eval, which costs seconds for a piece of a long page.
+void WebPageView::RunLargeScript(const std::string& script) const {
+    using RunJavascript = void (*)(void*, const char*, void*, void*, void*);
+    static auto run = reinterpret_cast<RunJavascript>(dlsym(RTLD_DEFAULT, "webkit_web_view_run_javascript"));
+    if (run && web_->GetNativeBackend()) {
+        run(web_->GetNativeBackend(), script.c_str(), nullptr, nullptr, nullptr);
+        return;
+    }
+    RunScript(script);
 }
 
 void WebPageView::Complete(unsigned long serial) {

@@ -97,6 +97,7 @@ private:
     void RunScript(const std::string& script) const;
     void SplitOffRest(std::string& doc);
     void SendRest();
+    void RunLargeScript(const std::string& script) const;
     void Complete(unsigned long serial);
 
     // A page longer than this shows its first blocks at once and gets the

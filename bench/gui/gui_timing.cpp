@@ -56,13 +56,15 @@ void TimeQuery(QuillmereForm& w, const std::string& query) {
     w.OnSearch(enter);
     const double built = Ms(start);
     WaitFor([&] { return w.View().FirstShownSerial() > before; });
-    const double shown = Ms(start);
+    const double first = Ms(start);
     WaitFor([&] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
+    const double shown = Ms(start);
     wxString height;
     w.View().WebView()->RunScript(LayOutAll, &height);
     const double all = Ms(start);
-    std::printf("%-12s page built %7.1f ms, first screen shown %7.1f ms, whole page laid out %7.1f ms (%s px)\n",
-                query.c_str(), built, shown, all, height.utf8_string().c_str());
+    std::printf("%-7s built %6.1f ms, first screen %7.1f ms, whole page in the view %7.1f ms, "
+                "every block laid out %7.1f ms (%s px)\n",
+                query.c_str(), built, first, shown, all, height.utf8_string().c_str());
 }
 
 void TimeBare(const std::string& pageText, const std::string& label) {
