@@ -11,7 +11,6 @@ namespace quillmere {
 namespace {
 
 constexpr std::string_view SingleOpen = "<td>";
-constexpr std::string_view BlockOpen = "<div class=\"qm-block\">";
 constexpr std::string_view BlockClose = "</div>";
 // The marker the page-word marking leaves after each red mark; the view has
 // no use for it, and left open it would nest the rest of the page in it.

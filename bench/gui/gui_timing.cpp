@@ -1,6 +1,7 @@
 // Whole-program timings of the window under X: start to the welcome page,
 // Enter to a page laid out, for our page view and for a bare web view given
 // the same page text. Run: xvfb-run -a build/bench/gui_timing
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -24,12 +25,20 @@ using namespace quillmere;
 
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
+// The longest the event loop went without handling our timer while waiting:
+// how long input would have waited.
+double LongestGap = 0;
+
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    auto last = Clock::now();
+    LongestGap = 0;
     wxGUIEventLoop loop;
     wxTimer poll;
     bool result = false;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        LongestGap = std::max(LongestGap, Ms(last));
+        last = Clock::now();
         if (done()) {
             result = true;
         } else if (Clock::now() <= end) {
@@ -59,12 +68,13 @@ void TimeQuery(QuillmereForm& w, const std::string& query) {
     const double first = Ms(start);
     WaitFor([&] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
     const double shown = Ms(start);
+    const double gap = LongestGap;
     wxString height;
     w.View().WebView()->RunScript(LayOutAll, &height);
     const double all = Ms(start);
     std::printf("%-7s built %6.1f ms, first screen %7.1f ms, whole page in the view %7.1f ms, "
-                "every block laid out %7.1f ms (%s px)\n",
-                query.c_str(), built, first, shown, all, height.utf8_string().c_str());
+                "every block laid out %7.1f ms (%s px); input waited at most %.1f ms meanwhile\n",
+                query.c_str(), built, first, shown, all, height.utf8_string().c_str(), gap);
 }
 
 void TimeBare(const std::string& pageText, const std::string& label) {
@@ -80,10 +90,11 @@ void TimeBare(const std::string& pageText, const std::string& label) {
     web->SetPage(wxString::FromUTF8(pageText), "");
     WaitFor([&] { return loaded; });
     const double shown = Ms(start);
+    const double gap = LongestGap;
     wxString height;
     web->RunScript("String(document.body.offsetHeight)", &height);
-    std::printf("bare %-7s loaded %7.1f ms, whole page laid out %7.1f ms (%s px)\n", label.c_str(), shown, Ms(start),
-                height.utf8_string().c_str());
+    std::printf("bare %-7s loaded %7.1f ms, whole page laid out %7.1f ms (%s px); input waited at most %.1f ms\n",
+                label.c_str(), shown, Ms(start), height.utf8_string().c_str(), gap);
     frame->Destroy();
 }
 
