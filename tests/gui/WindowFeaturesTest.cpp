@@ -67,6 +67,19 @@ std::string ClipboardText() {
     return text;
 }
 
+// A command run while the window keeps answering the X server.
+int WaitForShell(const std::string& command) {
+    std::atomic<bool> done = false;
+    int status = 0;
+    std::thread run([&] {
+        status = Shell(command);
+        done = true;
+    });
+    WaitFor([&done] { return done.load(); }, 60000);
+    run.join();
+    return status;
+}
+
 void PutOnClipboard(const std::string& text) {
     Shell("printf '%s' '" + text + "' | xclip -selection clipboard");
 }
@@ -203,9 +216,6 @@ TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain
     Search("John 3:16");
     const unsigned long before = window->View().ShownSerial();
     WhenSettingsOpen(*window, [](SettingsForm& dialog) {
-        dialog.Raise();
-        Settle(800);
-        SaveScreenshot(dialog.GetScreenRect(), "settings");
         EXPECT_EQ(dialog.verseStyle->GetSelection(), 2);
         dialog.verseStyle->SetSelection(0);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
@@ -278,7 +288,12 @@ TEST_F(WindowFeaturesTest, Screenshots) {
     Search("Psalms 23");
     shoot("parallel");
 
-    for (const char* name : {"welcome", "verse", "the", "related", "parallel"}) {
+    // The settings dialog as the program shows it: a modal dialog of this
+    // test process does not reach the screen of a display without a window
+    // manager, so the program itself opens it, through "about:settings".
+    WaitForShell(std::string(QUILLMERE_TEST_SOURCE) + "/gui/settings-screenshot.sh '" + QUILLMERE_PROGRAM + "' '" +
+                 folder + "' '" + QUILLMERE_SCREENSHOTS + "/settings.png'");
+    for (const char* name : {"welcome", "verse", "the", "related", "parallel", "settings"}) {
         EXPECT_TRUE(std::filesystem::exists(std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png")) << name;
     }
 }
