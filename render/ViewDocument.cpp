@@ -1,5 +1,6 @@
 #include "render/ViewDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -54,6 +55,24 @@ void AppendEstimatedBlockOpen(std::string& out, std::size_t bytes, int breaks) {
     out += "<div class=\"qm-block\" style=\"contain-intrinsic-size:auto ";
     out += std::to_string(em);
     out += "em\">";
+}
+
+// The text without the page-word markers, in one pass (a page marked for a
+// common word holds thousands of them).
+std::string WithoutPageWordMarkers(std::string text) {
+    std::size_t at = text.find(PageWordMarker);
+    if (at == std::string::npos) return text;
+    std::size_t out = at;
+    while (at != std::string::npos) {
+        const std::size_t from = at + PageWordMarker.size();
+        at = text.find(PageWordMarker, from);
+        const std::size_t to = at == std::string::npos ? text.size() : at;
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
+                  text.begin() + static_cast<std::ptrdiff_t>(out));
+        out += to - from;
+    }
+    text.resize(out);
+    return text;
 }
 
 }  // namespace
@@ -166,11 +185,7 @@ std::string DataUrl(std::string_view mime, std::string_view bytes) {
 }
 
 std::string BuildViewDocument(std::string_view pageText, const ViewStyle& style) {
-    std::string body = SplitIntoBlocks(pageText);
-    // Drop the page-word markers (see PageWordMarker).
-    for (std::size_t at = body.find(PageWordMarker); at != std::string::npos; at = body.find(PageWordMarker, at)) {
-        body.erase(at, PageWordMarker.size());
-    }
+    const std::string body = WithoutPageWordMarkers(SplitIntoBlocks(pageText));
 
     const double points = style.fontPoints > 0 ? style.fontPoints : style.standardPoints;
     char size[32];

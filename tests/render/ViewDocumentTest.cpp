@@ -66,6 +66,19 @@ TEST(ViewDocument, HeadCarriesPolicyFontsColoursAndNoPageWordMarkers) {
     EXPECT_NE(doc.find(std::string(Single) + "x<span"), std::string::npos);
 }
 
+TEST(ViewDocument, EveryPageWordMarkerIsDroppedAndNothingElse) {
+    std::string page(Single);
+    std::string expected(Single);
+    for (int i = 0; i < 2000; ++i) {
+        page += "a <span style='color:red;'>love</span><marking>b<marking>";
+        expected += "a <span style='color:red;'>love</span>b";
+    }
+    page += "<marking>end";
+    expected += "end";
+    const std::string doc = BuildViewDocument(page, ViewStyle{});
+    EXPECT_EQ(doc.substr(doc.find(Single)), SplitIntoBlocks(expected));
+}
+
 TEST(ViewDocument, FontNamesFromTheSettingsCannotLeaveTheirString) {
     const std::string family = CssFontFamily("Evil\"</style><script>x</script>", "");
     EXPECT_EQ(family.find("</style>"), std::string::npos);
