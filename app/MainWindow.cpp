@@ -118,11 +118,13 @@ void QuillmereForm::BuildTopBar() {
     if (!settings_.HasBackgroundImage) ApplyOrangeBackground();
 }
 
+std::array<wxWindow*, 5> QuillmereForm::TopBarButtons() const {
+    return {BackButton, ForwardButton, SearchButton, SettingsButton, HelpButton};
+}
+
 void QuillmereForm::ApplyOrangeBackground() {
     SetBackgroundColour(Orange);
-    for (wxWindow* w : {static_cast<wxWindow*>(BackButton), static_cast<wxWindow*>(ForwardButton),
-                        static_cast<wxWindow*>(SearchButton), static_cast<wxWindow*>(SettingsButton),
-                        static_cast<wxWindow*>(HelpButton)}) {
+    for (wxWindow* w : TopBarButtons()) {
         w->SetBackgroundColour(Orange);
     }
 }

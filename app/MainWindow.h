@@ -3,6 +3,7 @@
 // local step or in one query through the dispatcher.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,8 @@ private:
     void BuildTopBar();
     wxBitmapButton* MakeButton(const char* icon, const wxString& tip, void (QuillmereForm::*handler)(wxCommandEvent&));
     void ApplyOrangeBackground();
+    // The five buttons of the top bar, in their order.
+    std::array<wxWindow*, 5> TopBarButtons() const;
     void ApplyPageFonts();
     void SetTitleFromField();
     void FocusField();
@@ -145,6 +148,7 @@ private:
     wxPanel* findBar_ = nullptr;
     wxTextCtrl* findText_ = nullptr;
     wxStaticText* findCount_ = nullptr;
+    std::string paintedTopBar_;  // what the controls' bitmaps were last painted for
     int confirmAnswer_ = 0;  // 0: ask; otherwise wxID_YES or wxID_NO
     bool running_ = false;
 

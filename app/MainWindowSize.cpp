@@ -18,11 +18,8 @@ void QuillmereForm::SwitchBanner(bool wide) {
     Banner->SetSize(Banner->GetBestSize());
     const int shift = Banner->GetSize().x - before;
     const int ybar = SearchButton->GetPosition().y;
-    for (wxWindow* w : {static_cast<wxWindow*>(BackButton), static_cast<wxWindow*>(ForwardButton),
-                        static_cast<wxWindow*>(SearchField), static_cast<wxWindow*>(SearchButton),
-                        static_cast<wxWindow*>(SettingsButton), static_cast<wxWindow*>(HelpButton)}) {
-        w->Move(w->GetPosition().x + shift, w == SearchField ? w->GetPosition().y : ybar);
-    }
+    SearchField->Move(SearchField->GetPosition().x + shift, SearchField->GetPosition().y);
+    for (wxWindow* w : TopBarButtons()) w->Move(w->GetPosition().x + shift, ybar);
     const wxSize bar = TopBarSizer->GetSize();
     RefreshRect(wxRect(0, 0, bar.x, bar.y), true);
 }

@@ -11,16 +11,12 @@
 #include <wx/stdpaths.h>
 
 #include "app/MainWindow.h"
+#include "app/ToolkitColour.h"
 #include "settings/SettingsFile.h"
 
 namespace quillmere {
 
 namespace {
-
-Colour FromWx(const wxColour& c) {
-    return Colour{static_cast<std::uint8_t>(c.Red()), static_cast<std::uint8_t>(c.Green()),
-                  static_cast<std::uint8_t>(c.Blue())};
-}
 
 Quillmere* TheApplication = nullptr;
 

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "app/Images.h"
+#include "app/ToolkitColour.h"
 #include "settings/ParallelBible.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
@@ -19,12 +20,6 @@
 namespace quillmere {
 
 namespace {
-
-wxColour ToWx(Colour c) { return wxColour(c.red, c.green, c.blue); }
-Colour FromWx(const wxColour& c) {
-    return Colour{static_cast<std::uint8_t>(c.Red()), static_cast<std::uint8_t>(c.Green()),
-                  static_cast<std::uint8_t>(c.Blue())};
-}
 
 const wxString VerseStyles[] = {
     "John 3:16 For God...",

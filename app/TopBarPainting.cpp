@@ -62,21 +62,19 @@ void QuillmereForm::OnPaint(wxPaintEvent& event) {
 
     // New bitmaps make the controls, and so the window, paint again: they are
     // set only when the band or a control's place has changed since.
-    static std::string drawn;
     std::string now = settings_.htmlbackgroundimage + "|" + std::to_string(clientWidth) + "|" +
                       std::to_string(UseWideBanner(settings_.width));
-    for (wxWindow* c : {static_cast<wxWindow*>(Banner), static_cast<wxWindow*>(BackButton),
-                        static_cast<wxWindow*>(ForwardButton), static_cast<wxWindow*>(SearchButton),
-                        static_cast<wxWindow*>(SettingsButton), static_cast<wxWindow*>(HelpButton)}) {
+    const auto addPlace = [&now](const wxWindow* c) {
         const wxRect r = c->GetRect();
         now += "|" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width);
-    }
-    now += "|" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-    if (now == drawn) {
+    };
+    addPlace(Banner);
+    for (const wxWindow* c : TopBarButtons()) addPlace(c);
+    if (now == paintedTopBar_) {
         event.Skip();
         return;
     }
-    drawn = now;
+    paintedTopBar_ = std::move(now);
 
     const struct {
         wxWindow* control;
