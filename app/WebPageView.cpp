@@ -1,13 +1,13 @@
 #include "app/WebPageView.h"
 
-#include <dlfcn.h>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include <wx/settings.h>
 #include <wx/webview.h>
+
+#include "app/WebEngine.h"
 
 namespace quillmere {
 
@@ -111,21 +111,6 @@ constexpr const char* PageScript = R"JS(
 })();
 )JS";
 
-// The web engine's own setting that stops script in page markup; looked up
-// at run time so the program needs no engine headers to build.
-void SetMarkupScriptOff(void* nativeView) {
-    using GetSettings = void* (*)(void*);
-    using SetFlag = void (*)(void*, int);
-    auto getSettings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "webkit_web_view_get_settings"));
-    auto setMarkup = reinterpret_cast<SetFlag>(dlsym(RTLD_DEFAULT, "webkit_settings_set_enable_javascript_markup"));
-    auto setDevTools = reinterpret_cast<SetFlag>(dlsym(RTLD_DEFAULT, "webkit_settings_set_enable_developer_extras"));
-    if (!nativeView || !getSettings) return;
-    void* settings = getSettings(nativeView);
-    if (!settings) return;
-    if (setMarkup) setMarkup(settings, 0);
-    if (setDevTools) setDevTools(settings, 0);
-}
-
 // A JavaScript string literal for any text.
 std::string JsString(std::string_view text) {
     std::string out = "'";
@@ -160,20 +145,38 @@ WebPageView::WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListen
     : settings_(settings), listener_(listener) {
     web_ = wxWebView::New(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxWebViewBackendDefault,
                           0, "htmlWindow");
-    DisableMarkupScript();
+    engine::ConfigureView(web_->GetNativeBackend());
     web_->EnableContextMenu(false);
     web_->EnableAccessToDevTools(false);
-    web_->AddScriptMessageHandler(MessageHandler);
+    // The engine's own registration, so the window does not wait for the
+    // engine's process to start; the toolkit's where the engine lacks it.
+    messageConnection_ = engine::ConnectMessageHandler(
+        web_->GetNativeBackend(), MessageHandler,
+        [](void* view, const char* text) { static_cast<WebPageView*>(view)->OnMessage(wxString::FromUTF8(text)); },
+        this);
+    web_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == web_) DisconnectMessages();
+        event.Skip();
+    });
+    if (messageConnection_ == 0) {
+        web_->AddScriptMessageHandler(MessageHandler);
+        web_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED,
+                   [this](wxWebViewEvent& event) { OnMessage(event.GetString()); });
+    }
     web_->AddUserScript(PageScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START);
-    web_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &WebPageView::OnScriptMessage, this);
     web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
     web_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) { e.Veto(); });
-    web_->Bind(wxEVT_WEBVIEW_LOADED, &WebPageView::OnLoaded, this);
+}
+
+WebPageView::~WebPageView() { DisconnectMessages(); }
+
+void WebPageView::DisconnectMessages() {
+    if (messageConnection_ == 0) return;
+    engine::DisconnectMessageHandler(web_->GetNativeBackend(), messageConnection_);
+    messageConnection_ = 0;
 }
 
 wxWindow* WebPageView::Window() const { return web_; }
-
-void WebPageView::DisableMarkupScript() { SetMarkupScriptOff(web_->GetNativeBackend()); }
 
 wxString WebPageView::StandardFace() {
     return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName();
@@ -216,7 +219,7 @@ void WebPageView::SetPage(const std::string& html) {
     }
     std::string doc = BuildViewDocument(html, CurrentStyle());
     SplitOffRest(doc);
-    loading_ = true;
+    ++pageLoadsAllowed_;
     selection_.clear();
     scroll_ = {};
     web_->SetPage(wxString::FromUTF8(doc.data(), doc.size()), wxString());
@@ -296,14 +299,14 @@ void WebPageView::RunScript(const std::string& script) const {
 void WebPageView::OnNavigating(wxWebViewEvent& event) {
     // Only the pages we hand in are loaded; links reach the window through
     // our script, and anything else is stopped here.
-    if (loading_ && event.GetURL() == "about:blank") return;
+    if (pageLoadsAllowed_ > 0 && event.GetURL() == "about:blank") {
+        --pageLoadsAllowed_;
+        return;
+    }
     event.Veto();
 }
 
-void WebPageView::OnLoaded(wxWebViewEvent&) { loading_ = false; }
-
-void WebPageView::OnScriptMessage(wxWebViewEvent& event) {
-    const wxString message = event.GetString();
+void WebPageView::OnMessage(const wxString& message) {
     const wxString kind = message.BeforeFirst('\n');
     const wxString rest = message.AfterFirst('\n');
     if (kind == "link") {
@@ -328,7 +331,7 @@ void WebPageView::OnScriptMessage(wxWebViewEvent& event) {
     } else if (kind == "shown") {
         unsigned long serial = 0;
         if (!rest.ToULong(&serial) || serial != serial_) return;
-        loading_ = false;
+        pageLoadsAllowed_ = 0;
         firstShownSerial_ = serial;
         if (!rest_.empty()) {
             SendRest();
@@ -377,16 +380,8 @@ void WebPageView::SendRest() {
     });
 }
 
-// The engine's own call: the toolkit's wraps every script in a quoted copy
-// for eval, which costs seconds for a piece of a long page.
 void WebPageView::RunLargeScript(const std::string& script) const {
-    using RunJavascript = void (*)(void*, const char*, void*, void*, void*);
-    static auto run = reinterpret_cast<RunJavascript>(dlsym(RTLD_DEFAULT, "webkit_web_view_run_javascript"));
-    if (run && web_->GetNativeBackend()) {
-        run(web_->GetNativeBackend(), script.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
-    RunScript(script);
+    if (!engine::RunScriptIgnoringResult(web_->GetNativeBackend(), script)) RunScript(script);
 }
 
 void WebPageView::Complete(unsigned long serial) {

@@ -40,6 +40,9 @@ public:
 class WebPageView : public PageView {
 public:
     WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListener& listener);
+    ~WebPageView() override;
+    WebPageView(const WebPageView&) = delete;
+    WebPageView& operator=(const WebPageView&) = delete;
 
     wxWindow* Window() const;
     wxWebView* WebView() const { return web_; }
@@ -88,10 +91,9 @@ public:
     static double StandardPoints();
 
 private:
-    void OnScriptMessage(wxWebViewEvent& event);
+    void OnMessage(const wxString& message);
+    void DisconnectMessages();
     void OnNavigating(wxWebViewEvent& event);
-    void OnLoaded(wxWebViewEvent& event);
-    void DisableMarkupScript();
     ViewStyle CurrentStyle() const;
     std::string BackgroundImageUrl() const;
     void RunScript(const std::string& script) const;
@@ -107,13 +109,15 @@ private:
     static constexpr std::size_t PieceBytes = 512 * 1024;
 
     wxWebView* web_ = nullptr;
+    unsigned long messageConnection_ = 0;
     GuiSettings& settings_;
     PageViewListener& listener_;
     unsigned long serial_ = 0;
     unsigned long shownSerial_ = 0;
     unsigned long firstShownSerial_ = 0;
     std::vector<std::string> rest_;
-    bool loading_ = false;
+    // Loads of our own pages not yet begun: only those navigations pass.
+    int pageLoadsAllowed_ = 0;
     bool keepScroll_ = false;
     bool scrollPending_ = false;
     ScrollPoint pendingScroll_;

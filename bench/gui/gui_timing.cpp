@@ -17,6 +17,7 @@
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
+#include "app/WebEngine.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void TimeBare(const std::string& pageText, const std::string& label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    quillmere::engine::PrepareProcess();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;

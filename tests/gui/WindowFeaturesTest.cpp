@@ -11,6 +11,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/log.h>
 #include <wx/timer.h>
 
@@ -84,6 +85,21 @@ void PutOnClipboard(const std::string& text) {
     Shell("printf '%s' '" + text + "' | xclip -selection clipboard");
 }
 
+// This process may hold the clipboard from an earlier test until the toolkit
+// has heard that another program took it; a window opened before then would
+// see the old text.
+bool ClipboardHereIs(const std::string& text) {
+    return WaitFor([&] {
+        wxString got;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data)) got = data.GetText();
+            wxTheClipboard->Close();
+        }
+        return got.utf8_string() == text;
+    });
+}
+
 std::string FontSizeOfPage(QuillmereForm& w) { return PageScript(w, "getComputedStyle(document.body).fontSize"); }
 
 // Runs the action once the settings dialog is open (inside its modal loop).
@@ -155,6 +171,7 @@ protected:
     void Configure() override {
         settings.autopaste = true;
         PutOnClipboard("John 3:16");
+        ASSERT_TRUE(ClipboardHereIs("John 3:16"));
     }
 };
 

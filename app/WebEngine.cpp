@@ -1,0 +1,101 @@
+#include "app/WebEngine.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace quillmere::engine {
+
+namespace {
+
+template <typename Function>
+Function Find(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct Receiver {
+    MessageReceiver receive;
+    void* context;
+};
+
+// The handler of the content manager's "script-message-received" signal.
+void OnMessage(void* /*manager*/, void* result, void* data) {
+    using GetValue = void* (*)(void*);
+    using ToString = char* (*)(void*);
+    using Free = void (*)(void*);
+    static const auto getValue = Find<GetValue>("webkit_javascript_result_get_js_value");
+    static const auto toString = Find<ToString>("jsc_value_to_string");
+    static const auto release = Find<Free>("g_free");
+    if (!getValue || !toString || !release || !result) return;
+    void* value = getValue(result);
+    if (!value) return;
+    char* text = toString(value);
+    if (!text) return;
+    const auto* receiver = static_cast<const Receiver*>(data);
+    receiver->receive(receiver->context, text);
+    release(text);
+}
+
+void ForgetReceiver(void* data, void* /*closure*/) { delete static_cast<Receiver*>(data); }
+
+}  // namespace
+
+void PrepareProcess() {
+    // Read by the engine when it starts its processes; a value the user set
+    // is kept. (Setting the view's acceleration policy instead, after the
+    // view exists, stalls the first page load until the next one.)
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+}
+
+void ConfigureView(void* nativeView) {
+    using GetSettings = void* (*)(void*);
+    using SetFlag = void (*)(void*, int);
+    const auto getSettings = Find<GetSettings>("webkit_web_view_get_settings");
+    if (!nativeView || !getSettings) return;
+    void* settings = getSettings(nativeView);
+    if (!settings) return;
+    if (const auto set = Find<SetFlag>("webkit_settings_set_enable_javascript_markup")) set(settings, 0);
+    if (const auto set = Find<SetFlag>("webkit_settings_set_enable_developer_extras")) set(settings, 0);
+}
+
+unsigned long ConnectMessageHandler(void* nativeView, const char* name, MessageReceiver receive, void* context) {
+    using GetManager = void* (*)(void*);
+    using Register = int (*)(void*, const char*);
+    using Handler = void (*)(void*, void*, void*);
+    using Notify = void (*)(void*, void*);
+    using Connect = unsigned long (*)(void*, const char*, Handler, void*, Notify, int);
+    const auto getManager = Find<GetManager>("webkit_web_view_get_user_content_manager");
+    const auto registerHandler = Find<Register>("webkit_user_content_manager_register_script_message_handler");
+    const auto connect = Find<Connect>("g_signal_connect_data");
+    if (!nativeView || !receive || !getManager || !registerHandler || !connect) return 0;
+    void* manager = getManager(nativeView);
+    if (!manager) return 0;
+    const std::string signal = std::string("script-message-received::") + name;
+    const unsigned long connection =
+        connect(manager, signal.c_str(), &OnMessage, new Receiver{receive, context}, &ForgetReceiver, 0);
+    if (connection == 0) return 0;
+    if (!registerHandler(manager, name)) {
+        DisconnectMessageHandler(nativeView, connection);
+        return 0;
+    }
+    return connection;
+}
+
+void DisconnectMessageHandler(void* nativeView, unsigned long connection) {
+    using GetManager = void* (*)(void*);
+    using Disconnect = void (*)(void*, unsigned long);
+    const auto getManager = Find<GetManager>("webkit_web_view_get_user_content_manager");
+    const auto disconnect = Find<Disconnect>("g_signal_handler_disconnect");
+    if (!nativeView || connection == 0 || !getManager || !disconnect) return;
+    if (void* manager = getManager(nativeView)) disconnect(manager, connection);
+}
+
+bool RunScriptIgnoringResult(void* nativeView, const std::string& script) {
+    using RunJavascript = void (*)(void*, const char*, void*, void*, void*);
+    static const auto run = Find<RunJavascript>("webkit_web_view_run_javascript");
+    if (!run || !nativeView) return false;
+    run(nativeView, script.c_str(), nullptr, nullptr, nullptr);
+    return true;
+}
+
+}  // namespace quillmere::engine

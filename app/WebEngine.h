@@ -1,0 +1,34 @@
+// The web engine's own calls that the toolkit's web view does not offer, or
+// offers only in a slow form. They are looked up at run time, so the program
+// builds without the engine's headers; each reports false (or 0) where the
+// engine does not have it, and the caller falls back to the toolkit.
+#pragma once
+
+#include <string>
+
+namespace quillmere::engine {
+
+// Called once before the toolkit starts: pages are drawn without the GPU
+// compositor. A text page gains nothing from it, and setting it up costs the
+// first page a tenth of a second or more, and every page's first frame some.
+void PrepareProcess();
+
+// Page markup runs no script and the developer tools are off.
+void ConfigureView(void* nativeView);
+
+// Called on the main thread with each message our script posts.
+using MessageReceiver = void (*)(void* context, const char* text);
+
+// Registers the script message handler `name`, without waiting for the
+// engine's process to start (the toolkit's own registration runs a script
+// and waits for it). Returns the connection to pass to
+// DisconnectMessageHandler, or 0 when the engine lacks the calls.
+unsigned long ConnectMessageHandler(void* nativeView, const char* name, MessageReceiver receive, void* context);
+void DisconnectMessageHandler(void* nativeView, unsigned long connection);
+
+// Runs a script in the page without asking for its result; false when the
+// engine lacks the call. The toolkit's call wraps the script in a quoted
+// copy for eval, which costs seconds for a large piece of a long page.
+bool RunScriptIgnoringResult(void* nativeView, const std::string& script);
+
+}  // namespace quillmere::engine
