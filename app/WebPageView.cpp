@@ -111,9 +111,10 @@ constexpr const char* PageScript = R"JS(
 })();
 )JS";
 
-// A JavaScript string literal for any text.
-std::string JsString(std::string_view text) {
-    std::string out = "'";
+// Appends a JavaScript string literal for any text.
+void AppendJsString(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size() + text.size() / 16 + 2);
+    out += '\'';
     for (char c : text) {
         switch (c) {
             case '\\': out += "\\\\"; break;
@@ -124,7 +125,12 @@ std::string JsString(std::string_view text) {
             default: out += c;
         }
     }
-    out += "'";
+    out += '\'';
+}
+
+std::string JsString(std::string_view text) {
+    std::string out;
+    AppendJsString(out, text);
     return out;
 }
 
@@ -217,12 +223,12 @@ void WebPageView::SetPage(const std::string& html) {
         scrollPending_ = true;
         keepScroll_ = false;
     }
-    std::string doc = BuildViewDocument(html, CurrentStyle());
-    SplitOffRest(doc);
+    BuildViewDocument(doc_, html, CurrentStyle());
+    const std::size_t firstPart = SplitOffRest();
     ++pageLoadsAllowed_;
     selection_.clear();
     scroll_ = {};
-    web_->SetPage(wxString::FromUTF8(doc.data(), doc.size()), wxString());
+    web_->SetPage(wxString::FromUTF8(doc_.data(), firstPart), wxString());
 }
 
 void WebPageView::SetBackgroundColour(Colour) {
@@ -333,7 +339,7 @@ void WebPageView::OnMessage(const wxString& message) {
         if (!rest.ToULong(&serial) || serial != serial_) return;
         pageLoadsAllowed_ = 0;
         firstShownSerial_ = serial;
-        if (!rest_.empty()) {
+        if (nextPiece_ < rest_.size()) {
             SendRest();
             return;
         }
@@ -345,33 +351,38 @@ void WebPageView::OnMessage(const wxString& message) {
     }
 }
 
-// A long page's first screen comes alone; the rest follows in pieces.
-void WebPageView::SplitOffRest(std::string& doc) {
+// A long page's first screen comes alone; the rest follows in pieces, each
+// a stretch of the document. Returns the length of the first part.
+std::size_t WebPageView::SplitOffRest() {
     rest_.clear();
-    if (doc.size() < FirstPartBytes) return;
+    nextPiece_ = 0;
+    if (doc_.size() < FirstPartBytes) return doc_.size();
     constexpr std::string_view block = "<div class=\"qm-block\"";
-    std::size_t cut = doc.find(block);
-    for (int i = 0; i < FirstPartBlocks && cut != std::string::npos; ++i) cut = doc.find(block, cut + 1);
-    if (cut == std::string::npos) return;
+    std::size_t cut = doc_.find(block);
+    for (int i = 0; i < FirstPartBlocks && cut != std::string::npos; ++i) cut = doc_.find(block, cut + 1);
+    if (cut == std::string::npos) return doc_.size();
     std::size_t from = cut;
-    while (from < doc.size()) {
-        std::size_t to = doc.find(block, from + PieceBytes);
-        if (to == std::string::npos) to = doc.size();
-        rest_.push_back(doc.substr(from, to - from));
+    while (from < doc_.size()) {
+        std::size_t to = doc_.find(block, from + PieceBytes);
+        if (to == std::string::npos) to = doc_.size();
+        rest_.push_back({from, to - from});
         from = to;
     }
-    doc.resize(cut);
+    return cut;
 }
 
 // One piece at a time, each from the event loop, so the window answers
 // input between them.
 void WebPageView::SendRest() {
-    if (rest_.empty()) return;
+    if (nextPiece_ >= rest_.size()) return;
     const unsigned long serial = serial_;
-    std::string piece = std::move(rest_.front());
-    rest_.erase(rest_.begin());
-    RunLargeScript("window.__quillmereAppend(" + JsString(piece) + ");");
-    if (rest_.empty()) {
+    const Piece piece = rest_[nextPiece_++];
+    script_.clear();
+    script_ += "window.__quillmereAppend(";
+    AppendJsString(script_, std::string_view(doc_).substr(piece.from, piece.length));
+    script_ += ");";
+    RunLargeScript(script_);
+    if (nextPiece_ >= rest_.size()) {
         RunScript("window.__quillmereAppendDone(" + std::to_string(serial) + ");");
         return;
     }

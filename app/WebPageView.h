@@ -97,7 +97,7 @@ private:
     ViewStyle CurrentStyle() const;
     std::string BackgroundImageUrl() const;
     void RunScript(const std::string& script) const;
-    void SplitOffRest(std::string& doc);
+    std::size_t SplitOffRest();
     void SendRest();
     void RunLargeScript(const std::string& script) const;
     void Complete(unsigned long serial);
@@ -115,7 +115,15 @@ private:
     unsigned long serial_ = 0;
     unsigned long shownSerial_ = 0;
     unsigned long firstShownSerial_ = 0;
-    std::vector<std::string> rest_;
+    // The document of the page shown; its memory is kept for the next page.
+    std::string doc_;
+    struct Piece {
+        std::size_t from;
+        std::size_t length;
+    };
+    std::vector<Piece> rest_;
+    std::size_t nextPiece_ = 0;
+    std::string script_;
     // Loads of our own pages not yet begun: only those navigations pass.
     int pageLoadsAllowed_ = 0;
     bool keepScroll_ = false;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "render/Page.h"
 
@@ -57,29 +59,28 @@ void AppendEstimatedBlockOpen(std::string& out, std::size_t bytes, int breaks) {
     out += "em\">";
 }
 
-// The text without the page-word markers, in one pass (a page marked for a
+// Appends the text without the page-word markers (a page marked for a
 // common word holds thousands of them).
-std::string WithoutPageWordMarkers(std::string text) {
-    std::size_t at = text.find(PageWordMarker);
-    if (at == std::string::npos) return text;
-    std::size_t out = at;
-    while (at != std::string::npos) {
-        const std::size_t from = at + PageWordMarker.size();
-        at = text.find(PageWordMarker, from);
-        const std::size_t to = at == std::string::npos ? text.size() : at;
-        std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
-                  text.begin() + static_cast<std::ptrdiff_t>(out));
-        out += to - from;
+void AppendWithoutMarkers(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t at = text.find(PageWordMarker); at != std::string_view::npos;
+         at = text.find(PageWordMarker, from)) {
+        out.append(text.substr(from, at - from));
+        from = at + PageWordMarker.size();
     }
-    text.resize(out);
-    return text;
+    out.append(text.substr(from));
 }
 
-}  // namespace
+void AppendAsIs(std::string& out, std::string_view text) { out.append(text); }
 
-std::string SplitIntoBlocks(std::string_view page) {
+// Appends the page text with its single-column body cut into blocks; each
+// stretch of the page goes through `append`.
+void AppendBlocks(std::string& out, std::string_view page, void (*append)(std::string&, std::string_view)) {
     const std::size_t start = SingleBodyStart(page);
-    if (start == std::string_view::npos) return std::string(page);
+    if (start == std::string_view::npos) {
+        append(out, page);
+        return;
+    }
 
     // Cut points: after every BreaksPerBlock-th "<br>" that stands outside
     // any open element, so a cut never splits a verse's markup.
@@ -113,20 +114,29 @@ std::string SplitIntoBlocks(std::string_view page) {
             ++depth;
         }
     }
-    if (cuts.empty()) return std::string(page);
+    if (cuts.empty()) {
+        append(out, page);
+        return;
+    }
 
-    std::string out;
-    out.reserve(page.size() + (cuts.size() + 1) * 80);
-    out.append(page.substr(0, start));
+    out.reserve(out.size() + page.size() + (cuts.size() + 1) * 80);
+    append(out, page.substr(0, start));
     std::size_t from = start;
     cuts.push_back(page.size());
     for (std::size_t cut : cuts) {
         if (cut <= from) continue;
         AppendEstimatedBlockOpen(out, cut - from, BreaksPerBlock);
-        out.append(page.substr(from, cut - from));
+        append(out, page.substr(from, cut - from));
         out += BlockClose;
         from = cut;
     }
+}
+
+}  // namespace
+
+std::string SplitIntoBlocks(std::string_view page) {
+    std::string out;
+    AppendBlocks(out, page, &AppendAsIs);
     return out;
 }
 
@@ -185,7 +195,12 @@ std::string DataUrl(std::string_view mime, std::string_view bytes) {
 }
 
 std::string BuildViewDocument(std::string_view pageText, const ViewStyle& style) {
-    const std::string body = WithoutPageWordMarkers(SplitIntoBlocks(pageText));
+    std::string doc;
+    BuildViewDocument(doc, pageText, style);
+    return doc;
+}
+
+void BuildViewDocument(std::string& doc, std::string_view pageText, const ViewStyle& style) {
 
     const double points = style.fontPoints > 0 ? style.fontPoints : style.standardPoints;
     char size[32];
@@ -196,8 +211,8 @@ std::string BuildViewDocument(std::string_view pageText, const ViewStyle& style)
     // images and fonts only as data. The page's markup runs no script (the
     // view turns that off), so "unsafe-eval" only lets the window's own
     // calls into the page through, which the toolkit wraps in eval.
-    std::string doc;
-    doc.reserve(body.size() + style.backgroundImageUrl.size() + 1200);
+    doc.clear();
+    ReserveText(doc, pageText.size() + pageText.size() / 64 + style.backgroundImageUrl.size() + 1200);
     doc += "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
            "script-src 'unsafe-eval'; style-src 'unsafe-inline'; img-src data:; font-src data:\">"
@@ -219,8 +234,7 @@ std::string BuildViewDocument(std::string_view pageText, const ViewStyle& style)
            "td{vertical-align:top;}"
            ".qm-block{content-visibility:auto;contain-intrinsic-size:auto 40em;}"
            "</style></head>";
-    doc += body;
-    return doc;
+    AppendBlocks(doc, pageText, &AppendWithoutMarkers);
 }
 
 }  // namespace quillmere

@@ -27,6 +27,8 @@ inline constexpr int BreaksPerBlock = 150;
 
 // The whole document for the page text (body tag, table opening, body).
 std::string BuildViewDocument(std::string_view pageText, const ViewStyle& style);
+// The same into `doc`, whose memory is reused from one page to the next.
+void BuildViewDocument(std::string& doc, std::string_view pageText, const ViewStyle& style);
 
 // A CSS font-family list for a face name from the settings: the face
 // quoted and escaped, then fallbacks that cover most scripts.
