@@ -4,8 +4,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
+
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -58,7 +65,41 @@ const char* LayOutAll =
     "(function(){var b=document.getElementsByClassName('qm-block');for(var i=0;i<b.length;++i)"
     "b[i].style.contentVisibility='visible';return document.body.offsetHeight;})()";
 
-void TimeQuery(QuillmereForm& w, const std::string& query) {
+// Runs a script in the view and waits for its result (the toolkit's
+// synchronous call can hang on a page of megabytes).
+wxString ScriptResult(wxWebView* web, const wxString& script) {
+    wxString result;
+    bool done = false;
+    auto onResult = [&](wxWebViewEvent& e) {
+        result = e.GetString();
+        done = true;
+    };
+    web->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, onResult);
+    web->RunScriptAsync(script);
+    WaitFor([&] { return done; }, 60000);
+    web->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, onResult);
+    return result;
+}
+
+// Milliseconds since this process was started (the kernel's start time, to
+// its 10 ms tick), so toolkit start-up counts too.
+double MsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos) return -1;
+    std::istringstream fields(text.substr(afterName + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const double startTicks = std::stod(field);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void TimeQuery(QuillmereForm& w, const std::string& query, bool layOutAll) {
     const unsigned long before = w.View().ShownSerial();
     w.Field()->ChangeValue(query);
     const auto start = Clock::now();
@@ -70,12 +111,14 @@ void TimeQuery(QuillmereForm& w, const std::string& query) {
     WaitFor([&] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
     const double shown = Ms(start);
     const double gap = LongestGap;
-    wxString height;
-    w.View().WebView()->RunScript(LayOutAll, &height);
-    const double all = Ms(start);
-    std::printf("%-7s built %6.1f ms, first screen %7.1f ms, whole page in the view %7.1f ms, "
-                "every block laid out %7.1f ms (%s px); input waited at most %.1f ms meanwhile\n",
-                query.c_str(), built, first, shown, all, height.utf8_string().c_str(), gap);
+    std::printf("%-7s built %6.1f ms, first screen %7.1f ms, whole page in the view %7.1f ms; "
+                "input waited at most %.1f ms meanwhile",
+                query.c_str(), built, first, shown, gap);
+    if (layOutAll) {
+        const wxString height = ScriptResult(w.View().WebView(), LayOutAll);
+        std::printf("; every block laid out %7.1f ms (%s px)", Ms(start), height.utf8_string().c_str());
+    }
+    std::printf("\n");
 }
 
 void TimeBare(const std::string& pageText, const std::string& label) {
@@ -92,8 +135,7 @@ void TimeBare(const std::string& pageText, const std::string& label) {
     WaitFor([&] { return loaded; });
     const double shown = Ms(start);
     const double gap = LongestGap;
-    wxString height;
-    web->RunScript("String(document.body.offsetHeight)", &height);
+    const wxString height = ScriptResult(web, "String(document.body.offsetHeight)");
     std::printf("bare %-7s loaded %7.1f ms, whole page laid out %7.1f ms (%s px); input waited at most %.1f ms\n",
                 label.c_str(), shown, Ms(start), height.utf8_string().c_str(), gap);
     frame->Destroy();
@@ -123,10 +165,14 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     QuillmereForm* w = OpenMainWindow(settings, "");
     WaitFor([&] { return w->View().IsPageShown(); });
-    std::printf("start to the welcome page shown: %.1f ms\n", Ms(start));
+    std::printf("start to the welcome page shown: %.1f ms (%.0f ms from the process start)\n", Ms(start),
+                MsSinceProcessStart());
     w->SetConfirmAnswerForTesting(wxID_YES);
 
-    for (const char* q : {"John 3", "love", "the", "John 3", "love", "the"}) TimeQuery(*w, q);
+    // 'John 3' after 'the' as shown (blocks off screen skipped), and after
+    // 'the' with every block laid out (as when the user has gone through it).
+    const char* queries[] = {"John 3", "love", "the", "John 3", "love", "the", "John 3"};
+    for (int i = 0; i < 7; ++i) TimeQuery(*w, queries[i], i >= 3);
 
     // The same page texts in a bare web view: what our own layer costs.
     for (const char* q : {"John 3", "love", "the"}) {

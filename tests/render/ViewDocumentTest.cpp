@@ -79,6 +79,20 @@ TEST(ViewDocument, EveryPageWordMarkerIsDroppedAndNothingElse) {
     EXPECT_EQ(doc.substr(doc.find(Single)), SplitIntoBlocks(expected));
 }
 
+TEST(ViewDocument, ABufferKeptFromALongPageGivesTheSameDocumentAsANewOne) {
+    std::string longPage(Single);
+    for (int i = 0; i < 20000; ++i) longPage += "\"verse text\" (<a href=\"John 3\">John</a>)<br>";
+    ViewStyle style;
+    style.serial = 7;
+    std::string kept;
+    BuildViewDocument(kept, longPage, style);
+    EXPECT_EQ(kept, BuildViewDocument(longPage, style));
+    const std::string shortPage = std::string(Single) + "x<span style='color:red;'>love</span><marking>y";
+    BuildViewDocument(kept, shortPage, style);
+    EXPECT_EQ(kept, BuildViewDocument(shortPage, style));
+    EXPECT_EQ(kept.find("verse text"), std::string::npos);
+}
+
 TEST(ViewDocument, FontNamesFromTheSettingsCannotLeaveTheirString) {
     const std::string family = CssFontFamily("Evil\"</style><script>x</script>", "");
     EXPECT_EQ(family.find("</style>"), std::string::npos);
