@@ -41,7 +41,7 @@ void ForgetReceiver(void* data, void* /*closure*/) { delete static_cast<Receiver
 }  // namespace
 
 void PrepareProcess() {
-    // Read by the engine when it starts its processes; a value the user set
+    // Read by the engine when its first view is made; a value the user set
     // is kept. (Setting the view's acceleration policy instead, after the
     // view exists, stalls the first page load until the next one.)
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);

@@ -8,7 +8,7 @@
 
 namespace quillmere::engine {
 
-// Called once before the toolkit starts: pages are drawn without the GPU
+// Called before the first web view is made: pages are drawn without the GPU
 // compositor. A text page gains nothing from it, and setting it up costs the
 // first page a tenth of a second or more, and every page's first frame some.
 void PrepareProcess();

@@ -149,6 +149,7 @@ ScrollPoint ParsePoint(const wxString& text) {
 
 WebPageView::WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListener& listener)
     : settings_(settings), listener_(listener) {
+    engine::PrepareProcess();
     web_ = wxWebView::New(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxWebViewBackendDefault,
                           0, "htmlWindow");
     engine::ConfigureView(web_->GetNativeBackend());

@@ -13,7 +13,6 @@
 
 #include <unistd.h>
 
-
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
@@ -24,7 +23,6 @@
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
-#include "app/WebEngine.h"
 
 namespace {
 
@@ -144,7 +142,6 @@ void TimeBare(const std::string& pageText, const std::string& label) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    quillmere::engine::PrepareProcess();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;

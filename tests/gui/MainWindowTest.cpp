@@ -11,7 +11,6 @@
 #include <wx/statbmp.h>
 
 #include "GuiTestSupport.h"
-#include "app/WebEngine.h"
 
 namespace quillmere::guitest {
 namespace {
@@ -225,7 +224,6 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "toolkit check failed at " << file << ":" << line << " in " << func << ": " << cond
                       << " " << msg;
     });
-    quillmere::engine::PrepareProcess();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;
