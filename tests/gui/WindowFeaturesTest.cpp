@@ -81,8 +81,10 @@ int WaitForShell(const std::string& command) {
     return status;
 }
 
+// xclip stays behind as the clipboard's owner; its output goes nowhere, so
+// it never holds the test's output open after the test has ended.
 void PutOnClipboard(const std::string& text) {
-    Shell("printf '%s' '" + text + "' | xclip -selection clipboard");
+    Shell("printf '%s' '" + text + "' | xclip -selection clipboard >/dev/null 2>&1");
 }
 
 // This process may hold the clipboard from an earlier test until the toolkit
