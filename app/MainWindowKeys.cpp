@@ -208,7 +208,7 @@ void QuillmereForm::HideFindBar() {
     GetSizer()->Layout();
     wxSizeEvent made(GetSize());
     OnWindowSize(made);
-    PageView->Window()->SetFocus();
+    PageView->Focus();
 }
 
 void QuillmereForm::FindInPage(bool backwards) {

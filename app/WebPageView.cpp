@@ -4,135 +4,24 @@
 #include <iterator>
 #include <sstream>
 
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/webview.h>
 
+#include "app/PageScript.h"
 #include "app/WebEngine.h"
 
 namespace quillmere {
 
 namespace {
 
-constexpr const char* MessageHandler = "quillmere";
-
-// Our one script in the page. It runs in every page we load, before the
-// page's own markup (which may not run script at all), and reports what the
-// window needs: link targets exactly as written in the page, mouse buttons
-// with the selection, Ctrl + wheel, keys, scrolling, and the moment the page
-// is laid out.
-constexpr const char* PageScript = R"JS(
-(function () {
-  if (window.__quillmere) return;
-  window.__quillmere = true;
-  var post = function (m) { window.webkit.messageHandlers.quillmere.postMessage(m); };
-  var selection = function () { return String(window.getSelection()); };
-  document.addEventListener('click', function (e) {
-    var a = e.target && e.target.closest ? e.target.closest('a') : null;
-    if (!a) return;
-    e.preventDefault();
-    if (e.button === 0 && a.hasAttribute('href')) post('link\n' + a.getAttribute('href'));
-  }, true);
-  document.addEventListener('auxclick', function (e) { e.preventDefault(); }, true);
-  document.addEventListener('mouseup', function (e) {
-    if (e.button === 0) post('leftup\n' + selection());
-  }, true);
-  // The right button: the engine reports it as the context menu's request
-  // (its own menu is off), not always as a button release.
-  document.addEventListener('contextmenu', function (e) {
-    e.preventDefault();
-    post('rightup\n' + selection());
-  }, true);
-  document.addEventListener('wheel', function (e) {
-    if (!e.ctrlKey) return;
-    e.preventDefault();
-    post('zoom\n' + (e.deltaY > 0 ? '-1' : '1'));
-  }, { capture: true, passive: false });
-  document.addEventListener('keydown', function (e) {
-    var k = e.key;
-    var mods = (e.ctrlKey ? 'c' : '') + (e.altKey ? 'a' : '') + (e.shiftKey ? 's' : '');
-    if (e.ctrlKey && !e.altKey && (k === 'a' || k === 'A')) {
-      e.preventDefault();
-      window.getSelection().selectAllChildren(document.body);
-      post('selectall\n' + selection());
-      return;
-    }
-    var printable = k.length === 1 && k.charCodeAt(0) > 32 && k.charCodeAt(0) < 126;
-    var mine = (e.ctrlKey || e.altKey) ? /^(ArrowLeft|ArrowRight|[fFlLpPqQ+=\-0_])$/.test(k)
-                                        : (printable || /^(F1|F6|Escape|Enter|Backspace)$/.test(k));
-    if (mine) e.preventDefault();
-    post('key\n' + mods + '\n' + k);
-  }, true);
-  var scrollQueued = false;
-  window.addEventListener('scroll', function () {
-    if (scrollQueued) return;
-    scrollQueued = true;
-    requestAnimationFrame(function () {
-      scrollQueued = false;
-      post('scroll\n' + Math.round(window.scrollX) + ',' + Math.round(window.scrollY));
-    });
-  }, true);
-  window.addEventListener('load', function () {
-    var meta = document.querySelector('meta[name="quillmere-page"]');
-    var serial = meta ? meta.getAttribute('content') : '0';
-    requestAnimationFrame(function () {
-      requestAnimationFrame(function () { post('shown\n' + serial); });
-    });
-  });
-  // The rest of a long page arrives in pieces after its first screen is
-  // shown; each piece is added in a task of its own so input keeps flowing.
-  var pieces = [];
-  var adding = false;
-  var addNext = function () {
-    if (!pieces.length) { adding = false; return; }
-    var p = pieces.shift();
-    if (p.done) {
-      post('complete\n' + p.serial);
-    } else {
-      var cell = document.getElementsByTagName('td')[0];
-      if (cell) cell.insertAdjacentHTML('beforeend', p.html);
-    }
-    setTimeout(addNext, 0);
-  };
-  var queue = function (p) {
-    pieces.push(p);
-    if (!adding) { adding = true; setTimeout(addNext, 0); }
-  };
-  window.__quillmereAppend = function (html) { queue({ html: html }); };
-  window.__quillmereAppendDone = function (serial) { queue({ done: true, serial: serial }); };
-  window.__quillmereScrollTo = function (x, y) {
-    var blocks = document.getElementsByClassName('qm-block');
-    for (var i = 0; i < blocks.length; ++i) {
-      if (blocks[i].offsetTop > y + window.innerHeight) break;
-      blocks[i].style.contentVisibility = 'visible';
-    }
-    window.scrollTo(x, y);
-    post('scroll\n' + Math.round(window.scrollX) + ',' + Math.round(window.scrollY));
-  };
-})();
-)JS";
-
-// Appends a JavaScript string literal for any text.
-void AppendJsString(std::string& out, std::string_view text) {
-    out.reserve(out.size() + text.size() + text.size() / 16 + 2);
-    out += '\'';
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\'': out += "\\'"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '<': out += "\\x3c"; break;
-            default: out += c;
-        }
-    }
-    out += '\'';
-}
-
-std::string JsString(std::string_view text) {
-    std::string out;
-    AppendJsString(out, text);
-    return out;
-}
+// What the spare view lays out while it stands by: a little of each kind
+// of text a page holds.
+constexpr std::string_view SparePage =
+    "<body><table cellpadding=15><tr><td><span id=quillmere-warm></span>"
+    "<h1>John 3</h1><h2>Chapter</h2>\"For God so loved the world, that he gave his only begotten Son, that "
+    "whosoever believeth in him should not perish, but have everlasting life.\" (<a href=\"John 3\">John</a> "
+    "<a href=\"related:John 3:16\">3:16</a>)<br><b>16</b> [<i>was</i>] <sup>1</sup> 0123456789</td></tr></table>";
 
 ScrollPoint ParsePoint(const wxString& text) {
     ScrollPoint p;
@@ -150,40 +39,110 @@ ScrollPoint ParsePoint(const wxString& text) {
 WebPageView::WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListener& listener)
     : settings_(settings), listener_(listener) {
     engine::PrepareProcess();
-    web_ = wxWebView::New(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxWebViewBackendDefault,
-                          0, "htmlWindow");
-    engine::ConfigureView(web_->GetNativeBackend());
-    web_->EnableContextMenu(false);
-    web_->EnableAccessToDevTools(false);
-    // The engine's own registration, so the window does not wait for the
-    // engine's process to start; the toolkit's where the engine lacks it.
-    messageConnection_ = engine::ConnectMessageHandler(
-        web_->GetNativeBackend(), MessageHandler,
-        [](void* view, const char* text) { static_cast<WebPageView*>(view)->OnMessage(wxString::FromUTF8(text)); },
-        this);
-    web_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == web_) DisconnectMessages();
+    panel_ = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "pageView");
+    panel_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        PlaceViews();
         event.Skip();
     });
-    if (messageConnection_ == 0) {
-        web_->AddScriptMessageHandler(MessageHandler);
-        web_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED,
-                   [this](wxWebViewEvent& event) { OnMessage(event.GetString()); });
+    web_ = MakeView(0);
+}
+
+WebPageView::~WebPageView() {
+    for (Surface& surface : surfaces_) DisconnectMessages(surface);
+}
+
+// One web view with our script, message handler and navigation guard.
+wxWebView* WebPageView::MakeView(int index) {
+    Surface& surface = surfaces_[index];
+    surface.owner = this;
+    surface.index = index;
+    wxWebView* web = wxWebView::New(panel_, wxID_ANY, wxString(), wxPoint(0, 0), panel_->GetClientSize(),
+                                    wxWebViewBackendDefault, 0, "htmlWindow");
+    surface.web = web;
+    engine::ConfigureView(web->GetNativeBackend());
+    web->EnableContextMenu(false);
+    web->EnableAccessToDevTools(false);
+    // The engine's own registration, so the window does not wait for the
+    // engine's process to start; the toolkit's where the engine lacks it.
+    surface.messageConnection = engine::ConnectMessageHandler(
+        web->GetNativeBackend(), PageMessageHandler,
+        [](void* from, const char* text) {
+            auto* source = static_cast<Surface*>(from);
+            source->owner->OnMessage(*source, wxString::FromUTF8(text));
+        },
+        &surface);
+    web->Bind(wxEVT_DESTROY, [this, index](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == surfaces_[index].web) DisconnectMessages(surfaces_[index]);
+        event.Skip();
+    });
+    if (surface.messageConnection == 0) {
+        web->AddScriptMessageHandler(PageMessageHandler);
+        web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED,
+                  [this, index](wxWebViewEvent& event) { OnMessage(surfaces_[index], event.GetString()); });
     }
-    web_->AddUserScript(PageScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START);
-    web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebPageView::OnNavigating, this);
-    web_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) { e.Veto(); });
+    web->AddUserScript(PageScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+    web->Bind(wxEVT_WEBVIEW_NAVIGATING, [this, index](wxWebViewEvent& event) { OnNavigating(surfaces_[index], event); });
+    web->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) { e.Veto(); });
+    web->Bind(wxEVT_WEBVIEW_LOADED, [this, index](wxWebViewEvent& event) {
+        if (index != front_ && surfaces_[index].loadsAllowed == 0) spareReady_ = true;
+        event.Skip();
+    });
+    return web;
 }
 
-WebPageView::~WebPageView() { DisconnectMessages(); }
-
-void WebPageView::DisconnectMessages() {
-    if (messageConnection_ == 0) return;
-    engine::DisconnectMessageHandler(web_->GetNativeBackend(), messageConnection_);
-    messageConnection_ = 0;
+void WebPageView::DisconnectMessages(Surface& surface) {
+    if (surface.messageConnection == 0) return;
+    engine::DisconnectMessageHandler(surface.web->GetNativeBackend(), surface.messageConnection);
+    surface.messageConnection = 0;
 }
 
-wxWindow* WebPageView::Window() const { return web_; }
+wxWindow* WebPageView::Window() const { return panel_; }
+
+// The view shown fills the panel; the spare stands just beside it, out of
+// sight but drawn as if shown, so the engine keeps it ready to paint.
+void WebPageView::PlaceViews() {
+    const wxSize size = panel_->GetClientSize();
+    for (const Surface& surface : surfaces_) {
+        if (!surface.web) continue;
+        const int x = surface.index == front_ ? 0 : size.x + 16;
+        surface.web->SetSize(x, 0, size.x, size.y);
+    }
+}
+
+void WebPageView::Focus() { web_->SetFocus(); }
+
+// A page of thousands of verses takes the engine a tenth of a second or more
+// to tear down, which would hold up the page after it. So once a long page
+// has been shown, a second view stands by with a short page laid out: the page
+// after the long one is shown in it, and the long one is emptied out of
+// sight afterwards, in its own engine process.
+void WebPageView::PrepareSpare() {
+    const int spare = 1 - front_;
+    if (!surfaces_[spare].web) {
+        MakeView(spare);
+        PlaceViews();
+    }
+    spareReady_ = false;
+    ++surfaces_[spare].loadsAllowed;
+    surfaces_[spare].web->SetPage(wxString::FromUTF8(BuildViewDocument(SparePage, CurrentStyle())), wxString());
+}
+
+// Shows the spare view in place of the one shown, when the page shown is a
+// long one and the spare is ready.
+void WebPageView::SwapIfLong() {
+    if (!frontLong_ || !spareReady_) return;
+    wxWebView* old = web_;
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool hadFocus = focus && (focus == old || old->IsDescendant(focus));
+    front_ = 1 - front_;
+    web_ = surfaces_[front_].web;
+    PlaceViews();
+    if (hadFocus) web_->SetFocus();
+    frontLong_ = false;
+    spareReady_ = false;
+    // Emptied once the next page is shown, so the two do not compete.
+    spareToEmpty_ = true;
+}
 
 wxString WebPageView::StandardFace() {
     return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName();
@@ -224,9 +183,11 @@ void WebPageView::SetPage(const std::string& html) {
         scrollPending_ = true;
         keepScroll_ = false;
     }
+    SwapIfLong();
     BuildViewDocument(doc_, html, CurrentStyle());
     const std::size_t firstPart = SplitOffRest();
-    ++pageLoadsAllowed_;
+    frontLong_ = doc_.size() >= LongPageBytes;
+    ++surfaces_[front_].loadsAllowed;
     selection_.clear();
     scroll_ = {};
     web_->SetPage(wxString::FromUTF8(doc_.data(), firstPart), wxString());
@@ -303,17 +264,19 @@ void WebPageView::RunScript(const std::string& script) const {
     web_->RunScriptAsync(wxString::FromUTF8(script.data(), script.size()));
 }
 
-void WebPageView::OnNavigating(wxWebViewEvent& event) {
+void WebPageView::OnNavigating(Surface& surface, wxWebViewEvent& event) {
     // Only the pages we hand in are loaded; links reach the window through
     // our script, and anything else is stopped here.
-    if (pageLoadsAllowed_ > 0 && event.GetURL() == "about:blank") {
-        --pageLoadsAllowed_;
+    if (surface.loadsAllowed > 0 && event.GetURL() == "about:blank") {
+        --surface.loadsAllowed;
         return;
     }
     event.Veto();
 }
 
-void WebPageView::OnMessage(const wxString& message) {
+void WebPageView::OnMessage(const Surface& from, const wxString& message) {
+    // The view out of sight is only emptying out its page.
+    if (from.index != front_) return;
     const wxString kind = message.BeforeFirst('\n');
     const wxString rest = message.AfterFirst('\n');
     if (kind == "link") {
@@ -338,7 +301,7 @@ void WebPageView::OnMessage(const wxString& message) {
     } else if (kind == "shown") {
         unsigned long serial = 0;
         if (!rest.ToULong(&serial) || serial != serial_) return;
-        pageLoadsAllowed_ = 0;
+        surfaces_[front_].loadsAllowed = 0;
         firstShownSerial_ = serial;
         if (nextPiece_ < rest_.size()) {
             SendRest();
@@ -403,6 +366,10 @@ void WebPageView::Complete(unsigned long serial) {
         if (pendingScroll_ != ScrollPoint{}) ScrollTo(pendingScroll_);
     }
     shownSerial_ = serial;
+    if (spareToEmpty_ || (frontLong_ && !surfaces_[1 - front_].web)) {
+        spareToEmpty_ = false;
+        web_->CallAfter([this] { PrepareSpare(); });
+    }
     listener_.PageShown();
 }
 

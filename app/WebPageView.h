@@ -16,6 +16,7 @@
 #include "render/ViewDocument.h"
 #include "settings/GuiSettings.h"
 
+class wxPanel;
 class wxWebView;
 class wxWebViewEvent;
 
@@ -44,8 +45,10 @@ public:
     WebPageView(const WebPageView&) = delete;
     WebPageView& operator=(const WebPageView&) = delete;
 
+    // The window that holds the page; the web view showing it.
     wxWindow* Window() const;
     wxWebView* WebView() const { return web_; }
+    void Focus();
 
     // PageView: the page text ShowPage built.
     void SetPage(const std::string& html) override;
@@ -76,6 +79,8 @@ public:
     // The first screen of the page is shown (the rest of a long page may
     // still be arriving).
     unsigned long FirstShownSerial() const { return firstShownSerial_; }
+    // A second view stands by for the page after a long one.
+    bool SpareStandingBy() const { return spareReady_; }
     // The page text as the user sees it (the document's text), read from
     // the view; empty when the view does not answer.
     wxString VisibleText() const;
@@ -91,9 +96,22 @@ public:
     static double StandardPoints();
 
 private:
-    void OnMessage(const wxString& message);
-    void DisconnectMessages();
-    void OnNavigating(wxWebViewEvent& event);
+    // One of the two web views: the one shown, or the one standing by.
+    struct Surface {
+        WebPageView* owner = nullptr;
+        int index = 0;
+        wxWebView* web = nullptr;
+        unsigned long messageConnection = 0;
+        // Loads of our own pages not yet begun: only those navigations pass.
+        int loadsAllowed = 0;
+    };
+    wxWebView* MakeView(int index);
+    void PlaceViews();
+    void PrepareSpare();
+    void SwapIfLong();
+    void OnMessage(const Surface& from, const wxString& message);
+    void DisconnectMessages(Surface& surface);
+    void OnNavigating(Surface& surface, wxWebViewEvent& event);
     ViewStyle CurrentStyle() const;
     std::string BackgroundImageUrl() const;
     void RunScript(const std::string& script) const;
@@ -107,9 +125,16 @@ private:
     static constexpr std::size_t FirstPartBytes = 256 * 1024;
     static constexpr int FirstPartBlocks = 1;
     static constexpr std::size_t PieceBytes = 512 * 1024;
+    // The page after one this long is shown in the spare view.
+    static constexpr std::size_t LongPageBytes = 1024 * 1024;
 
-    wxWebView* web_ = nullptr;
-    unsigned long messageConnection_ = 0;
+    wxPanel* panel_ = nullptr;
+    Surface surfaces_[2];
+    int front_ = 0;
+    wxWebView* web_ = nullptr;  // surfaces_[front_].web
+    bool frontLong_ = false;
+    bool spareReady_ = false;
+    bool spareToEmpty_ = false;
     GuiSettings& settings_;
     PageViewListener& listener_;
     unsigned long serial_ = 0;
@@ -124,8 +149,6 @@ private:
     std::vector<Piece> rest_;
     std::size_t nextPiece_ = 0;
     std::string script_;
-    // Loads of our own pages not yet begun: only those navigations pass.
-    int pageLoadsAllowed_ = 0;
     bool keepScroll_ = false;
     bool scrollPending_ = false;
     ScrollPoint pendingScroll_;

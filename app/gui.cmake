@@ -25,6 +25,7 @@ add_library(quillmere_gui STATIC
   TopBarPainting.cpp
   SettingsDialog.cpp
   WebPageView.cpp
+  PageScript.cpp
   WebEngine.cpp
   QuillmereApp.cpp)
 target_compile_options(quillmere_gui PRIVATE ${QUILLMERE_WARNINGS})

@@ -9,6 +9,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
+#include <wx/webview.h>
 
 #include "GuiTestSupport.h"
 
@@ -135,6 +136,51 @@ TEST_F(MainWindowTest, KeysTypedIntoThePageGoToTheSearchField) {
     ASSERT_TRUE(WaitNewPage(*window, before));
     EXPECT_NE(PageText(*window).find("There was a man of the Pharisees"), std::string::npos);
     EXPECT_EQ(window->GetTitle(), "john3 - Quillmere");
+}
+
+// The page after a long one is shown in the spare view; it must behave as
+// any page: what it shows, keys typed into it, its links, Back to the long
+// page, and the next page after that.
+TEST_F(MainWindowTest, PagesAfterALongPageBehaveAsAnyOther) {
+    Open("afterlong");
+    window->SetConfirmAnswerForTesting(wxID_YES);
+    Search("the");
+    const wxWebView* longView = window->View().WebView();
+    ASSERT_TRUE(WaitFor([this] { return window->View().SpareStandingBy(); }));
+    Search("John 3");
+    EXPECT_NE(window->View().WebView(), longView);
+    EXPECT_EQ(window->View().WebView()->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(window->View().WebView()->GetSize(), window->View().Window()->GetClientSize());
+    std::string text = PageText(*window);
+    EXPECT_NE(text.find("There was a man of the Pharisees"), std::string::npos);
+    EXPECT_EQ(text.find("In the beginning God created"), std::string::npos);
+    EXPECT_EQ(window->GetTitle(), "John 3 - Quillmere");
+
+    // Its links run; keys typed into it reach the field.
+    const unsigned long before = window->View().ShownSerial();
+    ClickAt(ScreenPointOf(*window, "a[href=\"related:John 3:16\"]", "16"));
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->Field()->GetValue(), "related:John 3:16");
+    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 400));
+    window->Field()->ChangeValue("");
+    wxUIActionSimulator sim;
+    sim.Text("rom8");
+    ASSERT_TRUE(WaitFor([this] { return window->Field()->GetValue() == "rom8"; })) << window->Field()->GetValue();
+
+    // Back to the long page, then on to a short one again.
+    wxCommandEvent none;
+    window->OnBack(none);
+    ASSERT_TRUE(WaitShown(*window));
+    window->OnBack(none);
+    ASSERT_TRUE(WaitShown(*window));
+    EXPECT_EQ(window->GetTitle(), "the - Quillmere");
+    EXPECT_NE(PageText(*window).find("In the beginning God created"), std::string::npos);
+    ASSERT_TRUE(WaitFor([this] { return window->View().SpareStandingBy(); }));
+    Search("Romans 8:28");
+    text = PageText(*window);
+    EXPECT_NE(text.find("all things work together for good"), std::string::npos);
+    EXPECT_EQ(text.find("In the beginning God created"), std::string::npos);
+    EXPECT_EQ(window->View().WebView()->GetPosition(), wxPoint(0, 0));
 }
 
 TEST_F(MainWindowTest, UpAndDownInTheFieldScrollThePage) {
