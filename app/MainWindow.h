@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "app/ClipboardText.h"
 #include "app/Dispatcher.h"
 #include "app/History.h"
 #include "app/WebPageView.h"
@@ -119,6 +120,7 @@ private:
     void ShowEntry(int entry);
     void OnTypingTimer(wxTimerEvent& event);
     void TakeClipboardSnapshot();
+    void OnClipboardText(const wxString& text);
     void CopyToClipboard(const wxString& text);
     void SwitchBanner(bool wide);
     void SetupShortcuts();
@@ -136,6 +138,11 @@ private:
     wxTimer AutoPasteTimer;
     wxTimer TypingTimer;
     wxString LastClipboardText;
+    std::unique_ptr<ClipboardText> clipboardReader_;
+    bool snapshotPending_ = false;
+    // Our own copies so far, and their count when the clipboard was asked.
+    unsigned long copies_ = 0;
+    unsigned long requestedCopy_ = 0;
     wxStaticBitmap* Banner = nullptr;
     wxComboBox* SearchField = nullptr;
     wxBitmapButton* BackButton = nullptr;

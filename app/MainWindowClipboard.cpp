@@ -2,6 +2,7 @@
 // which shows a verse reference copied in any other program.
 #include <wx/clipbrd.h>
 
+#include "app/ClipboardText.h"
 #include "app/MainWindow.h"
 #include "refs/References.h"
 
@@ -12,33 +13,35 @@ namespace {
 // Stands for "nothing seen yet".
 const wxString NothingSeen = "totaleonzin";
 
-// The text on the clipboard (the CLIPBOARD selection on X11), when it can be
-// opened and holds text. The caller closes it.
-bool OpenClipboardText(wxString& text) {
-    if (wxTheClipboard->IsOpened() || !wxTheClipboard->Open()) return false;
-    text.clear();
-    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText();
-    }
-    return true;
-}
-
 }  // namespace
 
+// What is on the clipboard at start is remembered, never shown. The answer
+// comes from the clipboard's owner; AutoPaste waits for it.
 void QuillmereForm::TakeClipboardSnapshot() {
     wxTheClipboard->UsePrimarySelection(false);
     LastClipboardText = NothingSeen;
-    wxString text;
-    if (!OpenClipboardText(text)) return;
-    if (!text.empty()) LastClipboardText = text;
-    wxTheClipboard->Close();
+    clipboardReader_ = std::make_unique<ClipboardText>([this](const wxString& text) { OnClipboardText(text); });
+    snapshotPending_ = true;
+    requestedCopy_ = copies_;
+    clipboardReader_->Request();
 }
 
 void QuillmereForm::OnAutoPasteTimer(wxTimerEvent&) {
-    wxString text;
-    if (!OpenClipboardText(text)) return;
-    wxTheClipboard->Close();
+    if (!clipboardReader_ || clipboardReader_->Waiting()) return;
+    requestedCopy_ = copies_;
+    clipboardReader_->Request();
+}
+
+void QuillmereForm::OnClipboardText(const wxString& text) {
+    // An answer asked for before our own last copy may hold the text from
+    // before it; the next tick asks again.
+    const bool beforeOurCopy = requestedCopy_ != copies_;
+    if (snapshotPending_) {
+        snapshotPending_ = false;
+        if (!beforeOurCopy && !text.empty()) LastClipboardText = text;
+        return;
+    }
+    if (beforeOurCopy) return;
     if (text.empty() || text == LastClipboardText) return;
     LastClipboardText = text;
     std::string q = text.utf8_string();
@@ -50,6 +53,7 @@ void QuillmereForm::OnAutoPasteTimer(wxTimerEvent&) {
 void QuillmereForm::CopyToClipboard(const wxString& text) {
     if (!wxTheClipboard->Open()) return;
     wxTheClipboard->Clear();
+    ++copies_;
     LastClipboardText = text;
     wxTheClipboard->SetData(new wxTextDataObject(text));
     wxTheClipboard->Close();

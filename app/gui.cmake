@@ -27,6 +27,7 @@ add_library(quillmere_gui STATIC
   WebPageView.cpp
   PageScript.cpp
   WebEngine.cpp
+  ClipboardText.cpp
   QuillmereApp.cpp)
 target_compile_options(quillmere_gui PRIVATE ${QUILLMERE_WARNINGS})
 target_link_libraries(quillmere_gui PUBLIC quillmere_core ${wxWidgets_LIBRARIES} ${CMAKE_DL_LIBS})

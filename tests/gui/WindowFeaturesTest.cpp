@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include "GuiTestSupport.h"
+#include "app/ClipboardText.h"
 #include "app/SettingsDialog.h"
 #include "data/VerseStore.h"
 #include "settings/ParallelBible.h"
@@ -52,7 +53,7 @@ void SaveScreenshot(const wxRect& r, const std::string& name) {
 
 // What another program reads from the clipboard. The window may be the
 // clipboard's owner, so it keeps answering while the reader runs.
-std::string ClipboardText() {
+std::string ClipboardByXclip() {
     std::string text;
     std::atomic<bool> done = false;
     std::thread reader([&text, &done] {
@@ -91,14 +92,12 @@ void PutOnClipboard(const std::string& text) {
 // has heard that another program took it; a window opened before then would
 // see the old text.
 bool ClipboardHereIs(const std::string& text) {
+    wxString got;
+    quillmere::ClipboardText reader([&got](const wxString& answer) { got = answer; });
     return WaitFor([&] {
-        wxString got;
-        if (wxTheClipboard->Open()) {
-            wxTextDataObject data;
-            if (wxTheClipboard->GetData(data)) got = data.GetText();
-            wxTheClipboard->Close();
-        }
-        return got.utf8_string() == text;
+        if (got.utf8_string() == text) return true;
+        reader.Request();
+        return false;
     });
 }
 
@@ -204,6 +203,29 @@ TEST_F(AutoPasteTest, ShowsReferencesCopiedAfterStartOnly) {
     EXPECT_EQ(window->History().Count(), entries);
 }
 
+// A program that holds the clipboard but does not answer (here a stopped
+// xclip) must not hold up the window; once it answers, AutoPaste goes on.
+TEST_F(AutoPasteTest, WindowAnswersWhileTheClipboardOwnerDoesNot) {
+    Open("autopaste-stuck");
+    PutOnClipboard("Romans 8:28");
+    ASSERT_EQ(Shell("pkill -STOP -x xclip"), 0);
+    Settle(2500);  // AutoPaste has asked the stopped owner by now
+    // Waiting on the owner would hold the window until the toolkit gives up
+    // on it, half a minute later.
+    const unsigned long before = window->View().ShownSerial();
+    TypeIntoField(*window, "John 3:16");
+    PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([this, before] { return window->View().ShownSerial() > before; }, 5000));
+    EXPECT_NE(PageText(*window).find("For God so loved the world"), std::string::npos);
+    EXPECT_EQ(window->GetTitle(), "John 3:16 - Quillmere");
+
+    Shell("pkill -CONT -x xclip");
+    ASSERT_TRUE(WaitFor([this] { return window->GetTitle() == "Romans 8:28 - Quillmere"; }, 6000))
+        << window->GetTitle();
+    PutOnClipboard("Jn 3:16");
+    ASSERT_TRUE(WaitFor([this] { return Entries().back() == "Jn 3:16"; }, 6000)) << Entries().back();
+}
+
 TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
     Open("select");
     Search("grace");
@@ -213,7 +235,7 @@ TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
     sim.MouseMove(word);
     Settle(50);
     sim.MouseDblClick();
-    ASSERT_TRUE(WaitFor([] { return ClipboardText() == "grace"; })) << ClipboardText();
+    ASSERT_TRUE(WaitFor([] { return ClipboardByXclip() == "grace"; })) << ClipboardByXclip();
     EXPECT_EQ(window->LastClipboard(), "grace");
 
     const int entries = window->History().Count();
@@ -226,8 +248,8 @@ TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
     Search("John 3:16");
     ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
     PressKey('a', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([] { return ClipboardText().find("For God so loved the world") != std::string::npos; }))
-        << ClipboardText();
+    ASSERT_TRUE(WaitFor([] { return ClipboardByXclip().find("For God so loved the world") != std::string::npos; }))
+        << ClipboardByXclip();
 }
 
 TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain) {
