@@ -84,7 +84,7 @@ wxWebView* WebPageView::MakeView(int index) {
     web->Bind(wxEVT_WEBVIEW_NAVIGATING, [this, index](wxWebViewEvent& event) { OnNavigating(surfaces_[index], event); });
     web->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) { e.Veto(); });
     web->Bind(wxEVT_WEBVIEW_LOADED, [this, index](wxWebViewEvent& event) {
-        if (index != front_ && surfaces_[index].loadsAllowed == 0) spareReady_ = true;
+        if (index != current_ && surfaces_[index].loadsAllowed == 0) spareReady_ = true;
         event.Skip();
     });
     return web;
@@ -98,13 +98,14 @@ void WebPageView::DisconnectMessages(Surface& surface) {
 
 wxWindow* WebPageView::Window() const { return panel_; }
 
-// The view shown fills the panel; the spare stands just beside it, out of
-// sight but drawn as if shown, so the engine keeps it ready to paint.
+// The view in front fills the panel; the other stands just beside it, out
+// of sight but drawn as if shown, so the engine lays out and paints a page
+// given to it there, and keeps it ready to paint.
 void WebPageView::PlaceViews() {
     const wxSize size = panel_->GetClientSize();
     for (const Surface& surface : surfaces_) {
         if (!surface.web) continue;
-        const int x = surface.index == front_ ? 0 : size.x + 16;
+        const int x = surface.index == inFront_ ? 0 : size.x + 16;
         surface.web->SetSize(x, 0, size.x, size.y);
     }
 }
@@ -117,7 +118,7 @@ void WebPageView::Focus() { web_->SetFocus(); }
 // after the long one is shown in it, and the long one is emptied out of
 // sight afterwards, in its own engine process.
 void WebPageView::PrepareSpare() {
-    const int spare = 1 - front_;
+    const int spare = 1 - current_;
     if (!surfaces_[spare].web) {
         MakeView(spare);
         PlaceViews();
@@ -127,21 +128,28 @@ void WebPageView::PrepareSpare() {
     surfaces_[spare].web->SetPage(wxString::FromUTF8(BuildViewDocument(SparePage, CurrentStyle())), wxString());
 }
 
-// Shows the spare view in place of the one shown, when the page shown is a
-// long one and the spare is ready.
+// The page after a long one goes to the spare view, which comes to the front
+// once that page is shown; until then the long page stays in sight.
 void WebPageView::SwapIfLong() {
-    if (!frontLong_ || !spareReady_) return;
-    wxWebView* old = web_;
-    wxWindow* focus = wxWindow::FindFocus();
-    const bool hadFocus = focus && (focus == old || old->IsDescendant(focus));
-    front_ = 1 - front_;
-    web_ = surfaces_[front_].web;
-    PlaceViews();
-    if (hadFocus) web_->SetFocus();
-    frontLong_ = false;
+    if (!currentLong_ || !spareReady_) return;
+    current_ = 1 - current_;
+    web_ = surfaces_[current_].web;
+    currentLong_ = false;
     spareReady_ = false;
     // Emptied once the next page is shown, so the two do not compete.
     spareToEmpty_ = true;
+}
+
+// Brings the view of the current page to the front, with the focus if the
+// other one had it.
+void WebPageView::BringCurrentToFront() {
+    if (inFront_ == current_) return;
+    wxWindow* old = surfaces_[inFront_].web;
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool hadFocus = focus && (focus == old || old->IsDescendant(focus));
+    inFront_ = current_;
+    PlaceViews();
+    if (hadFocus) web_->SetFocus();
 }
 
 wxString WebPageView::StandardFace() {
@@ -186,8 +194,8 @@ void WebPageView::SetPage(const std::string& html) {
     SwapIfLong();
     BuildViewDocument(doc_, html, CurrentStyle());
     const std::size_t firstPart = SplitOffRest();
-    frontLong_ = doc_.size() >= LongPageBytes;
-    ++surfaces_[front_].loadsAllowed;
+    currentLong_ = doc_.size() >= LongPageBytes;
+    ++surfaces_[current_].loadsAllowed;
     selection_.clear();
     scroll_ = {};
     web_->SetPage(wxString::FromUTF8(doc_.data(), firstPart), wxString());
@@ -276,7 +284,7 @@ void WebPageView::OnNavigating(Surface& surface, wxWebViewEvent& event) {
 
 void WebPageView::OnMessage(const Surface& from, const wxString& message) {
     // The view out of sight is only emptying out its page.
-    if (from.index != front_) return;
+    if (from.index != current_) return;
     const wxString kind = message.BeforeFirst('\n');
     const wxString rest = message.AfterFirst('\n');
     if (kind == "link") {
@@ -301,8 +309,9 @@ void WebPageView::OnMessage(const Surface& from, const wxString& message) {
     } else if (kind == "shown") {
         unsigned long serial = 0;
         if (!rest.ToULong(&serial) || serial != serial_) return;
-        surfaces_[front_].loadsAllowed = 0;
+        surfaces_[current_].loadsAllowed = 0;
         firstShownSerial_ = serial;
+        BringCurrentToFront();
         if (nextPiece_ < rest_.size()) {
             SendRest();
             return;
@@ -366,7 +375,7 @@ void WebPageView::Complete(unsigned long serial) {
         if (pendingScroll_ != ScrollPoint{}) ScrollTo(pendingScroll_);
     }
     shownSerial_ = serial;
-    if (spareToEmpty_ || (frontLong_ && !surfaces_[1 - front_].web)) {
+    if (spareToEmpty_ || (currentLong_ && !surfaces_[1 - current_].web)) {
         spareToEmpty_ = false;
         web_->CallAfter([this] { PrepareSpare(); });
     }

@@ -109,6 +109,7 @@ private:
     void PlaceViews();
     void PrepareSpare();
     void SwapIfLong();
+    void BringCurrentToFront();
     void OnMessage(const Surface& from, const wxString& message);
     void DisconnectMessages(Surface& surface);
     void OnNavigating(Surface& surface, wxWebViewEvent& event);
@@ -130,9 +131,12 @@ private:
 
     wxPanel* panel_ = nullptr;
     Surface surfaces_[2];
-    int front_ = 0;
-    wxWebView* web_ = nullptr;  // surfaces_[front_].web
-    bool frontLong_ = false;
+    // The view given the current page, and the one in sight: they differ
+    // while the page after a long one is coming in.
+    int current_ = 0;
+    int inFront_ = 0;
+    wxWebView* web_ = nullptr;  // surfaces_[current_].web
+    bool currentLong_ = false;
     bool spareReady_ = false;
     bool spareToEmpty_ = false;
     GuiSettings& settings_;
