@@ -1,9 +1,13 @@
 #include "refs/UnicodeText.h"
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
+#include <unicode/uvernum.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +20,46 @@ namespace {
 
 enum class Kind : std::uint8_t { Unknown, Other, Mark, Letter };
 
+// The Unicode library is loaded when text beyond ASCII first needs it, not
+// at every start: most queries and pages never do, and loading it (with the
+// C++ runtime it brings) costs a fresh process more than the query itself.
+#define QUILLMERE_NAME_OF(symbol) QUILLMERE_QUOTE(symbol)
+#define QUILLMERE_QUOTE(text) #text
+
+struct UnicodeCalls {
+    decltype(&u_charType) charType = nullptr;
+    decltype(&unorm2_getNFDInstance) nfdInstance = nullptr;
+    decltype(&unorm2_getDecomposition) decomposition = nullptr;
+    decltype(&u_strFoldCase) foldCase = nullptr;
+    const UNormalizer2* nfd = nullptr;
+};
+
+// Empty (every call null) where the library cannot be loaded: characters
+// beyond ASCII then count as neither letters nor marks.
+const UnicodeCalls& Unicode() {
+    static const UnicodeCalls calls = [] {
+        UnicodeCalls c;
+        void* library = dlopen("libicuuc.so." QUILLMERE_NAME_OF(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
+        if (!library) return c;
+        c.charType = reinterpret_cast<decltype(c.charType)>(dlsym(library, QUILLMERE_NAME_OF(u_charType)));
+        c.nfdInstance = reinterpret_cast<decltype(c.nfdInstance)>(dlsym(library, QUILLMERE_NAME_OF(unorm2_getNFDInstance)));
+        c.decomposition =
+            reinterpret_cast<decltype(c.decomposition)>(dlsym(library, QUILLMERE_NAME_OF(unorm2_getDecomposition)));
+        c.foldCase = reinterpret_cast<decltype(c.foldCase)>(dlsym(library, QUILLMERE_NAME_OF(u_strFoldCase)));
+        if (!c.charType || !c.nfdInstance || !c.decomposition || !c.foldCase) return UnicodeCalls{};
+        UErrorCode status = U_ZERO_ERROR;
+        c.nfd = c.nfdInstance(&status);
+        if (U_FAILURE(status)) c.nfd = nullptr;
+        return c;
+    }();
+    return calls;
+}
+
+std::int8_t CharType(UChar32 c) {
+    const UnicodeCalls& u = Unicode();
+    return u.charType ? u.charType(c) : static_cast<std::int8_t>(U_UNASSIGNED);
+}
+
 bool IsLetterType(std::int8_t type) { return type >= U_UPPERCASE_LETTER && type <= U_OTHER_LETTER; }
 bool IsMarkType(std::int8_t type) { return type >= U_NON_SPACING_MARK && type <= U_COMBINING_SPACING_MARK; }
 // Accents and the like: the marks that drop out of the compared form.
@@ -23,7 +67,7 @@ bool IsMarkType(std::int8_t type) { return type >= U_NON_SPACING_MARK && type <=
 // letters. Format characters, which are not seen (a byte order mark at the
 // start of a file, direction marks, soft hyphens, joiners), drop out too.
 bool IsDroppedMark(UChar32 c) {
-    const std::int8_t type = u_charType(c);
+    const std::int8_t type = CharType(c);
     return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR;
 }
 
@@ -35,31 +79,35 @@ struct FoldedChar {
     char bytes[Capacity] = {};
 };
 
-const icu::Normalizer2* Decomposer() {
-    static const icu::Normalizer2* nfd = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* n = icu::Normalizer2::getNFDInstance(status);
-        return U_SUCCESS(status) ? n : nullptr;
-    }();
-    return nfd;
-}
-
 // The folded letters of one letter: decomposed, marks dropped, case folded.
 std::string FoldLetter(UChar32 c) {
-    icu::UnicodeString decomposed;
-    const icu::Normalizer2* nfd = Decomposer();
-    if (nfd == nullptr || !nfd->getDecomposition(c, decomposed)) decomposed = icu::UnicodeString(c);
-    icu::UnicodeString base;
-    for (std::int32_t i = 0; i < decomposed.length();) {
-        const UChar32 d = decomposed.char32At(i);
-        i += U16_LENGTH(d);
-        if (!IsDroppedMark(d)) base.append(d);
+    const UnicodeCalls& u = Unicode();
+    if (!u.charType) return {};
+    // A decomposition is a few characters; a full case folding at most
+    // three per character.
+    UChar decomposed[32];
+    std::int32_t length = -1;
+    UErrorCode status = U_ZERO_ERROR;
+    if (u.nfd) length = u.decomposition(u.nfd, c, decomposed, 32, &status);
+    if (length < 0 || U_FAILURE(status) || length > 32) {
+        length = 0;
+        U16_APPEND_UNSAFE(decomposed, length, c);
     }
-    base.foldCase(U_FOLD_CASE_DEFAULT);
+    UChar base[32];
+    std::int32_t baseLength = 0;
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 d;
+        U16_NEXT(decomposed, i, length, d);
+        if (!IsDroppedMark(d) && baseLength + 2 <= 32) U16_APPEND_UNSAFE(base, baseLength, d);
+    }
+    UChar folded[128];
+    status = U_ZERO_ERROR;
+    const std::int32_t foldedLength = u.foldCase(folded, 128, base, baseLength, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status) || foldedLength > 128) return {};
     std::string out;
-    for (std::int32_t i = 0; i < base.length();) {
-        const UChar32 f = base.char32At(i);
-        i += U16_LENGTH(f);
+    for (std::int32_t i = 0; i < foldedLength;) {
+        UChar32 f;
+        U16_NEXT(folded, i, foldedLength, f);
         if (IsDroppedMark(f)) continue;
         char buffer[U8_MAX_LENGTH];
         std::int32_t n = 0;
@@ -71,7 +119,7 @@ std::string FoldLetter(UChar32 c) {
 
 FoldedChar ComputeFolded(UChar32 c) {
     FoldedChar f;
-    const std::int8_t type = u_charType(c);
+    const std::int8_t type = CharType(c);
     if (IsDroppedMark(c)) {
         f.kind = Kind::Mark;
     } else if (IsLetterType(type) || IsMarkType(type)) {
@@ -150,7 +198,7 @@ inline Decoded DecodeAt(std::string_view text, std::size_t i) {
 
 bool IsLetterOrMark(UChar32 c) {
     if (c < 0) return false;
-    const std::int8_t type = u_charType(c);
+    const std::int8_t type = CharType(c);
     return IsLetterType(type) || IsMarkType(type);
 }
 
@@ -274,7 +322,7 @@ bool HasLetterBeyondAscii(std::string_view text) {
             continue;
         }
         const Decoded d = DecodeAt(text, i);
-        if (d.c >= 0 && IsLetterType(u_charType(d.c))) return true;
+        if (d.c >= 0 && IsLetterType(CharType(d.c))) return true;
         i = d.end;
     }
     return false;

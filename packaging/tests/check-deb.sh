@@ -17,6 +17,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Maintainer) == *"<"*"@"*">" ]] || fail "Maintainer: $(field Maintainer)"
 [[ $(field Depends) == *libc6*libstdc++6* || $(field Depends) == *libstdc++6*libc6* ]] ||
   fail "Depends (from the shared-library scan): $(field Depends)"
+[[ $(field Depends) == *libicu* ]] || fail "Depends lacks the Unicode library loaded at run time: $(field Depends)"
 [ "$(field Description | wc -l)" -gt 3 ] || fail "Description: $(field Description)"
 
 check_installed_files "$staging/usr" "$programs"
