@@ -54,7 +54,7 @@ void AppendEstimatedBlockOpen(std::string& out, std::size_t bytes, int breaks) {
     // characters a line at the usual width, 1.5 lines' height each.
     const std::size_t lines = bytes / 110 + static_cast<std::size_t>(breaks);
     const std::size_t em = lines * 3 / 2 + 1;
-    out += "<div class=\"qm-block\" style=\"contain-intrinsic-size:auto ";
+    out += "<div class=\"qm-block\" style=\"contain-intrinsic-height:auto ";
     out += std::to_string(em);
     out += "em\">";
 }
@@ -232,7 +232,7 @@ void BuildViewDocument(std::string& doc, std::string_view pageText, const ViewSt
     }
     doc += "}a:visited{color:inherit;}h1{font-size:1.6em;margin:0.4em 0;}h2{font-size:1.25em;margin:0.5em 0 0.3em;}"
            "td{vertical-align:top;}"
-           ".qm-block{content-visibility:auto;contain-intrinsic-size:auto 40em;}"
+           ".qm-block{content-visibility:auto;contain-intrinsic-height:auto 40em;}"
            "</style></head>";
     AppendBlocks(doc, pageText, &AppendWithoutMarkers);
 }

@@ -145,6 +145,9 @@ TEST_F(MainWindowTest, PagesAfterALongPageBehaveAsAnyOther) {
     Open("afterlong");
     window->SetConfirmAnswerForTesting(wxID_YES);
     Search("the");
+    // Its verses wrap at the window's edge like a short page's.
+    EXPECT_EQ(PageScript(*window, "String(document.documentElement.scrollWidth <= window.innerWidth)"), "true")
+        << PageScript(*window, "document.documentElement.scrollWidth + ' > ' + window.innerWidth");
     const wxWebView* longView = window->View().WebView();
     ASSERT_TRUE(WaitFor([this] { return window->View().SpareStandingBy(); }));
     Search("John 3");
