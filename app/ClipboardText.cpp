@@ -1,8 +1,8 @@
 #include "app/ClipboardText.h"
 
-#include <dlfcn.h>
-
 #include <wx/clipbrd.h>
+
+#include "app/RuntimeCall.h"
 
 namespace quillmere {
 
@@ -13,11 +13,6 @@ struct ClipboardText::State {
 };
 
 namespace {
-
-template <typename Function>
-Function Find(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
 
 using State = ClipboardText::State;
 
@@ -36,9 +31,9 @@ bool RequestFromGtk(const std::shared_ptr<State>& state) {
     using GetClipboard = void* (*)(void*);
     using TextReceived = void (*)(void*, const char*, void*);
     using RequestText = void (*)(void*, TextReceived, void*);
-    static const auto intern = Find<Intern>("gdk_atom_intern");
-    static const auto get = Find<GetClipboard>("gtk_clipboard_get");
-    static const auto request = Find<RequestText>("gtk_clipboard_request_text");
+    static const auto intern = RuntimeCall<Intern>("gdk_atom_intern");
+    static const auto get = RuntimeCall<GetClipboard>("gtk_clipboard_get");
+    static const auto request = RuntimeCall<RequestText>("gtk_clipboard_request_text");
     if (!intern || !get || !request) return false;
     void* clipboard = get(intern("CLIPBOARD", 0));
     if (!clipboard) return false;

@@ -120,6 +120,7 @@ private:
     void ShowEntry(int entry);
     void OnTypingTimer(wxTimerEvent& event);
     void TakeClipboardSnapshot();
+    void AskClipboard();
     void OnClipboardText(const wxString& text);
     void CopyToClipboard(const wxString& text);
     void SwitchBanner(bool wide);

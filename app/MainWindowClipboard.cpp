@@ -22,14 +22,19 @@ void QuillmereForm::TakeClipboardSnapshot() {
     LastClipboardText = NothingSeen;
     clipboardReader_ = std::make_unique<ClipboardText>([this](const wxString& text) { OnClipboardText(text); });
     snapshotPending_ = true;
+    AskClipboard();
+}
+
+// Asks for the clipboard's text, noting how many copies of our own came
+// before the question.
+void QuillmereForm::AskClipboard() {
+    if (clipboardReader_->Waiting()) return;
     requestedCopy_ = copies_;
     clipboardReader_->Request();
 }
 
 void QuillmereForm::OnAutoPasteTimer(wxTimerEvent&) {
-    if (!clipboardReader_ || clipboardReader_->Waiting()) return;
-    requestedCopy_ = copies_;
-    clipboardReader_->Request();
+    if (clipboardReader_) AskClipboard();
 }
 
 void QuillmereForm::OnClipboardText(const wxString& text) {

@@ -1,7 +1,5 @@
 #include "app/QuillmereApp.h"
 
-#include <dlfcn.h>
-
 #include <csignal>
 
 #include <wx/combobox.h>
@@ -11,6 +9,7 @@
 #include <wx/stdpaths.h>
 
 #include "app/MainWindow.h"
+#include "app/RuntimeCall.h"
 #include "app/ToolkitColour.h"
 #include "settings/SettingsFile.h"
 
@@ -26,7 +25,7 @@ Quillmere* TheApplication = nullptr;
 void CloseOnTerminate() {
 #if defined(__WXGTK__) && defined(__UNIX__)
     using SignalAdd = unsigned (*)(int, int (*)(void*), void*);
-    auto add = reinterpret_cast<SignalAdd>(dlsym(RTLD_DEFAULT, "g_unix_signal_add"));
+    const auto add = RuntimeCall<SignalAdd>("g_unix_signal_add");
     if (!add) return;
     add(SIGTERM, [](void*) -> int {
         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->Close(true);

@@ -1,17 +1,12 @@
 #include "app/WebEngine.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
+
+#include "app/RuntimeCall.h"
 
 namespace quillmere::engine {
 
 namespace {
-
-template <typename Function>
-Function Find(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
 
 struct Receiver {
     MessageReceiver receive;
@@ -23,9 +18,9 @@ void OnMessage(void* /*manager*/, void* result, void* data) {
     using GetValue = void* (*)(void*);
     using ToString = char* (*)(void*);
     using Free = void (*)(void*);
-    static const auto getValue = Find<GetValue>("webkit_javascript_result_get_js_value");
-    static const auto toString = Find<ToString>("jsc_value_to_string");
-    static const auto release = Find<Free>("g_free");
+    static const auto getValue = RuntimeCall<GetValue>("webkit_javascript_result_get_js_value");
+    static const auto toString = RuntimeCall<ToString>("jsc_value_to_string");
+    static const auto release = RuntimeCall<Free>("g_free");
     if (!getValue || !toString || !release || !result) return;
     void* value = getValue(result);
     if (!value) return;
@@ -50,12 +45,12 @@ void PrepareProcess() {
 void ConfigureView(void* nativeView) {
     using GetSettings = void* (*)(void*);
     using SetFlag = void (*)(void*, int);
-    const auto getSettings = Find<GetSettings>("webkit_web_view_get_settings");
+    const auto getSettings = RuntimeCall<GetSettings>("webkit_web_view_get_settings");
     if (!nativeView || !getSettings) return;
     void* settings = getSettings(nativeView);
     if (!settings) return;
-    if (const auto set = Find<SetFlag>("webkit_settings_set_enable_javascript_markup")) set(settings, 0);
-    if (const auto set = Find<SetFlag>("webkit_settings_set_enable_developer_extras")) set(settings, 0);
+    if (const auto set = RuntimeCall<SetFlag>("webkit_settings_set_enable_javascript_markup")) set(settings, 0);
+    if (const auto set = RuntimeCall<SetFlag>("webkit_settings_set_enable_developer_extras")) set(settings, 0);
 }
 
 unsigned long ConnectMessageHandler(void* nativeView, const char* name, MessageReceiver receive, void* context) {
@@ -64,9 +59,9 @@ unsigned long ConnectMessageHandler(void* nativeView, const char* name, MessageR
     using Handler = void (*)(void*, void*, void*);
     using Notify = void (*)(void*, void*);
     using Connect = unsigned long (*)(void*, const char*, Handler, void*, Notify, int);
-    const auto getManager = Find<GetManager>("webkit_web_view_get_user_content_manager");
-    const auto registerHandler = Find<Register>("webkit_user_content_manager_register_script_message_handler");
-    const auto connect = Find<Connect>("g_signal_connect_data");
+    const auto getManager = RuntimeCall<GetManager>("webkit_web_view_get_user_content_manager");
+    const auto registerHandler = RuntimeCall<Register>("webkit_user_content_manager_register_script_message_handler");
+    const auto connect = RuntimeCall<Connect>("g_signal_connect_data");
     if (!nativeView || !receive || !getManager || !registerHandler || !connect) return 0;
     void* manager = getManager(nativeView);
     if (!manager) return 0;
@@ -84,15 +79,15 @@ unsigned long ConnectMessageHandler(void* nativeView, const char* name, MessageR
 void DisconnectMessageHandler(void* nativeView, unsigned long connection) {
     using GetManager = void* (*)(void*);
     using Disconnect = void (*)(void*, unsigned long);
-    const auto getManager = Find<GetManager>("webkit_web_view_get_user_content_manager");
-    const auto disconnect = Find<Disconnect>("g_signal_handler_disconnect");
+    const auto getManager = RuntimeCall<GetManager>("webkit_web_view_get_user_content_manager");
+    const auto disconnect = RuntimeCall<Disconnect>("g_signal_handler_disconnect");
     if (!nativeView || connection == 0 || !getManager || !disconnect) return;
     if (void* manager = getManager(nativeView)) disconnect(manager, connection);
 }
 
 bool RunScriptIgnoringResult(void* nativeView, const std::string& script) {
     using RunJavascript = void (*)(void*, const char*, void*, void*, void*);
-    static const auto run = Find<RunJavascript>("webkit_web_view_run_javascript");
+    static const auto run = RuntimeCall<RunJavascript>("webkit_web_view_run_javascript");
     if (!run || !nativeView) return false;
     run(nativeView, script.c_str(), nullptr, nullptr, nullptr);
     return true;
