@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "app/MainWindow.h"
+#include "app/WebEngine.h"
 #include "app/WindowRules.h"
 
 namespace quillmere {
@@ -75,7 +76,7 @@ void QuillmereForm::OnLinkClicked(const wxString& target) {
     const std::string t = target.utf8_string();
     if (OpensInBrowser(t)) {
         wxBusyCursor busy;
-        wxLaunchDefaultBrowser(target);
+        if (!engine::OpenInBrowser(t)) wxLaunchDefaultBrowser(target);
         return;
     }
     history_.SetCursor(-1);

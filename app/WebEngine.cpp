@@ -1,6 +1,7 @@
 #include "app/WebEngine.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "app/RuntimeCall.h"
 
@@ -35,11 +36,60 @@ void ForgetReceiver(void* data, void* /*closure*/) { delete static_cast<Receiver
 
 }  // namespace
 
+namespace {
+
+// The variables PrepareProcess set (those the user had not set), kept out of
+// the programs the window starts for the user.
+constexpr const char* EngineVariables[] = {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES"};
+bool engineVariableSet[std::size(EngineVariables)] = {};
+
+void SetForEngine(std::size_t which, const char* value) {
+    if (std::getenv(EngineVariables[which])) return;
+    setenv(EngineVariables[which], value, 0);
+    engineVariableSet[which] = true;
+}
+
+}  // namespace
+
 void PrepareProcess() {
-    // Read by the engine when its first view is made; a value the user set
+    // Read by the engine's processes when they start; a value the user set
     // is kept. (Setting the view's acceleration policy instead, after the
     // view exists, stalls the first page load until the next one.)
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+    SetForEngine(0, "1");
+    // The engine's page process allocates with the C library's allocator,
+    // in huge pages where the system offers them, instead of its own
+    // allocator, which hands memory back and takes it again page by page:
+    // a page of thousands of verses was laid out in two fifths less time.
+    // Pages here never run script of their own, so the own allocator's
+    // guard against script exploits buys nothing.
+    SetForEngine(1, "1");
+    SetForEngine(2, "glibc.malloc.hugetlb=1");
+}
+
+bool OpenInBrowser(const std::string& url) {
+    using GetDisplay = void* (*)();
+    using GetContext = void* (*)(void*);
+    using Unset = void (*)(void*, const char*);
+    using Launch = int (*)(const char*, void*, void**);
+    using Unref = void (*)(void*);
+    const auto getDisplay = RuntimeCall<GetDisplay>("gdk_display_get_default");
+    const auto getContext = RuntimeCall<GetContext>("gdk_display_get_app_launch_context");
+    const auto unset = RuntimeCall<Unset>("g_app_launch_context_unsetenv");
+    const auto launch = RuntimeCall<Launch>("g_app_info_launch_default_for_uri");
+    const auto unref = RuntimeCall<Unref>("g_object_unref");
+    const auto freeError = RuntimeCall<Unref>("g_error_free");
+    if (!getDisplay || !getContext || !unset || !launch || !unref || !freeError) return false;
+    void* display = getDisplay();
+    void* context = display ? getContext(display) : nullptr;
+    if (!context) return false;
+    for (std::size_t i = 0; i < std::size(EngineVariables); ++i) {
+        if (engineVariableSet[i]) unset(context, EngineVariables[i]);
+    }
+    void* error = nullptr;
+    const bool launched = launch(url.c_str(), context, &error) != 0;
+    if (error) freeError(error);
+    unref(context);
+    return launched;
 }
 
 void ConfigureView(void* nativeView) {

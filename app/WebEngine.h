@@ -9,9 +9,15 @@
 namespace quillmere::engine {
 
 // Called before the first web view is made: pages are drawn without the GPU
-// compositor. A text page gains nothing from it, and setting it up costs the
-// first page a tenth of a second or more, and every page's first frame some.
+// compositor (a text page gains nothing from it, and setting it up costs the
+// first page a tenth of a second or more, and every page's first frame some),
+// and the page process uses the C library's allocator.
 void PrepareProcess();
+
+// Opens an address with the user's default browser, without the settings
+// PrepareProcess made for the engine; false when the toolkit lacks the calls
+// or no program took the address.
+bool OpenInBrowser(const std::string& url);
 
 // Page markup runs no script and the developer tools are off.
 void ConfigureView(void* nativeView);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,35 @@ inline std::string TempFolder(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";
+}
+
+// The desktop's default browser for the tests: a script that writes the
+// address it was given and its environment to a file, then renames the file
+// into place. Set up before the toolkit starts (it reads the folders once).
+inline std::string FakeBrowserReport() { return std::string(QUILLMERE_TEST_TMP) + "/gui/xdg/browser-report"; }
+
+inline void InstallFakeBrowser() {
+    const std::filesystem::path root = std::filesystem::path(QUILLMERE_TEST_TMP) / "gui" / "xdg";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "data" / "applications");
+    std::filesystem::create_directories(root / "config");
+    const std::filesystem::path script = root / "browser.sh";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\n{ echo \"address=$1\"; env; } > '" << FakeBrowserReport() << ".tmp' && mv '"
+            << FakeBrowserReport() << ".tmp' '" << FakeBrowserReport() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::ofstream(root / "data" / "applications" / "quillmere-test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << script.string()
+        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+    std::ofstream(root / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/http=quillmere-test-browser.desktop\n"
+           "x-scheme-handler/https=quillmere-test-browser.desktop\n";
+    // The window sets these for its web engine only when the user has not.
+    for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES"}) unsetenv(name);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
 }
 
 // A settings record as a fresh start would have it, with the settings file

@@ -273,6 +273,7 @@ int main(int argc, char** argv) {
         ADD_FAILURE() << "toolkit check failed at " << file << ":" << line << " in " << func << ": " << cond
                       << " " << msg;
     });
+    quillmere::guitest::InstallFakeBrowser();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;

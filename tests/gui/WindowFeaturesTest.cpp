@@ -252,6 +252,32 @@ TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
         << ClipboardByXclip();
 }
 
+// A web address opens the user's browser, which starts in the user's own
+// environment: what the window sets for its web engine stays with the engine.
+TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
+    std::filesystem::remove(FakeBrowserReport());
+    Open("browser");
+    const int entries = window->History().Count();
+    const unsigned long shown = window->View().ShownSerial();
+    const wxPoint link = ScreenPointOf(*window, "a", "Click here to download Bibles in other languages");
+    ASSERT_NE(link, wxDefaultPosition);
+    ClickAt(link);
+    ASSERT_TRUE(WaitFor([] { return std::filesystem::exists(FakeBrowserReport()); }, 10000));
+    std::ifstream in(FakeBrowserReport());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "address=https://quillmere.example.org/bibles.php");
+    for (const std::string& line : lines) {
+        for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE=", "Malloc=", "GLIBC_TUNABLES="}) {
+            EXPECT_FALSE(line.starts_with(name)) << line;
+        }
+    }
+    EXPECT_EQ(window->History().Count(), entries);
+    EXPECT_EQ(window->View().ShownSerial(), shown);
+    EXPECT_EQ(window->GetTitle(), "Quillmere");
+}
+
 TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain) {
     Open("settings");
     Search("John 3:16");
