@@ -1,6 +1,6 @@
 // Whole-program timings of the window under X: start to the welcome page,
 // Enter to a page laid out, for our page view and for a bare web view given
-// the same page text. Run: xvfb-run -a build/bench/gui_timing
+// the same page text. Run: xvfb-run -a build/bench/gui_timing [--start-only | --ours-only]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -147,11 +147,14 @@ void TimeBare(const std::string& pageText, const std::string& label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double atMain = MsSinceProcessStart();
+    const std::string option = argc > 1 ? argv[1] : "";
+    const bool startOnly = option == "--start-only";
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;
     wxTheApp->CallOnInit();
-    (void)argc;
+    const double toolkitStarted = MsSinceProcessStart();
 
     GuiSettings& settings = ProgramSettings();
     ResetSettings(settings, ToolkitPlatformDefaults());
@@ -169,12 +172,15 @@ int main(int argc, char** argv) {
     WaitFor([&] { return w->View().IsPageShown(); });
     std::printf("start to the welcome page shown: %.1f ms (%.0f ms from the process start)\n", Ms(start),
                 MsSinceProcessStart());
+    std::printf("  of which: libraries loaded by %.0f ms, toolkit started by %.0f ms\n", atMain, toolkitStarted);
+    if (startOnly) return 0;
     w->SetConfirmAnswerForTesting(wxID_YES);
 
     // 'John 3' after 'the' as shown (blocks off screen skipped), and after
     // 'the' with every block laid out (as when the user has gone through it).
     const char* queries[] = {"John 3", "love", "the", "John 3", "love", "the", "John 3"};
     for (int i = 0; i < 7; ++i) TimeQuery(*w, queries[i], i >= 3);
+    if (option == "--ours-only") return 0;
 
     // The same page texts in a bare web view: what our own layer costs.
     for (const char* q : {"John 3", "love", "the"}) {
