@@ -9,6 +9,7 @@
 
 #include "Version.h"
 #include "app/QuillmereApp.h"
+#include "app/WebEngine.h"
 
 wxIMPLEMENT_APP_NO_MAIN(quillmere::Quillmere);
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    quillmere::engine::PrepareProcess();
     auto* app = new quillmere::Quillmere;
     app->startQuery = query;
     wxApp::SetInstance(app);

@@ -40,13 +40,15 @@ namespace {
 
 // The variables PrepareProcess set (those the user had not set), kept out of
 // the programs the window starts for the user.
-constexpr const char* EngineVariables[] = {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES"};
+constexpr const char* EngineVariables[] = {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES", "GDK_GL"};
 bool engineVariableSet[std::size(EngineVariables)] = {};
 
-void SetForEngine(std::size_t which, const char* value) {
-    if (std::getenv(EngineVariables[which])) return;
+bool SetForEngine(std::size_t which, const char* value) {
+    if (engineVariableSet[which]) return true;
+    if (std::getenv(EngineVariables[which])) return false;
     setenv(EngineVariables[which], value, 0);
     engineVariableSet[which] = true;
+    return true;
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ void PrepareProcess() {
     // Read by the engine's processes when they start; a value the user set
     // is kept. (Setting the view's acceleration policy instead, after the
     // view exists, stalls the first page load until the next one.)
-    SetForEngine(0, "1");
+    const bool drawnWithoutGpu = SetForEngine(0, "1");
     // The engine's page process allocates with the C library's allocator,
     // in huge pages where the system offers them, instead of its own
     // allocator, which hands memory back and takes it again page by page:
@@ -64,6 +66,9 @@ void PrepareProcess() {
     // guard against script exploits buys nothing.
     SetForEngine(1, "1");
     SetForEngine(2, "glibc.malloc.hugetlb=1");
+    // Pages drawn without the GPU need no OpenGL in the toolkit either; it
+    // would load the system's GL drivers while the toolkit starts.
+    if (drawnWithoutGpu) SetForEngine(3, "disable");
 }
 
 bool OpenInBrowser(const std::string& url) {

@@ -8,10 +8,12 @@
 
 namespace quillmere::engine {
 
-// Called before the first web view is made: pages are drawn without the GPU
-// compositor (a text page gains nothing from it, and setting it up costs the
-// first page a tenth of a second or more, and every page's first frame some),
-// and the page process uses the C library's allocator.
+// Called before the toolkit starts (and again, harmlessly, before the first
+// web view is made): pages are drawn without the GPU compositor (a text page
+// gains nothing from it, and setting it up costs the first page a tenth of a
+// second or more, and every page's first frame some), the toolkit without
+// OpenGL, and the page process uses the C library's allocator. Settings the
+// user made in the environment are kept.
 void PrepareProcess();
 
 // Opens an address with the user's default browser, without the settings

@@ -23,6 +23,7 @@
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
+#include "app/WebEngine.h"
 
 namespace {
 
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     const double atMain = MsSinceProcessStart();
     const std::string option = argc > 1 ? argv[1] : "";
     const bool startOnly = option == "--start-only";
+    // As the program does before the toolkit starts.
+    engine::PrepareProcess();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;

@@ -23,6 +23,7 @@
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
+#include "app/WebEngine.h"
 #include "settings/GuiSettings.h"
 
 namespace quillmere::guitest {
@@ -88,7 +89,7 @@ inline void InstallFakeBrowser() {
         << "[Default Applications]\nx-scheme-handler/http=quillmere-test-browser.desktop\n"
            "x-scheme-handler/https=quillmere-test-browser.desktop\n";
     // The window sets these for its web engine only when the user has not.
-    for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES"}) unsetenv(name);
+    for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES", "GDK_GL"}) unsetenv(name);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
 }

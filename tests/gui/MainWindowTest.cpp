@@ -274,6 +274,7 @@ int main(int argc, char** argv) {
                       << " " << msg;
     });
     quillmere::guitest::InstallFakeBrowser();
+    quillmere::engine::PrepareProcess();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;

@@ -269,7 +269,7 @@ TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "address=https://quillmere.example.org/bibles.php");
     for (const std::string& line : lines) {
-        for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE=", "Malloc=", "GLIBC_TUNABLES="}) {
+        for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE=", "Malloc=", "GLIBC_TUNABLES=", "GDK_GL="}) {
             EXPECT_FALSE(line.starts_with(name)) << line;
         }
     }
