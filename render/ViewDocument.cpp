@@ -230,7 +230,10 @@ void BuildViewDocument(std::string& doc, std::string_view pageText, const ViewSt
         doc += style.backgroundImageUrl;  // a data: URL of base64 text only
         doc += "\");";
     }
-    doc += "}a:visited{color:inherit;}h1{font-size:1.6em;margin:0.4em 0;}h2{font-size:1.25em;margin:0.5em 0 0.3em;}"
+    // A border around the page, as the single layout's table cell has one
+    // of its own: the parallel layout's heading would otherwise touch the
+    // window's edge.
+    doc += "padding:0 10px;}a:visited{color:inherit;}h1{font-size:1.6em;margin:0.4em 0;}h2{font-size:1.25em;margin:0.5em 0 0.3em;}"
            "td{vertical-align:top;}"
            ".qm-block{content-visibility:auto;contain-intrinsic-height:auto 40em;}"
            "</style></head>";

@@ -335,6 +335,8 @@ TEST_F(WindowFeaturesTest, Screenshots) {
     Open("screenshots");
     window->SetSize(0, 0, 1280, 800);
     Settle(500);
+    // The pointer away from the window, so no tool tip stands in the picture.
+    wxUIActionSimulator().MouseMove(window->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
     const auto shoot = [this](const std::string& name) {
         window->Raise();
         Settle(400);
