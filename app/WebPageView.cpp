@@ -44,7 +44,7 @@ WebPageView::WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListen
         PlaceViews();
         event.Skip();
     });
-    web_ = MakeView(0);
+    MakeView(0);
 }
 
 WebPageView::~WebPageView() {
@@ -110,7 +110,7 @@ void WebPageView::PlaceViews() {
     }
 }
 
-void WebPageView::Focus() { web_->SetFocus(); }
+void WebPageView::Focus() { WebView()->SetFocus(); }
 
 // A page of thousands of verses takes the engine a tenth of a second or more
 // to tear down, which would hold up the page after it. So once a long page
@@ -133,7 +133,6 @@ void WebPageView::PrepareSpare() {
 void WebPageView::SwapIfLong() {
     if (!currentLong_ || !spareReady_) return;
     current_ = 1 - current_;
-    web_ = surfaces_[current_].web;
     currentLong_ = false;
     spareReady_ = false;
     // Emptied once the next page is shown, so the two do not compete.
@@ -149,7 +148,7 @@ void WebPageView::BringCurrentToFront() {
     const bool hadFocus = focus && (focus == old || old->IsDescendant(focus));
     inFront_ = current_;
     PlaceViews();
-    if (hadFocus) web_->SetFocus();
+    if (hadFocus) WebView()->SetFocus();
 }
 
 wxString WebPageView::StandardFace() {
@@ -198,7 +197,7 @@ void WebPageView::SetPage(const std::string& html) {
     ++surfaces_[current_].loadsAllowed;
     selection_.clear();
     scroll_ = {};
-    web_->SetPage(wxString::FromUTF8(doc_.data(), firstPart), wxString());
+    WebView()->SetPage(wxString::FromUTF8(doc_.data(), firstPart), wxString());
 }
 
 void WebPageView::SetBackgroundColour(Colour) {
@@ -254,22 +253,22 @@ void WebPageView::SelectAll() {
 
 wxString WebPageView::VisibleText() const {
     wxString result;
-    if (!web_->RunScript("document.body ? document.body.innerText : ''", &result)) return {};
+    if (!WebView()->RunScript("document.body ? document.body.innerText : ''", &result)) return {};
     return result;
 }
 
 long WebPageView::Find(const wxString& text, bool backwards) {
     int flags = wxWEBVIEW_FIND_WRAP | wxWEBVIEW_FIND_HIGHLIGHT_RESULT;
     if (backwards) flags |= wxWEBVIEW_FIND_BACKWARDS;
-    return web_->Find(text, flags);
+    return WebView()->Find(text, flags);
 }
 
-void WebPageView::ClearFind() { web_->Find(wxString()); }
+void WebPageView::ClearFind() { WebView()->Find(wxString()); }
 
-void WebPageView::Print() { web_->Print(); }
+void WebPageView::Print() { WebView()->Print(); }
 
 void WebPageView::RunScript(const std::string& script) const {
-    web_->RunScriptAsync(wxString::FromUTF8(script.data(), script.size()));
+    WebView()->RunScriptAsync(wxString::FromUTF8(script.data(), script.size()));
 }
 
 void WebPageView::OnNavigating(Surface& surface, wxWebViewEvent& event) {
@@ -359,13 +358,13 @@ void WebPageView::SendRest() {
         RunScript("window.__quillmereAppendDone(" + std::to_string(serial) + ");");
         return;
     }
-    web_->CallAfter([this, serial] {
+    WebView()->CallAfter([this, serial] {
         if (serial == serial_) SendRest();
     });
 }
 
 void WebPageView::RunLargeScript(const std::string& script) const {
-    if (!engine::RunScriptIgnoringResult(web_->GetNativeBackend(), script)) RunScript(script);
+    if (!engine::RunScriptIgnoringResult(WebView()->GetNativeBackend(), script)) RunScript(script);
 }
 
 void WebPageView::Complete(unsigned long serial) {
@@ -377,7 +376,7 @@ void WebPageView::Complete(unsigned long serial) {
     shownSerial_ = serial;
     if (spareToEmpty_ || (currentLong_ && !surfaces_[1 - current_].web)) {
         spareToEmpty_ = false;
-        web_->CallAfter([this] { PrepareSpare(); });
+        WebView()->CallAfter([this] { PrepareSpare(); });
     }
     listener_.PageShown();
 }

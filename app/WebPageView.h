@@ -47,7 +47,7 @@ public:
 
     // The window that holds the page; the web view showing it.
     wxWindow* Window() const;
-    wxWebView* WebView() const { return web_; }
+    wxWebView* WebView() const { return surfaces_[current_].web; }
     void Focus();
 
     // PageView: the page text ShowPage built.
@@ -135,7 +135,6 @@ private:
     // while the page after a long one is coming in.
     int current_ = 0;
     int inFront_ = 0;
-    wxWebView* web_ = nullptr;  // surfaces_[current_].web
     bool currentLong_ = false;
     bool spareReady_ = false;
     bool spareToEmpty_ = false;
