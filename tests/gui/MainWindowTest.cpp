@@ -221,6 +221,61 @@ TEST_F(MainWindowTest, ViewSizesResizeTheWindowAndSwitchTheBanner) {
     EXPECT_EQ(settings.height, 480);
 }
 
+// The shortcuts work wherever the keyboard focus is: in the field (the
+// window's shortcuts) and in the page (the page reports its keys).
+TEST_F(MainWindowTest, ShortcutsWorkFromTheFieldAndFromThePage) {
+    Open("shortcuts");
+    Search("John 3:16");
+    Search("John 3");
+    enum class Focus { Field, Page };
+    enum class Then { Shows, FieldSelected };
+    struct Step {
+        Focus from;
+        int key;
+        int modifiers;
+        Then then;
+        const char* field;  // the field's text afterwards
+    };
+    const Step steps[] = {
+        {Focus::Field, WXK_LEFT, wxMOD_ALT, Then::Shows, "John 3:16"},
+        {Focus::Page, WXK_LEFT, wxMOD_ALT, Then::Shows, "about:welcome"},
+        {Focus::Page, WXK_RIGHT, wxMOD_ALT, Then::Shows, "John 3:16"},
+        {Focus::Field, WXK_RIGHT, wxMOD_ALT, Then::Shows, "John 3"},
+        {Focus::Page, 'l', wxMOD_CONTROL, Then::FieldSelected, "John 3"},
+        {Focus::Page, WXK_F6, wxMOD_NONE, Then::FieldSelected, "John 3"},
+        {Focus::Field, WXK_F6, wxMOD_NONE, Then::FieldSelected, "John 3"},
+        {Focus::Field, 'l', wxMOD_CONTROL, Then::FieldSelected, "John 3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.from == Focus::Page ? "in the page, " : "in the field, ") + "then " +
+                     step.field);
+        if (step.from == Focus::Page) {
+            ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
+            ASSERT_TRUE(WaitFor([this] { return wxWindow::FindFocus() != window->Field(); }));
+        } else {
+            window->Field()->SetFocus();
+            window->Field()->SetInsertionPointEnd();
+            Settle(50);
+        }
+        const unsigned long before = window->View().ShownSerial();
+        PressKey(step.key, step.modifiers);
+        if (step.then == Then::Shows) {
+            ASSERT_TRUE(WaitNewPage(*window, before));
+        } else {
+            ASSERT_TRUE(WaitFor([this] {
+                long from = 0;
+                long to = 0;
+                window->Field()->GetSelection(&from, &to);
+                return wxWindow::FindFocus() == window->Field() && from == 0 &&
+                       to == static_cast<long>(window->Field()->GetValue().length());
+            }));
+        }
+        EXPECT_EQ(window->Field()->GetValue(), step.field);
+    }
+    EXPECT_NE(PageText(*window).find("There was a man of the Pharisees"), std::string::npos);
+    EXPECT_EQ(window->History().Count(), 3);
+}
+
 TEST_F(MainWindowTest, HelpButtonF1FindBarAndTheTypedWordMarkedInThePage) {
     Open("help");
     unsigned long before = window->View().ShownSerial();
