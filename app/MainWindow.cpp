@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
+#include "app/AccessibleName.h"
 #include "app/Images.h"
 #include "app/SettingsDialog.h"
 #include "app/WindowRules.h"
@@ -84,8 +85,8 @@ wxBitmapButton* QuillmereForm::MakeButton(const char* icon, const wxString& tip,
                                       wxDefaultValidator, "button");
     button->Bind(wxEVT_BUTTON, handler, this);
     button->SetToolTip(tip);
-    button->SetName(tip);
-    button->SetLabel(tip);  // the accessible name
+    button->SetLabel(tip);  // the accessible name where the toolkit takes it from the label
+    SetAccessibleName(button, tip);
     TopBarSizer->Add(button, 0, wxALL, 5);
     return button;
 }
@@ -109,7 +110,7 @@ void QuillmereForm::BuildTopBar() {
     SearchField->Bind(wxEVT_MOUSEWHEEL, &QuillmereForm::OnSearchFieldWheel, this);
     const wxString fieldTip = "Type verses or keywords to search and hit [Enter]";
     SearchField->SetToolTip(fieldTip);
-    SearchField->SetName(fieldTip);
+    SetAccessibleName(SearchField, fieldTip);
     SearchField->SetFont(wxFont(13, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
 
     SearchButton = MakeButton("icon-search", "Search", &QuillmereForm::OnSearch);

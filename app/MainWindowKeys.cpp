@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/AccessibleName.h"
 #include "app/MainWindow.h"
 #include "app/WindowRules.h"
 
@@ -163,7 +164,7 @@ void QuillmereForm::BuildFindBar() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(findBar_, wxID_ANY, "Find in page:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     findText_ = new wxTextCtrl(findBar_, wxID_ANY, wxString(), wxDefaultPosition, wxSize(260, -1), wxTE_PROCESS_ENTER);
-    findText_->SetName("Find in page");
+    SetAccessibleName(findText_, "Find in page");
     row->Add(findText_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* previous = new wxButton(findBar_, wxID_ANY, "Previous");
     auto* next = new wxButton(findBar_, wxID_ANY, "Next");

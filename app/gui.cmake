@@ -16,6 +16,7 @@ add_custom_command(OUTPUT ${embedded_source}
 # Everything but the entry point, so the GUI tests can drive the same window.
 add_library(quillmere_gui STATIC
   ${embedded_source}
+  AccessibleName.cpp
   Images.cpp
   MainWindow.cpp
   MainWindowHistory.cpp

@@ -17,6 +17,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/ClipboardText.h"
+#include "app/RuntimeCall.h"
 #include "app/SettingsDialog.h"
 #include "data/VerseStore.h"
 #include "settings/ParallelBible.h"
@@ -250,6 +251,39 @@ TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
     PressKey('a', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([] { return ClipboardByXclip().find("For God so loved the world") != std::string::npos; }))
         << ClipboardByXclip();
+}
+
+// What an assistive technology is told each control is called: its tool tip.
+TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirToolTipsAsAccessibleNames) {
+    Open("accessible");
+    using GetAccessible = void* (*)(void*);
+    using GetName = const char* (*)(void*);
+    const auto accessible = RuntimeCall<GetAccessible>("gtk_widget_get_accessible");
+    const auto name = RuntimeCall<GetName>("atk_object_get_name");
+    if (!accessible || !name) GTEST_SKIP() << "not the GTK toolkit";
+    const auto accessibleName = [&](wxWindow* w) -> std::string {
+        void* object = accessible(w->GetHandle());
+        const char* text = object ? name(object) : nullptr;
+        return text ? text : "";
+    };
+    for (const char* button : {"Back", "Forward", "Search", "Settings", "Help"}) {
+        wxWindow* w = window->FindWindow(button);
+        ASSERT_NE(w, nullptr) << button;
+        EXPECT_EQ(accessibleName(w), button);
+        EXPECT_EQ(w->GetToolTipText(), button);
+    }
+    const std::string fieldTip = window->Field()->GetToolTipText().utf8_string();
+    EXPECT_EQ(accessibleName(window->Field()), fieldTip);
+    // The part of the field that takes the focus: its text entry.
+    using GetChild = void* (*)(void*);
+    const auto child = RuntimeCall<GetChild>("gtk_bin_get_child");
+    ASSERT_NE(child, nullptr);
+    void* entry = child(window->Field()->GetHandle());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(name(accessible(entry)), fieldTip.c_str());
+    wxWindow* find = window->FindWindow("Find in page");
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(accessibleName(find), "Find in page");
 }
 
 // A web address opens the user's browser, which starts in the user's own
