@@ -51,6 +51,7 @@ public:
     wxStaticBitmap* BannerControl() const { return Banner; }
     wxBitmapButton* HelpControl() const { return HelpButton; }
     wxPanel* FindBarPanel() const { return findBar_; }
+    wxTextCtrl* FindText() const { return findText_; }
     wxString FindCountText() const;
     wxString LastClipboard() const { return LastClipboardText; }
 
@@ -98,6 +99,7 @@ public:
     void PageCtrlWheel(int rotation) override;
     bool PageKey(const wxString& key, bool ctrl, bool alt, bool shift) override;
     void PageShown() override;
+    void PageFound(long count) override;
 
     // Called each time a page is shown and laid out (tests, timing).
     std::function<void()> pageShownHook;

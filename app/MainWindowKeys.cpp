@@ -177,10 +177,12 @@ void QuillmereForm::BuildFindBar() {
     row->Add(close, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     findBar_->SetSizer(row);
     findText_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { FindInPage(false); });
-    findText_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { FindInPage(wxGetKeyState(WXK_SHIFT)); });
+    // Enter: the next match; Shift+Enter: the previous one.
     findText_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_ESCAPE) {
             HideFindBar();
+        } else if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+            FindInPage(e.ShiftDown());
         } else {
             e.Skip();
         }
@@ -219,8 +221,13 @@ void QuillmereForm::FindInPage(bool backwards) {
         findCount_->SetLabel(wxString());
         return;
     }
-    const long count = PageView->Find(text, backwards);
-    findCount_->SetLabel(count > 0 ? wxString::Format("%ld matches", count) : wxString("No matches"));
+    PageView->Find(text, backwards);
+}
+
+void QuillmereForm::PageFound(long count) {
+    if (!findBar_->IsShown() || findText_->GetValue().empty()) return;
+    findCount_->SetLabel(count == 1 ? wxString("1 match")
+                                    : count > 1 ? wxString::Format("%ld matches", count) : wxString("No matches"));
 }
 
 }  // namespace quillmere

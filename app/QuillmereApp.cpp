@@ -1,6 +1,7 @@
 #include "app/QuillmereApp.h"
 
 #include <csignal>
+#include <vector>
 
 #include <wx/combobox.h>
 #include <wx/display.h>
@@ -11,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/RuntimeCall.h"
 #include "app/ToolkitColour.h"
+#include "app/WindowRules.h"
 #include "settings/SettingsFile.h"
 
 namespace quillmere {
@@ -53,6 +55,21 @@ PlatformDefaults ToolkitPlatformDefaults() {
     return p;
 }
 
+// The window's place from the settings file, onto the screen as it is now
+// (a file written on a larger screen, or with a display since removed).
+void FitWindowOnScreen(GuiSettings& settings) {
+    std::vector<ScreenArea> displays;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        displays.push_back(ScreenArea{area.x, area.y, area.width, area.height});
+    }
+    const ScreenArea place = FitOnScreen({settings.x, settings.y, settings.width, settings.height}, displays);
+    settings.x = place.x;
+    settings.y = place.y;
+    settings.width = place.width;
+    settings.height = place.height;
+}
+
 QuillmereForm* OpenMainWindow(GuiSettings& settings, const std::string& firstQuery) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
@@ -74,6 +91,7 @@ bool Quillmere::OnInit() {
     CloseOnTerminate();
     const std::string exe = wxStandardPaths::Get().GetExecutablePath().utf8_string().substr(0, 4095);
     LoadSettings(ProgramSettings(), exe, ToolkitPlatformDefaults());
+    FitWindowOnScreen(ProgramSettings());
     OpenMainWindow(ProgramSettings(), startQuery);
     return true;
 }

@@ -148,4 +148,91 @@ bool RunScriptIgnoringResult(void* nativeView, const std::string& script) {
     return true;
 }
 
+namespace {
+
+struct FindReceiverData {
+    FindReceiver receive;
+    void* context;
+};
+
+void OnFound(void* /*controller*/, unsigned count, void* data) {
+    const auto* receiver = static_cast<const FindReceiverData*>(data);
+    receiver->receive(receiver->context, count);
+}
+
+void OnFailed(void* /*controller*/, void* data) {
+    const auto* receiver = static_cast<const FindReceiverData*>(data);
+    receiver->receive(receiver->context, 0);
+}
+
+void ForgetFindReceiver(void* data, void* /*closure*/) { delete static_cast<FindReceiverData*>(data); }
+
+void* FindController(void* nativeView) {
+    using GetController = void* (*)(void*);
+    static const auto get = RuntimeCall<GetController>("webkit_web_view_get_find_controller");
+    return get && nativeView ? get(nativeView) : nullptr;
+}
+
+// The engine's find options: case ignored, wrapping around, backwards.
+constexpr unsigned CaseInsensitive = 1u << 0;
+constexpr unsigned Backwards = 1u << 3;
+constexpr unsigned WrapAround = 1u << 4;
+
+}  // namespace
+
+FindConnection ConnectFindReports(void* nativeView, FindReceiver receive, void* context) {
+    using Notify = void (*)(void*, void*);
+    using Connect = unsigned long (*)(void*, const char*, void*, void*, Notify, int);
+    static const auto connect = RuntimeCall<Connect>("g_signal_connect_data");
+    void* controller = FindController(nativeView);
+    FindConnection connection;
+    if (!controller || !connect || !receive) return connection;
+    connection.found = connect(controller, "found-text", reinterpret_cast<void*>(&OnFound),
+                               new FindReceiverData{receive, context}, &ForgetFindReceiver, 0);
+    connection.failed = connect(controller, "failed-to-find-text", reinterpret_cast<void*>(&OnFailed),
+                                new FindReceiverData{receive, context}, &ForgetFindReceiver, 0);
+    return connection;
+}
+
+void DisconnectFindReports(void* nativeView, FindConnection& connection) {
+    using Disconnect = void (*)(void*, unsigned long);
+    static const auto disconnect = RuntimeCall<Disconnect>("g_signal_handler_disconnect");
+    void* controller = FindController(nativeView);
+    if (controller && disconnect) {
+        if (connection.found) disconnect(controller, connection.found);
+        if (connection.failed) disconnect(controller, connection.failed);
+    }
+    connection = {};
+}
+
+bool FindText(void* nativeView, const std::string& text, bool backwards) {
+    using Search = void (*)(void*, const char*, unsigned, unsigned);
+    static const auto search = RuntimeCall<Search>("webkit_find_controller_search");
+    void* controller = FindController(nativeView);
+    if (!controller || !search) return false;
+    EndFind(nativeView);
+    search(controller, text.c_str(), CaseInsensitive | WrapAround | (backwards ? Backwards : 0u), ~0u);
+    return true;
+}
+
+bool FindNextMatch(void* nativeView, bool backwards) {
+    using Step = void (*)(void*);
+    static const auto next = RuntimeCall<Step>("webkit_find_controller_search_next");
+    static const auto previous = RuntimeCall<Step>("webkit_find_controller_search_previous");
+    void* controller = FindController(nativeView);
+    const Step step = backwards ? previous : next;
+    if (!controller || !step) return false;
+    step(controller);
+    return true;
+}
+
+bool EndFind(void* nativeView) {
+    using Finish = void (*)(void*);
+    static const auto finish = RuntimeCall<Finish>("webkit_find_controller_search_finish");
+    void* controller = FindController(nativeView);
+    if (!controller || !finish) return false;
+    finish(controller);
+    return true;
+}
+
 }  // namespace quillmere::engine

@@ -39,4 +39,23 @@ void DisconnectMessageHandler(void* nativeView, unsigned long connection);
 // copy for eval, which costs seconds for a large piece of a long page.
 bool RunScriptIgnoringResult(void* nativeView, const std::string& script);
 
+// Find in page with the engine's find controller. The engine searches while
+// the window goes on, and reports on the main thread how many matches the
+// page holds (0: none).
+using FindReceiver = void (*)(void* context, unsigned count);
+struct FindConnection {
+    unsigned long found = 0;
+    unsigned long failed = 0;
+};
+FindConnection ConnectFindReports(void* nativeView, FindReceiver receive, void* context);
+void DisconnectFindReports(void* nativeView, FindConnection& connection);
+// A new search of the text (case ignored, wrapping around), highlighting every
+// match and selecting the first (backwards: the last); false where the engine
+// lacks the calls.
+bool FindText(void* nativeView, const std::string& text, bool backwards);
+// The next (or previous) match of the last search.
+bool FindNextMatch(void* nativeView, bool backwards);
+// No highlights any more; false where the engine lacks the call.
+bool EndFind(void* nativeView);
+
 }  // namespace quillmere::engine

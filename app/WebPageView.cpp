@@ -71,6 +71,13 @@ wxWebView* WebPageView::MakeView(int index) {
             source->owner->OnMessage(*source, wxString::FromUTF8(text));
         },
         &surface);
+    surface.findConnection = engine::ConnectFindReports(
+        web->GetNativeBackend(),
+        [](void* from, unsigned count) {
+            auto* source = static_cast<Surface*>(from);
+            source->owner->OnFound(*source, count);
+        },
+        &surface);
     web->Bind(wxEVT_DESTROY, [this, index](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == surfaces_[index].web) DisconnectMessages(surfaces_[index]);
         event.Skip();
@@ -91,6 +98,7 @@ wxWebView* WebPageView::MakeView(int index) {
 }
 
 void WebPageView::DisconnectMessages(Surface& surface) {
+    if (surface.web) engine::DisconnectFindReports(surface.web->GetNativeBackend(), surface.findConnection);
     if (surface.messageConnection == 0) return;
     engine::DisconnectMessageHandler(surface.web->GetNativeBackend(), surface.messageConnection);
     surface.messageConnection = 0;
@@ -256,14 +264,6 @@ wxString WebPageView::VisibleText() const {
     if (!WebView()->RunScript("document.body ? document.body.innerText : ''", &result)) return {};
     return result;
 }
-
-long WebPageView::Find(const wxString& text, bool backwards) {
-    int flags = wxWEBVIEW_FIND_WRAP | wxWEBVIEW_FIND_HIGHLIGHT_RESULT;
-    if (backwards) flags |= wxWEBVIEW_FIND_BACKWARDS;
-    return WebView()->Find(text, flags);
-}
-
-void WebPageView::ClearFind() { WebView()->Find(wxString()); }
 
 void WebPageView::Print() { WebView()->Print(); }
 

@@ -4,6 +4,7 @@
 // buttons, Ctrl + wheel, keys and scrolling back to the window.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <wx/window.h>
 
 #include "app/History.h"
+#include "app/WebEngine.h"
 #include "render/Page.h"
 #include "render/ViewDocument.h"
 #include "settings/GuiSettings.h"
@@ -36,6 +38,8 @@ public:
     virtual bool PageKey(const wxString& key, bool ctrl, bool alt, bool shift) = 0;
     // The page is shown and laid out (and scrolled where it was asked to be).
     virtual void PageShown() {}
+    // The last Find's answer: how many matches the page holds (0: none).
+    virtual void PageFound(long /*count*/) {}
 };
 
 class WebPageView : public PageView {
@@ -85,9 +89,10 @@ public:
     // the view; empty when the view does not answer.
     wxString VisibleText() const;
 
-    // Find in page: the number of matches (-1 when none), highlighting the
-    // next (or previous) one.
-    long Find(const wxString& text, bool backwards);
+    // Find in page: highlights every match of the text and selects the
+    // next (or previous) one; a new text or a new page starts from the first
+    // (or last). The number of matches comes later, through PageFound.
+    void Find(const wxString& text, bool backwards);
     void ClearFind();
     void Print();
 
@@ -102,11 +107,13 @@ private:
         int index = 0;
         wxWebView* web = nullptr;
         unsigned long messageConnection = 0;
+        engine::FindConnection findConnection;
         // Loads of our own pages not yet begun: only those navigations pass.
         int loadsAllowed = 0;
     };
     wxWebView* MakeView(int index);
     void PlaceViews();
+    void OnFound(const Surface& from, unsigned count);
     void PrepareSpare();
     void SwapIfLong();
     void BringCurrentToFront();
@@ -142,6 +149,13 @@ private:
     PageViewListener& listener_;
     unsigned long serial_ = 0;
     unsigned long shownSerial_ = 0;
+    // The last search in the page: its text, page and view.
+    wxString findText_;
+    unsigned long findSerial_ = 0;
+    int findSurface_ = -1;
+    // One entry for each search whose answer is still to come: true for a
+    // new search, whose answer is the page's count of matches.
+    std::deque<bool> findAnswers_;
     unsigned long firstShownSerial_ = 0;
     // The document of the page shown; its memory is kept for the next page.
     std::string doc_;

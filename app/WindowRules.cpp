@@ -1,5 +1,6 @@
 #include "app/WindowRules.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -74,5 +75,36 @@ void DarkenPixels(std::uint8_t* rgb, std::size_t pixelCount) {
 }
 
 int StripHeight(int imageHeight) { return imageHeight < BandHeight ? imageHeight : BandHeight; }
+
+namespace {
+
+long long Overlap(const ScreenArea& a, const ScreenArea& b) {
+    const long long w = std::min<long long>(1LL * a.x + a.width, 1LL * b.x + b.width) - std::max(a.x, b.x);
+    const long long h = std::min<long long>(1LL * a.y + a.height, 1LL * b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+}  // namespace
+
+ScreenArea FitOnScreen(ScreenArea window, const std::vector<ScreenArea>& displays) {
+    if (displays.empty()) return window;
+    const ScreenArea* best = &displays.front();
+    long long most = 0;
+    for (const ScreenArea& d : displays) {
+        if (d.width <= 0 || d.height <= 0) continue;
+        const long long overlap = Overlap(window, d);
+        if (overlap > most) {
+            most = overlap;
+            best = &d;
+        }
+    }
+    const ScreenArea& area = *best;
+    if (area.width <= 0 || area.height <= 0) return window;
+    window.width = std::clamp(window.width, 1, area.width);
+    window.height = std::clamp(window.height, 1, area.height);
+    window.x = std::clamp(window.x, area.x, area.x + area.width - window.width);
+    window.y = std::clamp(window.y, area.y, area.y + area.height - window.height);
+    return window;
+}
 
 }  // namespace quillmere

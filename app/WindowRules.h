@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/GuiSettings.h"
 
@@ -51,6 +52,12 @@ PageKey ClassifyPageKey(int keyCode, bool ctrlOnly, bool isNumpadEnter);
 void TintPixels(std::uint8_t* rgb, std::size_t pixelCount, Colour colour);
 // Every channel c becomes c - 30, or 0 when c <= 30.
 void DarkenPixels(std::uint8_t* rgb, std::size_t pixelCount);
+
+// The window's place from the settings file, brought onto the screen as it
+// is now: onto the display it overlaps most (the first when it overlaps
+// none, say one no longer attached), no larger than that display's client
+// area and wholly inside it. A place that fits is kept as it is.
+ScreenArea FitOnScreen(ScreenArea window, const std::vector<ScreenArea>& displays);
 
 // The height of the band behind the top bar, and of the strip cut for it.
 inline constexpr int BandHeight = 60;

@@ -26,6 +26,7 @@ add_library(quillmere_gui STATIC
   TopBarPainting.cpp
   SettingsDialog.cpp
   WebPageView.cpp
+  WebPageViewFind.cpp
   PageScript.cpp
   WebEngine.cpp
   ClipboardText.cpp

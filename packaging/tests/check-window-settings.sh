@@ -28,3 +28,20 @@ file="$home/.config/quillmere/QuillmereGUI.ini"
 grep -q '^width=' "$file" || { echo "settings file without the window size"; cat "$file"; exit 1; }
 [ ! -e "$QUILLMERE_INSTALLED/bin/QuillmereGUI.ini" ] || { echo "settings written beside the program"; exit 1; }
 echo "settings kept in $file"
+
+# A place written on a larger screen (or with a display since removed) is
+# brought onto the screen as it is now.
+sed -i -e 's/^x=.*/x=5000/' -e 's/^y=.*/y=4000/' -e 's/^width=.*/width=9000/' -e 's/^height=.*/height=7000/' "$file"
+HOME="$home" XDG_CONFIG_HOME= "$program" 'John 3' &
+pid=$!
+window="$(timeout 60 xdotool search --sync --name '^John 3 - Quillmere$' | head -1)"
+[ -n "$window" ] || { echo "the window did not open again"; kill "$pid"; exit 1; }
+sleep 1
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+kill -TERM "$pid"
+wait "$pid" || true
+if (( X < 0 || Y < 0 || X + WIDTH > screen_w || Y + HEIGHT > screen_h )); then
+  echo "window at ${X},${Y} ${WIDTH}x${HEIGHT}, beyond the ${screen_w}x${screen_h} screen"; exit 1
+fi
+echo "window brought onto the ${screen_w}x${screen_h} screen: ${X},${Y} ${WIDTH}x${HEIGHT}"

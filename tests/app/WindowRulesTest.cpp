@@ -110,5 +110,37 @@ TEST(NavigationHistory, ScrollPositionsOnlyForTheFirst200Entries) {
     EXPECT_EQ(h.ScrollOf(250), ScrollPoint{});  // beyond the table: the top of the page
 }
 
+TEST(WindowRules, SavedWindowPlaceIsBroughtOntoTheScreenAsItIsNow) {
+    const ScreenArea laptop{0, 0, 1366, 740};        // the client area, panels left out
+    const ScreenArea right{1366, 0, 1920, 1050};     // a second display to its right
+    const ScreenArea left{-1280, 0, 1280, 1000};     // one to the left of the first
+    struct Case {
+        const char* what;
+        ScreenArea saved;
+        std::vector<ScreenArea> displays;
+        ScreenArea expected;
+    };
+    const Case cases[] = {
+        {"fits: kept", {100, 50, 800, 600}, {laptop}, {100, 50, 800, 600}},
+        {"saved on a larger screen: shrunk to the area", {0, 0, 1920, 1080}, {laptop}, {0, 0, 1366, 740}},
+        {"partly off to the right: moved in", {1000, 100, 800, 600}, {laptop}, {566, 100, 800, 600}},
+        {"above and left of the area: moved in", {-50, -20, 800, 600}, {laptop}, {0, 0, 800, 600}},
+        {"on the second display: kept", {1500, 100, 1200, 800}, {laptop, right}, {1500, 100, 1200, 800}},
+        {"that display gone: onto the first", {1500, 100, 1200, 800}, {laptop}, {166, 0, 1200, 740}},
+        {"mostly on the second: moved wholly onto it", {1300, 10, 800, 600}, {laptop, right}, {1366, 10, 800, 600}},
+        {"left of the first display: kept", {-1200, 40, 1000, 700}, {left, laptop}, {-1200, 40, 1000, 700}},
+        {"no displays known: kept", {5000, 5000, 800, 600}, {}, {5000, 5000, 800, 600}},
+        {"sizes of nothing from the file: at least one pixel", {0, 0, 0, -5}, {laptop}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenArea got = FitOnScreen(c.saved, c.displays);
+        EXPECT_EQ(got.x, c.expected.x);
+        EXPECT_EQ(got.y, c.expected.y);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.height, c.expected.height);
+    }
+}
+
 }  // namespace
 }  // namespace quillmere

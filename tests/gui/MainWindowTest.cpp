@@ -293,18 +293,53 @@ TEST_F(MainWindowTest, HelpButtonF1FindBarAndTheTypedWordMarkedInThePage) {
     ASSERT_TRUE(WaitNewPage(*window, before));
     EXPECT_EQ(window->GetTitle(), "about:help - Quillmere");
 
-    // Ctrl+F opens the find bar; typing counts the matches in the page.
+    // Ctrl+F opens the find bar; typing counts the matches in the page, and
+    // Enter, Shift+Enter and the buttons go from match to match with the
+    // count kept.
     Search("John 3");
     PressKey('f', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
     wxUIActionSimulator sim;
     sim.Text("world");
-    ASSERT_TRUE(WaitFor([this] { return window->FindCountText().EndsWith(" matches"); }))
-        << window->FindCountText();
+    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "5 matches"; })) << window->FindCountText();
+    const auto selected = [this] { return PageScript(*window, "String(window.getSelection())"); };
+    ASSERT_TRUE(WaitFor([&] { return selected() == "world"; })) << selected();
+    const auto selectionTop = [this] {
+        return PageScript(*window, "String(Math.round(window.getSelection().getRangeAt(0).getBoundingClientRect().top "
+                                   "+ window.scrollY))");
+    };
+    const std::string first = selectionTop();
+    PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return selectionTop() != first; }));
+    EXPECT_EQ(window->FindCountText(), "5 matches");
+    PressKey(WXK_RETURN, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return selectionTop() == first; }));
+    EXPECT_EQ(window->FindCountText(), "5 matches");
+    wxWindow* previousButton = wxWindow::FindWindowByLabel("Previous", window->FindBarPanel());
+    ASSERT_NE(previousButton, nullptr);
+    ClickAt(previousButton->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(WaitFor([&] { return selectionTop() != first; }));  // wrapped round to the last
+    EXPECT_EQ(window->FindCountText(), "5 matches");
+    window->FindText()->SetFocus();
+    sim.Text("zq");
+    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "No matches"; })) << window->FindCountText();
+    window->FindText()->ChangeValue("");
+    window->FindText()->SetFocus();
+    sim.Text("x");
+    sim.Char(WXK_BACK);
+    ASSERT_TRUE(WaitFor([this] { return window->FindCountText().empty(); })) << window->FindCountText();
+    // The same text on another page is counted anew.
+    Search("Romans 5");
+    PressKey('f', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return window->FindText()->HasFocus(); }));
+    sim.Text("world");
+    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "2 matches"; })) << window->FindCountText();
     PressKey(WXK_ESCAPE);
     ASSERT_TRUE(WaitFor([this] { return !window->FindBarPanel()->IsShown(); }));
+    EXPECT_EQ(selected(), "");
 
     // A word typed into the field is marked in the page about a second later.
+    Search("John 3");
     before = window->View().ShownSerial();
     TypeIntoField(*window, "world");
     ASSERT_TRUE(WaitNewPage(*window, before));
