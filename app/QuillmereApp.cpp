@@ -37,6 +37,21 @@ void CloseOnTerminate() {
 #endif
 }
 
+// The window's place from the settings file, onto the screen as it is now
+// (a file written on a larger screen, or with a display since removed).
+void FitWindowOnScreen(GuiSettings& settings) {
+    std::vector<ScreenArea> displays;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        displays.push_back(ScreenArea{area.x, area.y, area.width, area.height});
+    }
+    const ScreenArea place = FitOnScreen({settings.x, settings.y, settings.width, settings.height}, displays);
+    settings.x = place.x;
+    settings.y = place.y;
+    settings.width = place.width;
+    settings.height = place.height;
+}
+
 }  // namespace
 
 GuiSettings& ProgramSettings() {
@@ -53,21 +68,6 @@ PlatformDefaults ToolkitPlatformDefaults() {
         p.clientArea = ScreenArea{area.x, area.y, area.width, area.height};
     }
     return p;
-}
-
-// The window's place from the settings file, onto the screen as it is now
-// (a file written on a larger screen, or with a display since removed).
-void FitWindowOnScreen(GuiSettings& settings) {
-    std::vector<ScreenArea> displays;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-        const wxRect area = wxDisplay(i).GetClientArea();
-        displays.push_back(ScreenArea{area.x, area.y, area.width, area.height});
-    }
-    const ScreenArea place = FitOnScreen({settings.x, settings.y, settings.width, settings.height}, displays);
-    settings.x = place.x;
-    settings.y = place.y;
-    settings.width = place.width;
-    settings.height = place.height;
 }
 
 QuillmereForm* OpenMainWindow(GuiSettings& settings, const std::string& firstQuery) {

@@ -18,8 +18,6 @@ PlatformDefaults ToolkitPlatformDefaults();
 // Creates the main window, runs the first query ("about:welcome", or the
 // one given) as the first history entry, and shows the window.
 QuillmereForm* OpenMainWindow(GuiSettings& settings, const std::string& firstQuery);
-// The window's place from the settings file, brought onto the screen as it is now.
-void FitWindowOnScreen(GuiSettings& settings);
 
 class Quillmere : public wxApp {
 public:

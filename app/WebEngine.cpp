@@ -9,10 +9,18 @@ namespace quillmere::engine {
 
 namespace {
 
+// A callback of the window's and its context, handed to a toolkit signal and
+// deleted when the signal is disconnected.
+template <typename Callback>
 struct Receiver {
-    MessageReceiver receive;
+    Callback receive;
     void* context;
 };
+
+template <typename Callback>
+void ForgetReceiver(void* data, void* /*closure*/) {
+    delete static_cast<Receiver<Callback>*>(data);
+}
 
 // The handler of the content manager's "script-message-received" signal.
 void OnMessage(void* /*manager*/, void* result, void* data) {
@@ -27,23 +35,18 @@ void OnMessage(void* /*manager*/, void* result, void* data) {
     if (!value) return;
     char* text = toString(value);
     if (!text) return;
-    const auto* receiver = static_cast<const Receiver*>(data);
+    const auto* receiver = static_cast<const Receiver<MessageReceiver>*>(data);
     receiver->receive(receiver->context, text);
     release(text);
 }
 
-void ForgetReceiver(void* data, void* /*closure*/) { delete static_cast<Receiver*>(data); }
-
-}  // namespace
-
-namespace {
-
 // The variables PrepareProcess set (those the user had not set), kept out of
 // the programs the window starts for the user.
+enum EngineVariable : std::size_t { CompositingOff, SystemAllocator, AllocatorTunables, ToolkitGl };
 constexpr const char* EngineVariables[] = {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES", "GDK_GL"};
 bool engineVariableSet[std::size(EngineVariables)] = {};
 
-bool SetForEngine(std::size_t which, const char* value) {
+bool SetForEngine(EngineVariable which, const char* value) {
     if (engineVariableSet[which]) return true;
     if (std::getenv(EngineVariables[which])) return false;
     setenv(EngineVariables[which], value, 0);
@@ -57,18 +60,18 @@ void PrepareProcess() {
     // Read by the engine's processes when they start; a value the user set
     // is kept. (Setting the view's acceleration policy instead, after the
     // view exists, stalls the first page load until the next one.)
-    const bool drawnWithoutGpu = SetForEngine(0, "1");
+    const bool drawnWithoutGpu = SetForEngine(CompositingOff, "1");
     // The engine's page process allocates with the C library's allocator,
     // in huge pages where the system offers them, instead of its own
     // allocator, which hands memory back and takes it again page by page:
     // a page of thousands of verses was laid out in two fifths less time.
     // Pages here never run script of their own, so the own allocator's
     // guard against script exploits buys nothing.
-    SetForEngine(1, "1");
-    SetForEngine(2, "glibc.malloc.hugetlb=1");
+    SetForEngine(SystemAllocator, "1");
+    SetForEngine(AllocatorTunables, "glibc.malloc.hugetlb=1");
     // Pages drawn without the GPU need no OpenGL in the toolkit either; it
     // would load the system's GL drivers while the toolkit starts.
-    if (drawnWithoutGpu) SetForEngine(3, "disable");
+    if (drawnWithoutGpu) SetForEngine(ToolkitGl, "disable");
 }
 
 bool OpenInBrowser(const std::string& url) {
@@ -122,7 +125,8 @@ unsigned long ConnectMessageHandler(void* nativeView, const char* name, MessageR
     if (!manager) return 0;
     const std::string signal = std::string("script-message-received::") + name;
     const unsigned long connection =
-        connect(manager, signal.c_str(), &OnMessage, new Receiver{receive, context}, &ForgetReceiver, 0);
+        connect(manager, signal.c_str(), &OnMessage, new Receiver<MessageReceiver>{receive, context},
+                &ForgetReceiver<MessageReceiver>, 0);
     if (connection == 0) return 0;
     if (!registerHandler(manager, name)) {
         DisconnectMessageHandler(nativeView, connection);
@@ -150,22 +154,15 @@ bool RunScriptIgnoringResult(void* nativeView, const std::string& script) {
 
 namespace {
 
-struct FindReceiverData {
-    FindReceiver receive;
-    void* context;
-};
-
 void OnFound(void* /*controller*/, unsigned count, void* data) {
-    const auto* receiver = static_cast<const FindReceiverData*>(data);
+    const auto* receiver = static_cast<const Receiver<FindReceiver>*>(data);
     receiver->receive(receiver->context, count);
 }
 
 void OnFailed(void* /*controller*/, void* data) {
-    const auto* receiver = static_cast<const FindReceiverData*>(data);
+    const auto* receiver = static_cast<const Receiver<FindReceiver>*>(data);
     receiver->receive(receiver->context, 0);
 }
-
-void ForgetFindReceiver(void* data, void* /*closure*/) { delete static_cast<FindReceiverData*>(data); }
 
 void* FindController(void* nativeView) {
     using GetController = void* (*)(void*);
@@ -188,9 +185,9 @@ FindConnection ConnectFindReports(void* nativeView, FindReceiver receive, void* 
     FindConnection connection;
     if (!controller || !connect || !receive) return connection;
     connection.found = connect(controller, "found-text", reinterpret_cast<void*>(&OnFound),
-                               new FindReceiverData{receive, context}, &ForgetFindReceiver, 0);
+                               new Receiver<FindReceiver>{receive, context}, &ForgetReceiver<FindReceiver>, 0);
     connection.failed = connect(controller, "failed-to-find-text", reinterpret_cast<void*>(&OnFailed),
-                                new FindReceiverData{receive, context}, &ForgetFindReceiver, 0);
+                                new Receiver<FindReceiver>{receive, context}, &ForgetReceiver<FindReceiver>, 0);
     return connection;
 }
 

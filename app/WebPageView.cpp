@@ -48,7 +48,7 @@ WebPageView::WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListen
 }
 
 WebPageView::~WebPageView() {
-    for (Surface& surface : surfaces_) DisconnectMessages(surface);
+    for (Surface& surface : surfaces_) DisconnectFromEngine(surface);
 }
 
 // One web view with our script, message handler and navigation guard.
@@ -79,7 +79,7 @@ wxWebView* WebPageView::MakeView(int index) {
         },
         &surface);
     web->Bind(wxEVT_DESTROY, [this, index](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == surfaces_[index].web) DisconnectMessages(surfaces_[index]);
+        if (event.GetEventObject() == surfaces_[index].web) DisconnectFromEngine(surfaces_[index]);
         event.Skip();
     });
     if (surface.messageConnection == 0) {
@@ -97,7 +97,7 @@ wxWebView* WebPageView::MakeView(int index) {
     return web;
 }
 
-void WebPageView::DisconnectMessages(Surface& surface) {
+void WebPageView::DisconnectFromEngine(Surface& surface) {
     if (surface.web) engine::DisconnectFindReports(surface.web->GetNativeBackend(), surface.findConnection);
     if (surface.messageConnection == 0) return;
     engine::DisconnectMessageHandler(surface.web->GetNativeBackend(), surface.messageConnection);

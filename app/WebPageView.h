@@ -118,7 +118,7 @@ private:
     void SwapIfLong();
     void BringCurrentToFront();
     void OnMessage(const Surface& from, const wxString& message);
-    void DisconnectMessages(Surface& surface);
+    void DisconnectFromEngine(Surface& surface);
     void OnNavigating(Surface& surface, wxWebViewEvent& event);
     ViewStyle CurrentStyle() const;
     std::string BackgroundImageUrl() const;

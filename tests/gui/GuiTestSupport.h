@@ -65,6 +65,12 @@ inline std::string TempFolder(const std::string& name) {
     return dir.string() + "/";
 }
 
+// The variables the window sets for its web engine when the user has not,
+// named here on their own so the tests check them independently of the
+// code that sets them.
+inline constexpr const char* EngineVariableNames[] = {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES",
+                                                      "GDK_GL"};
+
 // The desktop's default browser for the tests: a script that writes the
 // address it was given and its environment to a file, then renames the file
 // into place. Set up before the toolkit starts (it reads the folders once).
@@ -88,8 +94,8 @@ inline void InstallFakeBrowser() {
     std::ofstream(root / "config" / "mimeapps.list")
         << "[Default Applications]\nx-scheme-handler/http=quillmere-test-browser.desktop\n"
            "x-scheme-handler/https=quillmere-test-browser.desktop\n";
-    // The window sets these for its web engine only when the user has not.
-    for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE", "Malloc", "GLIBC_TUNABLES", "GDK_GL"}) unsetenv(name);
+    // The tests start as a user who has set none of them.
+    for (const char* name : EngineVariableNames) unsetenv(name);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
 }

@@ -261,11 +261,12 @@ TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirToolTipsAsAccessibleNames) {
     const auto accessible = RuntimeCall<GetAccessible>("gtk_widget_get_accessible");
     const auto name = RuntimeCall<GetName>("atk_object_get_name");
     if (!accessible || !name) GTEST_SKIP() << "not the GTK toolkit";
-    const auto accessibleName = [&](wxWindow* w) -> std::string {
-        void* object = accessible(w->GetHandle());
+    const auto nameOf = [&](void* widget) -> std::string {
+        void* object = widget ? accessible(widget) : nullptr;
         const char* text = object ? name(object) : nullptr;
         return text ? text : "";
     };
+    const auto accessibleName = [&](wxWindow* w) { return nameOf(w->GetHandle()); };
     for (const char* button : {"Back", "Forward", "Search", "Settings", "Help"}) {
         wxWindow* w = window->FindWindow(button);
         ASSERT_NE(w, nullptr) << button;
@@ -280,7 +281,7 @@ TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirToolTipsAsAccessibleNames) {
     ASSERT_NE(child, nullptr);
     void* entry = child(window->Field()->GetHandle());
     ASSERT_NE(entry, nullptr);
-    EXPECT_STREQ(name(accessible(entry)), fieldTip.c_str());
+    EXPECT_EQ(nameOf(entry), fieldTip);
     wxWindow* find = window->FindWindow("Find in page");
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(accessibleName(find), "Find in page");
@@ -303,9 +304,7 @@ TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "address=https://quillmere.example.org/bibles.php");
     for (const std::string& line : lines) {
-        for (const char* name : {"WEBKIT_DISABLE_COMPOSITING_MODE=", "Malloc=", "GLIBC_TUNABLES=", "GDK_GL="}) {
-            EXPECT_FALSE(line.starts_with(name)) << line;
-        }
+        for (const char* name : EngineVariableNames) EXPECT_FALSE(line.starts_with(std::string(name) + "=")) << line;
     }
     EXPECT_EQ(window->History().Count(), entries);
     EXPECT_EQ(window->View().ShownSerial(), shown);
