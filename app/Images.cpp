@@ -5,7 +5,7 @@
 #include <wx/mstream.h>
 
 #include "app/EmbeddedFiles.h"
-#include "app/WindowRules.h"
+#include "session/WindowRules.h"
 
 namespace quillmere {
 

@@ -11,8 +11,9 @@
 #include "app/AccessibleName.h"
 #include "app/Images.h"
 #include "app/SettingsDialog.h"
-#include "app/WindowRules.h"
 #include "render/Highlighting.h"
+#include "session/FieldRules.h"
+#include "session/WindowRules.h"
 #include "settings/ParallelBible.h"
 #include "settings/SettingsFile.h"
 
@@ -180,9 +181,7 @@ void QuillmereForm::OnSettings(wxCommandEvent&) {
     // The field's own query runs again with the new settings; a field that
     // holds "about:settings" itself would open the dialog again at once.
     const std::string q = FieldQuery(false);
-    std::string normal = q;
-    NormaliseQuery(normal, ShownParallelBookNames(settings_));
-    if (HasLetter(q, settings_) && normal != "about:settings") {
+    if (RunsAgainAfterSettings(q, settings_)) {
         PageView->KeepScrollOnNextPage();
         RunQuery(q);
     }

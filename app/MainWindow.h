@@ -13,8 +13,8 @@
 #include <wx/timer.h>
 
 #include "app/ClipboardText.h"
-#include "app/Dispatcher.h"
-#include "app/History.h"
+#include "session/Dispatcher.h"
+#include "session/History.h"
 #include "app/WebPageView.h"
 #include "render/Page.h"
 #include "settings/GuiSettings.h"

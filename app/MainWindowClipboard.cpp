@@ -4,7 +4,7 @@
 
 #include "app/ClipboardText.h"
 #include "app/MainWindow.h"
-#include "refs/References.h"
+#include "session/FieldRules.h"
 
 namespace quillmere {
 
@@ -49,10 +49,7 @@ void QuillmereForm::OnClipboardText(const wxString& text) {
     if (beforeOurCopy) return;
     if (text.empty() || text == LastClipboardText) return;
     LastClipboardText = text;
-    std::string q = text.utf8_string();
-    if (!HasLetter(q, settings_)) return;
-    NormaliseQuery(q, ShownParallelBookNames(settings_));
-    if (LooksLikeReference(q, ShownParallelBookNames(settings_))) OnLinkClicked(wxString::FromUTF8(q));
+    if (const auto q = AutoPasteQuery(text.utf8_string(), settings_)) OnLinkClicked(wxString::FromUTF8(*q));
 }
 
 void QuillmereForm::CopyToClipboard(const wxString& text) {

@@ -4,7 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/WebEngine.h"
-#include "app/WindowRules.h"
+#include "session/WindowRules.h"
 
 namespace quillmere {
 

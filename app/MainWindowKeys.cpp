@@ -11,7 +11,7 @@
 
 #include "app/AccessibleName.h"
 #include "app/MainWindow.h"
-#include "app/WindowRules.h"
+#include "session/WindowRules.h"
 
 namespace quillmere {
 

@@ -12,7 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/RuntimeCall.h"
 #include "app/ToolkitColour.h"
-#include "app/WindowRules.h"
+#include "session/WindowRules.h"
 #include "settings/SettingsFile.h"
 
 namespace quillmere {

@@ -9,7 +9,7 @@
 
 #include "app/Images.h"
 #include "app/MainWindow.h"
-#include "app/WindowRules.h"
+#include "session/WindowRules.h"
 
 namespace quillmere {
 

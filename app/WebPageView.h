@@ -12,7 +12,7 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
-#include "app/History.h"
+#include "session/History.h"
 #include "app/WebEngine.h"
 #include "render/Page.h"
 #include "render/ViewDocument.h"

@@ -41,3 +41,12 @@ target_compile_options(quillmere_gui PUBLIC ${wxWidgets_CXX_FLAGS})
 add_executable(quillmere Main.cpp)
 target_compile_options(quillmere PRIVATE ${QUILLMERE_WARNINGS})
 target_link_libraries(quillmere PRIVATE quillmere_gui)
+
+# The window's timing program (not a Google Benchmark: it drives the window);
+# built beside the benchmarks, build/bench/gui_timing.
+if(QUILLMERE_BUILD_BENCH)
+  add_executable(gui_timing timing/gui_timing.cpp)
+  target_compile_options(gui_timing PRIVATE ${QUILLMERE_WARNINGS})
+  target_link_libraries(gui_timing PRIVATE quillmere_gui)
+  set_target_properties(gui_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endif()

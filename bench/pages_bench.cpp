@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 #include "settings/GuiSettings.h"
 
 namespace {

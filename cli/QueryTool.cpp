@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 #include "cli/PageText.h"
 #include "render/Page.h"
 #include "settings/GuiSettings.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 #include "render/Page.h"
 
 namespace quillmere::test {

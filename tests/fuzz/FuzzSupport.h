@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 #include "render/Page.h"
 #include "tests/DispatchSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 
 #include <algorithm>
 

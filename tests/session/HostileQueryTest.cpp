@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 #include "settings/GuiSettings.h"
 #include "tests/DispatchSupport.h"
 

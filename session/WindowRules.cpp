@@ -1,4 +1,4 @@
-#include "app/WindowRules.h"
+#include "session/WindowRules.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
 #include "settings/GuiSettings.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/History.h"
-#include "app/WindowRules.h"
+#include "session/History.h"
+#include "session/WindowRules.h"
 
 namespace quillmere {
 namespace {

@@ -3,7 +3,7 @@
 # accessibility bus already running, as a desktop starts them at login.
 # Without them (a bare X server), the toolkit starts both itself while the
 # window starts, which the start-up figures would otherwise include.
-#   xvfb-run -a -s "-screen 0 1920x1080x24" bench/gui/desktop-session.sh build/bench/gui_timing
+#   xvfb-run -a -s "-screen 0 1920x1080x24" app/timing/desktop-session.sh build/bench/gui_timing
 set -e
 if [ -z "$QUILLMERE_IN_SESSION" ]; then
     QUILLMERE_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"

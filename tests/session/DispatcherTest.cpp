@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Dispatcher.h"
+#include "session/Dispatcher.h"
 #include "data/VerseStore.h"
 #include "settings/GuiSettings.h"
 #include "tests/search/ParallelLanguageBibles.h"
