@@ -11,7 +11,7 @@
 #include "app/AccessibleName.h"
 #include "app/Images.h"
 #include "app/SettingsDialog.h"
-#include "render/Highlighting.h"
+#include "render/PageWordMarking.h"
 #include "session/FieldRules.h"
 #include "session/WindowRules.h"
 #include "settings/ParallelBible.h"

@@ -1,5 +1,6 @@
 #include "cli/PageText.h"
 
+#include "data/AsciiText.h"
 #include "data/VerseStore.h"
 #include "render/Page.h"
 
@@ -19,7 +20,7 @@ std::string_view TagText(std::string_view tag) {
     std::string name;
     for (char c : tag.substr(1)) {
         if (c == ' ' || c == '>') break;
-        name += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        name += AsciiLowerChar(c);
     }
     if (name == "br" || name == "/tr" || name == "/h1" || name == "/h2" || name == "/li" || name == "ul" ||
         name == "/ul" || name == "table" || name == "/table" || name == "h1" || name == "h2") {

@@ -1,6 +1,6 @@
 #include "data/Scopes.h"
 
-#include "refs/BookNames.h"
+#include "data/AsciiText.h"
 
 namespace quillmere {
 

@@ -45,13 +45,13 @@ std::optional<int> FindWordEntry(std::string_view term) {
     return std::nullopt;
 }
 
-VerseIndex GroupAt(std::string_view list, int k) {
+VerseIndex GroupVerse(std::string_view list, int k) {
     VerseIndex v = 0;
     for (int j = 0; j < GroupWidth; ++j) v = v * 10 + (list[k * GroupWidth + j] - '0');
     return v;
 }
 
-bool Contains(std::string_view list, std::string_view group) {
+bool ListHasGroup(std::string_view list, std::string_view group) {
     for (std::size_t p = 0; p + GroupWidth <= list.size(); p += GroupWidth) {
         if (list.compare(p, GroupWidth, group) == 0) return true;
     }
@@ -67,7 +67,7 @@ void AppendFormatted(std::string& list, VerseIndex v) {
     list.append(buf, GroupWidth);
 }
 
-std::string Format(VerseIndex v) {
+std::string FormatGroup(VerseIndex v) {
     std::string s;
     AppendFormatted(s, v);
     return s;

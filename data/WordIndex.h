@@ -49,11 +49,12 @@ std::string_view EntryVerseList(int entry);
 
 // VerseList helpers: a string of 5-digit groups.
 inline int GroupCount(std::string_view list) { return static_cast<int>(list.size() / GroupWidth); }
-VerseIndex GroupAt(std::string_view list, int k);
+// The VerseIndex that the k-th group of list (from 0) writes.
+VerseIndex GroupVerse(std::string_view list, int k);
 // True when some group of list equals group (walks the list from its start).
-bool Contains(std::string_view list, std::string_view group);
+bool ListHasGroup(std::string_view list, std::string_view group);
 // The 5-character group of a VerseIndex, "00007" for 7.
-std::string Format(VerseIndex v);
+std::string FormatGroup(VerseIndex v);
 void AppendFormatted(std::string& list, VerseIndex v);
 
 template <class Visit>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/AsciiText.h"
 #include "refs/UnicodeText.h"
 
 namespace quillmere {
@@ -112,18 +113,6 @@ const BookAlias BookAliasTable[BookAliasCount] = {
     {"Rev", "Revelation"},
 };
 
-void AsciiLowerInPlace(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string s(text);
-    AsciiLowerInPlace(s);
-    return s;
-}
-
 namespace {
 
 // A typed name without one trailing '.' and without spaces.
@@ -151,9 +140,7 @@ namespace {
 bool EqualsLowered(std::string_view key, std::string_view name) {
     if (key.size() != name.size()) return false;
     for (std::size_t i = 0; i < key.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-        if (c != key[i]) return false;
+        if (AsciiLowerChar(name[i]) != key[i]) return false;
     }
     return true;
 }

@@ -18,10 +18,6 @@ struct BookAlias {
 inline constexpr int BookAliasCount = 170;
 extern const BookAlias BookAliasTable[BookAliasCount];
 
-// Lower-cases the bytes 'A'..'Z' only; every other byte stays as it is.
-std::string AsciiLower(std::string_view text);
-void AsciiLowerInPlace(std::string& text);
-
 // The compared form of a typed name: one trailing '.' dropped, all spaces
 // dropped, AsciiLower.
 std::string BookLookupKey(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/AsciiText.h"
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
 #include "refs/UnicodeText.h"
@@ -12,13 +13,6 @@ namespace quillmere {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool HasAsciiLetter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsAsciiLetter);
-}
 
 bool IsAsciiLetterOrBeyond(char c) { return IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80; }
 
@@ -114,7 +108,7 @@ void SpaceBeforeDigits(std::string& text, bool lettersBeyondAscii) {
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && IsDigit(text[i]) &&
+        if (i > 0 && IsAsciiDigit(text[i]) &&
             (IsAsciiLetter(text[i - 1]) || text[i - 1] == '.' ||
              (lettersBeyondAscii && EndsWithLetterBeyondAscii(text, i)))) {
             out += ' ';
@@ -130,12 +124,12 @@ bool IsReferenceQuery(std::string_view text, std::span<const std::string> parall
 }
 
 bool KeptInReference(char c) {
-    return IsAsciiLetter(c) || IsDigit(c) || c == ',' || c == '-' || c == '.' || c == ':' ||
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == ',' || c == '-' || c == '.' || c == ':' ||
            c == ';' || c == ' ' || c == '"';
 }
 
 bool KeptInKeywords(char c) {
-    return IsAsciiLetter(c) || IsDigit(c) || c == ' ' || c == ':' || c == '-' || c == '"';
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == ' ' || c == ':' || c == '-' || c == '"';
 }
 
 // The bytes of 0x80 and above left by then are letters (lettersBeyondAscii).
@@ -247,7 +241,7 @@ std::int64_t LeadingNumber(std::string_view digits) {
     constexpr std::int64_t cap = 1'000'000'000'000;
     std::int64_t n = 0;
     for (char c : digits) {
-        if (!IsDigit(c)) break;
+        if (!IsAsciiDigit(c)) break;
         if (n < cap) n = n * 10 + (c - '0');
     }
     return n;
@@ -260,19 +254,6 @@ std::string_view Between(std::string_view text, std::size_t from, std::size_t to
 
 std::string_view After(std::string_view text, std::size_t pos) {
     return pos == npos ? std::string_view{} : text.substr(pos + 1);
-}
-
-void BuildRangeHeading(ReferenceRange& r) {
-    const std::string_view tail = std::string_view(r.sourceText).substr(r.sourceText.rfind(' '));
-    std::string chapterLink = r.chapterStart;
-    if (!r.chapterEnd.empty() && r.chapterEnd != r.chapterStart) {
-        chapterLink += '-';
-        chapterLink += r.chapterEnd;
-    }
-    r.heading = "<a href=\"" + r.book + ' ' + chapterLink + "\">" + r.book +
-                "</a> <a href=\"related:" + r.displayRef + "\">";
-    r.heading += tail;
-    r.heading += "</a>";
 }
 
 // True when the successor string no longer belongs to the range: another
@@ -290,13 +271,13 @@ int WrittenNumber(std::string_view digits) {
     if (digits.empty() || digits.size() > 3 || digits.front() == '0') return -1;
     int n = 0;
     for (char c : digits) {
-        if (!IsDigit(c)) return -1;
+        if (!IsAsciiDigit(c)) return -1;
         n = n * 10 + (c - '0');
     }
     return n;
 }
 
-// ---- Verse headings -------------------------------------------------------
+// ---- Verse parts ----------------------------------------------------------
 
 std::string_view LinkBookName(std::string_view book, std::span<const std::string> parallelBookNames) {
     const std::size_t count = std::min<std::size_t>(parallelBookNames.size(), BookCount);
@@ -304,11 +285,6 @@ std::string_view LinkBookName(std::string_view book, std::span<const std::string
         if (parallelBookNames[i] == book) return BookNameTable[i];
     }
     return book;
-}
-
-void BuildVerseHeading(VerseParts& p) {
-    p.heading.clear();
-    AppendVerseHeadingLinks(p.heading, p.book, p.linkBook, p.chapter, p.verse);
 }
 
 }  // namespace
@@ -334,7 +310,7 @@ void NormaliseQuery(std::string& query, std::span<const std::string> parallelBoo
 }
 
 bool LooksLikeReference(std::string_view text, std::span<const std::string> parallelBookNames) {
-    if (text.empty() || !IsDigit(text.back())) return false;
+    if (text.empty() || !IsAsciiDigit(text.back())) return false;
     std::size_t p = text.find(';');
     if (p == npos) p = text.find(',');
     if (p == npos) p = text.size();
@@ -349,27 +325,6 @@ std::string ExpandReferenceList(std::string_view text, bool lettersBeyondAscii) 
     FrameWithSemicolons(list);
     JoinLetterlessItems(list, lettersBeyondAscii);
     return ExpandItems(list);
-}
-
-void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::string_view linkBook,
-                             std::string_view chapter, std::string_view verse) {
-    out += "<a href=\"";
-    out += linkBook;
-    out += ' ';
-    out += chapter;
-    out += "\">";
-    out += book;
-    out += "</a> <a href=\"related:";
-    out += linkBook;
-    out += ' ';
-    out += chapter;
-    out += ':';
-    out += verse;
-    out += "\">";
-    out += chapter;
-    out += ':';
-    out += verse;
-    out += "</a>";
 }
 
 bool ReferenceRange::Parse(std::string_view typed, std::span<const std::string> parallelBookNames) {
@@ -408,7 +363,6 @@ bool ReferenceRange::Parse(std::string_view typed, std::span<const std::string> 
         verseEnd = After(item, j);
     }
     startPrefix = book + ' ' + chapterStart + ':' + verseStart + ' ';
-    BuildRangeHeading(*this);
     return true;
 }
 
@@ -467,11 +421,9 @@ void SplitVerse(std::string_view verse, VerseParts& parts,
     parts.full = verse;
     if (verse.find(':') == npos) {  // no address to link to
         parts.linkBook.clear();
-        parts.heading.clear();
         return;
     }
     parts.linkBook = parallelBookNames.empty() ? a.book : LinkBookName(a.book, parallelBookNames);
-    BuildVerseHeading(parts);
 }
 
 }  // namespace quillmere

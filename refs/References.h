@@ -50,7 +50,6 @@ struct ReferenceRange {
     std::string verseEnd;      // empty: to the end of chapterEnd
     std::string sourceText;    // the item as received
     std::string displayRef;    // "John 3:15-17"
-    std::string heading;       // the two heading links of the reference
     std::string startPrefix;   // "John 3:15 "
     int position = NotStarted;
     bool found = false;
@@ -75,25 +74,20 @@ struct ReferenceRange {
 // the range's book with Match finds the same verse.
 VerseIndex FindStartVerse(const ReferenceRange& range);
 
-// A verse string taken apart, with its two heading links.
+// A verse string taken apart.
 struct VerseParts {
     std::string book;     // as written in the string
     std::string chapter;
     std::string verse;
     std::string text;
     std::string full;
-    std::string heading;
     std::string linkBook;  // canonical name used in links
 };
 
-// The two heading links of a verse:
-// <a href="{linkBook} {chapter}">{book}</a> <a href="related:{linkBook} {chapter}:{verse}">{chapter}:{verse}</a>
-void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::string_view linkBook,
-                             std::string_view chapter, std::string_view verse);
-
 // Splits "Book c:v text". When parallelBookNames is not empty (a parallel
 // Bible is shown), a book equal to one of those names links under the
-// canonical name at the same position.
+// canonical name at the same position. A string without ':' has no address
+// to link to: its linkBook is empty.
 void SplitVerse(std::string_view verse, VerseParts& parts,
                 std::span<const std::string> parallelBookNames = {});
 

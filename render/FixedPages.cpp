@@ -123,7 +123,7 @@ void AppendGeneralUsage(Page& page) {
 }  // namespace
 
 std::string UpdateCheckAddress() {
-    return OnWebSite("/update.php?update=") + std::string(Version);
+    return OnWebSite("/update.php?update=") + std::string(DataReleaseDate);
 }
 
 std::string OtherBiblesAddress() {
@@ -150,7 +150,7 @@ void WelcomePage(Page& page) {
 
     page.AppendCell(HeadingFragment(settings, "h1", "Welcome to Quillmere"));
     page.RowBreak();
-    page.AppendCell("Version: " + std::string(Version) + "  " +
+    page.AppendCell("Version: " + std::string(DataReleaseDate) + "  " +
                     Link(UpdateCheckAddress(), "<b>Check for updates</b>"));
     page.RowBreak();
     page.AppendCell("Bible: \t\t\t King James Bible (Pure Cambridge Edition) - " +

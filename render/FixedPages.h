@@ -8,9 +8,10 @@
 
 namespace quillmere {
 
-// The release of the program, shown on the welcome page and passed to the
-// update check.
-inline constexpr std::string_view Version = "20150430";
+// The date of the release of the built-in data and pages, as "YYYYMMDD":
+// shown after "Version:" on the welcome page and passed to the update check.
+// Not the program's version (QuillmereVersion, from the build).
+inline constexpr std::string_view DataReleaseDate = "20150430";
 
 // The program's web site; every address of the fixed pages lies there.
 inline constexpr std::string_view WebSite = "https://quillmere.example.org";

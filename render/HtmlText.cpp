@@ -21,4 +21,11 @@ std::string EscapeHtmlText(std::string_view text) {
     return out;
 }
 
+bool OutsideTag(const std::string& page, std::size_t p) {
+    const std::size_t lt = page.rfind('<', p);
+    if (lt == std::string::npos) return true;
+    const std::size_t gt = page.rfind('>', p);
+    return lt < (gt == std::string::npos ? 0 : gt);
+}
+
 }  // namespace quillmere

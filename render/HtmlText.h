@@ -14,4 +14,8 @@ std::string EscapeHtmlText(std::string_view text);
 // True when EscapeHtmlText would change the text.
 bool NeedsHtmlEscaping(std::string_view text);
 
+// An occurrence at p lies outside every tag when no '<' stands at or
+// before it, or the last '<' comes before the last '>'.
+bool OutsideTag(const std::string& page, std::size_t p);
+
 }  // namespace quillmere

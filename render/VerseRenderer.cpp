@@ -6,6 +6,7 @@
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
 #include "render/BooksPage.h"
+#include "render/HeadingLinks.h"
 #include "render/Highlighting.h"
 #include "render/HtmlText.h"
 
@@ -74,10 +75,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
 // again from escaped parts when one of them holds a character that would
 // end the attribute or open a tag.
 void AppendHeading(std::string& out, const VerseParts& parts) {
-    if (parts.heading.empty()) return;
+    if (parts.full.find(':') == npos) return;  // no address to link to
     if (!HasHtmlSpecial(parts.book) && !HasHtmlSpecial(parts.linkBook) && !HasHtmlSpecial(parts.chapter) &&
         !HasHtmlSpecial(parts.verse)) {
-        out += parts.heading;
+        AppendVerseHeadingLinks(out, parts.book, parts.linkBook, parts.chapter, parts.verse);
         return;
     }
     AppendVerseHeadingLinks(out, EscapeHtmlText(parts.book), EscapeHtmlText(parts.linkBook),
@@ -232,11 +233,12 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
     const VerseIndex start = FindStartVerse(range);
     if (start < 0) return false;
     const VerseIndex end = BookVerseRange(range.book).end;
+    const std::string heading = RangeHeadingLinks(range);
     for (VerseIndex i = start; i < end && !page.Full(); ++i) {
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
         SplitVerse(VerseAt(i), parts, ShownParallelBookNames(settings));
-        AppendVerseCell(page, parts, settings.formattype, range.position, range.heading, query);
+        AppendVerseCell(page, parts, settings.formattype, range.position, heading, query);
         page.NoteVerse(i);
         if (settings.ParallelMode) {
             SplitVerse(ParallelVerseAt(settings, i), parts, ShownParallelBookNames(settings));

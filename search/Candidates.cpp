@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/WordIndex.h"
-#include "search/KeywordSearch.h"
+#include "search/WordForms.h"
 
 namespace quillmere {
 
@@ -39,7 +39,7 @@ std::string MergeIntersection(std::string_view a, std::string_view b) {
 std::string WalkIntersection(std::string_view walked, std::string_view other) {
     std::string out;
     for (int k = 0; k < GroupCount(walked); ++k) {
-        if (Contains(other, Group(walked, k))) out += Group(walked, k);
+        if (ListHasGroup(other, Group(walked, k))) out += Group(walked, k);
     }
     return out;
 }
@@ -57,7 +57,7 @@ void SortUnique(std::vector<VerseIndex>& verses) {
 }
 
 void AppendVerses(std::vector<VerseIndex>& verses, std::string_view list) {
-    for (int k = 0; k < GroupCount(list); ++k) verses.push_back(GroupAt(list, k));
+    for (int k = 0; k < GroupCount(list); ++k) verses.push_back(GroupVerse(list, k));
 }
 
 // candidateCount and candidatesValid follow the list.

@@ -1,10 +1,17 @@
-// Verse-list arithmetic of the candidate step.
+// The candidate step of the keyword search: the verses of a term from the
+// word index, and the verse-list arithmetic that narrows them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "search/SearchQuery.h"
+
 namespace quillmere {
+
+// Narrows the candidates by one term (a word, or the first word of a
+// phrase); extensive collects every form of the word.
+void CollectCandidates(SearchQuery& query, std::string_view term, bool extensive);
 
 // The groups of the shorter list (of list when both are equally long), in
 // its order, that the other list contains. Lists that are both strictly

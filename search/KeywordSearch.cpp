@@ -82,7 +82,7 @@ void SearchBuiltInText(const SearchQuery& query, VerseRange range, VerseMatcher&
         const std::string candidates = query.candidates;
         const int count = std::min(query.candidateCount, GroupCount(candidates));
         for (int k = 0; k < count; ++k) {
-            const VerseIndex v = GroupAt(candidates, k);
+            const VerseIndex v = GroupVerse(candidates, k);
             if (v >= 0 && v < VerseCount) check(v);
         }
     } else {

@@ -1,9 +1,10 @@
 #include "search/SearchQuery.h"
 
+#include "data/AsciiText.h"
 #include "data/Scopes.h"
 #include "refs/BookNames.h"
 #include "refs/UnicodeText.h"
-#include "search/KeywordSearch.h"
+#include "search/Candidates.h"
 #include "settings/GuiSettings.h"
 
 namespace quillmere {
@@ -11,8 +12,6 @@ namespace quillmere {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 // One token cut from the query: its text, where the next token starts,
 // and whether the query ends with it.
@@ -115,7 +114,7 @@ std::string SearchForm(std::string_view token, bool lettersBeyondAscii) {
     std::string letters(token);
     KeepLettersBeyondAscii(letters);
     for (char& c : letters) {
-        if (!IsLowerLetter(c) && static_cast<unsigned char>(c) < 0x80) c = ' ';
+        if (!IsAsciiLowerLetter(c) && static_cast<unsigned char>(c) < 0x80) c = ' ';
     }
     return NormaliseSearchText(letters, true, false, true);
 }
@@ -169,7 +168,7 @@ std::string NormaliseSearchText(std::string_view text, bool collapse, bool pad, 
     if (pad) out += ' ';
     bool previousSpace = false;
     for (const char c : text) {
-        const bool letter = IsLowerLetter(c) || (keepBeyondAscii && static_cast<unsigned char>(c) >= 0x80);
+        const bool letter = IsAsciiLowerLetter(c) || (keepBeyondAscii && static_cast<unsigned char>(c) >= 0x80);
         if (!letter && collapse && previousSpace) continue;
         out += letter ? c : ' ';
         previousSpace = !letter;

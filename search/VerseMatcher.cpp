@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/AsciiText.h"
 #include "data/Scopes.h"
 #include "data/VerseStore.h"
 #include "data/WordIndex.h"
 #include "refs/UnicodeText.h"
-#include "search/KeywordSearch.h"
+#include "search/WordForms.h"
 
 namespace quillmere {
 
 namespace {
 
-bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
-
 // Terms and exclusions hold letters a-z, the folded letters beyond ASCII of
 // a query made while a parallel Bible is shown, and spaces.
-bool IsLetterByte(char c) { return IsLowerLetter(c) || static_cast<unsigned char>(c) >= 0x80; }
+bool IsLetterByte(char c) { return IsAsciiLowerLetter(c) || static_cast<unsigned char>(c) >= 0x80; }
 
 constexpr std::size_t MaxEndingLength = 4;  // "ness"
 
@@ -204,21 +203,6 @@ bool VerseMatcher::Matches(std::string_view text, std::string_view verse) {
         if (!n.mapped && LettersOccur(n) && Holds(collapsed_, n)) return false;
     }
     return true;
-}
-
-bool VerseMatches(const SearchQuery& query, std::string_view text, std::string_view verse, bool extensive) {
-    return VerseMatcher(query, extensive).Matches(text, verse);
-}
-
-bool InScope(const SearchQuery& query, std::string_view verse) {
-    const std::string framed = "," + std::string(SplitVerseString(verse).book) + ",";
-    return ScopeBookList(query.scope).find(framed) != std::string_view::npos;
-}
-
-bool InBook(const SearchQuery& query, std::string_view verse) { return SplitVerseString(verse).book == query.book; }
-
-bool InChapter(const SearchQuery& query, std::string_view verse) {
-    return SplitVerseString(verse).chapter == query.chapter;
 }
 
 }  // namespace quillmere

@@ -9,9 +9,9 @@
 
 namespace quillmere {
 
-// Gives the same answer as VerseMatches for every verse, but prepares the
-// terms once and reuses its buffers, so that checking a verse allocates
-// nothing. It keeps its own copy of the query.
+// Checks verses against one query. It prepares the terms once and reuses
+// its buffers, so that checking a verse allocates nothing, and keeps its own
+// copy of the query.
 //
 // A verse is compared in its normal form t: letters lower-cased, every other
 // character a space, runs of spaces collapsed, one space padded at each end.

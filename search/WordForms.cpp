@@ -1,4 +1,4 @@
-#include "search/KeywordSearch.h"
+#include "search/WordForms.h"
 
 namespace quillmere {
 

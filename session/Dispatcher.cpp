@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "data/AsciiText.h"
 #include "data/VerseStore.h"
-#include "refs/BookNames.h"
 #include "refs/UnicodeText.h"
 #include "render/BooksPage.h"
 #include "render/CrossReferencePage.h"
 #include "render/FixedPages.h"
+#include "render/HeadingLinks.h"
 #include "render/VerseRenderer.h"
 #include "search/KeywordSearch.h"
 
@@ -34,14 +35,14 @@ bool IsStopWord(std::string_view q) {
 // lets the window repaint once; the title stays in the page being built.
 void ShowWaitingPage(QueryContext& c) {
     Page& page = c.page;
-    std::string saved = PageBufferSwap(page, "");
+    std::string saved = CopyPageHtml(page);
     page.AppendCell(HeadingFragment(page.settings(), "h1", "More than 1000 results. Please wait..."));
     page.RowBreak();
     page.ShowPage();
     c.waiting = true;
     c.host.YieldToEvents();
     c.waiting = false;
-    PageBufferSwap(page, std::move(saved));
+    ReplacePageHtml(page, std::move(saved));
 }
 
 void AppendHit(QueryContext& c, VerseIndex v) {
@@ -49,13 +50,13 @@ void AppendHit(QueryContext& c, VerseIndex v) {
     if (page.Full()) return;
     const GuiSettings& s = page.settings();
     SplitVerse(VerseTable[v], c.parts, ShownParallelBookNames(s));
-    AppendVerseCell(page, c.parts, s.formattype, SingleVerse, c.parts.heading, c.query);
+    AppendVerseCell(page, c.parts, s.formattype, SingleVerse, VerseHeadingLinks(c.parts), c.query);
     page.NoteVerse(v);
     if (s.ParallelMode) {
         const std::string_view parallel =
             v < static_cast<VerseIndex>(s.ParallelVerses.size()) ? std::string_view(s.ParallelVerses[v]) : std::string_view();
         SplitVerse(parallel, c.parts, ShownParallelBookNames(s));
-        AppendParallelVerseCell(page, c.parts, s.formattype, SingleVerse, c.parts.heading, c.query);
+        AppendParallelVerseCell(page, c.parts, s.formattype, SingleVerse, VerseHeadingLinks(c.parts), c.query);
     }
     page.RowBreak();
     c.query.anyVerseMatched = true;
@@ -92,22 +93,15 @@ bool NeedsWaitingPage(int candidateCount) {
     return candidateCount > WaitingPageThreshold;
 }
 
-bool HasLetter(std::string_view text) {
-    for (char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    }
-    return false;
-}
+bool HasLetter(std::string_view text) { return HasAsciiLetter(text); }
 
 bool HasLetter(std::string_view text, const GuiSettings& settings) {
     return HasLetter(text) || (settings.ParallelMode && HasLetterBeyondAscii(text));
 }
 
-std::string PageBufferSwap(Page& page, std::string text) {
-    if (text.empty()) return page.PageHtml;
-    page.PageHtml = std::move(text);
-    return {};
-}
+std::string CopyPageHtml(const Page& page) { return page.PageHtml; }
+
+void ReplacePageHtml(Page& page, std::string html) { page.PageHtml = std::move(html); }
 
 void DispatchQuery(std::string q, QueryContext& c) {
     // A query that arrives while the waiting page lets events through (a

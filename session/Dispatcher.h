@@ -50,7 +50,9 @@ bool HasLetter(std::string_view text);
 // (valid UTF-8): the guard of typed queries.
 bool HasLetter(std::string_view text, const GuiSettings& settings);
 
-// With "", a copy of PageHtml; otherwise text becomes PageHtml and "" is returned.
-std::string PageBufferSwap(Page& page, std::string text);
+// A copy of the page being built (PageHtml), to be put back later.
+std::string CopyPageHtml(const Page& page);
+// Puts html in place of the page being built.
+void ReplacePageHtml(Page& page, std::string html);
 
 }  // namespace quillmere

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "data/AsciiText.h"
+
 namespace quillmere {
 
 namespace {
@@ -88,12 +90,10 @@ std::optional<std::uint8_t> RgbComponent(std::string_view text, std::size_t& pos
     return static_cast<std::uint8_t>(value);
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[i]) != prefix[i]) return false;
+        if (AsciiLowerChar(text[i]) != prefix[i]) return false;
     }
     return true;
 }
@@ -120,7 +120,7 @@ std::optional<Colour> FromRgb(std::string_view text) {
 std::optional<Colour> FromName(std::string_view text) {
     std::string key;
     for (char c : text) {
-        if (c != ' ') key += LowerAscii(c);
+        if (c != ' ') key += AsciiLowerChar(c);
     }
     for (const auto& named : NamedColours) {
         if (named.name == key) return named.colour;

@@ -23,7 +23,7 @@ TEST(WordIndex, CountAndOrder) {
         ASSERT_EQ((e.size() - WordFieldWidth) % GroupWidth, 0u);
         ASSERT_GT(e.size(), static_cast<std::size_t>(WordFieldWidth));
         const std::string_view list = EntryVerseList(i);
-        for (int k = 1; k < GroupCount(list); ++k) ASSERT_LT(GroupAt(list, k - 1), GroupAt(list, k)) << EntryWord(i);
+        for (int k = 1; k < GroupCount(list); ++k) ASSERT_LT(GroupVerse(list, k - 1), GroupVerse(list, k)) << EntryWord(i);
         longestWord = std::max(longestWord, EntryWord(i).size());
         ASSERT_NE(EntryWord(i)[0], 'x');
     }
@@ -35,7 +35,7 @@ TEST(WordIndex, KnownEntries) {
     ASSERT_TRUE(abaddon);
     EXPECT_EQ(WordIndex[*abaddon], "abaddon             30851");
     EXPECT_EQ(GroupCount(EntryVerseList(*abaddon)), 1);
-    EXPECT_EQ(GroupAt(EntryVerseList(*abaddon), 0), 30851);
+    EXPECT_EQ(GroupVerse(EntryVerseList(*abaddon), 0), 30851);
 
     const auto aaronites = FindWordEntry("aaronites");
     ASSERT_TRUE(aaronites);
@@ -151,15 +151,15 @@ TEST(WordIndex, PrefixScan) {
 }
 
 TEST(WordIndex, VerseListHelpers) {
-    EXPECT_EQ(Format(7), "00007");
-    EXPECT_EQ(Format(31101), "31101");
-    EXPECT_EQ(Format(0), "00000");
+    EXPECT_EQ(FormatGroup(7), "00007");
+    EXPECT_EQ(FormatGroup(31101), "31101");
+    EXPECT_EQ(FormatGroup(0), "00000");
     const std::string list = "000070001231101";
     EXPECT_EQ(GroupCount(list), 3);
-    EXPECT_EQ(GroupAt(list, 2), 31101);
-    EXPECT_TRUE(Contains(list, "00012"));
-    EXPECT_FALSE(Contains(list, "00070"));  // spans two groups, not a group
-    EXPECT_FALSE(Contains("", "00007"));
+    EXPECT_EQ(GroupVerse(list, 2), 31101);
+    EXPECT_TRUE(ListHasGroup(list, "00012"));
+    EXPECT_FALSE(ListHasGroup(list, "00070"));  // spans two groups, not a group
+    EXPECT_FALSE(ListHasGroup("", "00007"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The search field's word marked in the page shown last: the word before
 // the first byte 0, the page after it.
 #include "FuzzSupport.h"
-#include "render/Highlighting.h"
+#include "render/PageWordMarking.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillmere;

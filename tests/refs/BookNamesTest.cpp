@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/VerseStore.h"
+#include "data/AsciiText.h"
 #include "refs/BookNames.h"
 
 namespace quillmere {
@@ -35,14 +36,6 @@ TEST(BookAliasTable, EveryNameWithSpacesHasItsSpacelessAlias) {
         }
         EXPECT_TRUE(found) << name;
     }
-}
-
-TEST(AsciiLower, ChangesOnlyCapitalLetters) {
-    const std::string mixed = "AZaz@[`{09 \x80\xC9\xFF.";
-    EXPECT_EQ(AsciiLower(mixed), "azaz@[`{09 \x80\xC9\xFF.");
-    std::string inPlace = "Song Of SOLOMON";
-    AsciiLowerInPlace(inPlace);
-    EXPECT_EQ(inPlace, "song of solomon");
 }
 
 struct KeyCase {

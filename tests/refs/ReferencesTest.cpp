@@ -192,34 +192,22 @@ struct ParseCase {
     const char* verseEnd;
     const char* displayRef;
     const char* startPrefix;
-    const char* heading;
     int position;
 };
 
 TEST(ReferenceRangeParse, FillsEveryField) {
     const ParseCase cases[] = {
-        {"Jn 3:15-17", "John", "3", "15", "3", "17", "John 3:15-17", "John 3:15 ",
-         "<a href=\"John 3\">John</a> <a href=\"related:John 3:15-17\"> 3:15-17</a>", NotStarted},
-        {"Luke 6-7", "Luke", "6", "1", "7", "", "Luke 6-7", "Luke 6:1 ",
-         "<a href=\"Luke 6-7\">Luke</a> <a href=\"related:Luke 6-7\"> 6-7</a>", NotStarted},
-        {"Genesis 1", "Genesis", "1", "1", "1", "", "Genesis 1", "Genesis 1:1 ",
-         "<a href=\"Genesis 1\">Genesis</a> <a href=\"related:Genesis 1\"> 1</a>", NotStarted},
-        {"jn 3:16", "John", "3", "16", "3", "16", "John 3:16", "John 3:16 ",
-         "<a href=\"John 3\">John</a> <a href=\"related:John 3:16\"> 3:16</a>", SingleVerse},
-        {"1 john 5:7", "1 John", "5", "7", "5", "7", "1 John 5:7", "1 John 5:7 ",
-         "<a href=\"1 John 5\">1 John</a> <a href=\"related:1 John 5:7\"> 5:7</a>", SingleVerse},
+        {"Jn 3:15-17", "John", "3", "15", "3", "17", "John 3:15-17", "John 3:15 ", NotStarted},
+        {"Luke 6-7", "Luke", "6", "1", "7", "", "Luke 6-7", "Luke 6:1 ", NotStarted},
+        {"Genesis 1", "Genesis", "1", "1", "1", "", "Genesis 1", "Genesis 1:1 ", NotStarted},
+        {"jn 3:16", "John", "3", "16", "3", "16", "John 3:16", "John 3:16 ", SingleVerse},
+        {"1 john 5:7", "1 John", "5", "7", "5", "7", "1 John 5:7", "1 John 5:7 ", SingleVerse},
         {"song of solomon 2:1", "Song of Solomon", "2", "1", "2", "1", "Song of Solomon 2:1",
-         "Song of Solomon 2:1 ",
-         "<a href=\"Song of Solomon 2\">Song of Solomon</a> "
-         "<a href=\"related:Song of Solomon 2:1\"> 2:1</a>",
-         SingleVerse},
-        {"Luke 6-6", "Luke", "6", "1", "6", "", "Luke 6-6", "Luke 6:1 ",
-         "<a href=\"Luke 6\">Luke</a> <a href=\"related:Luke 6-6\"> 6-6</a>", NotStarted},
+         "Song of Solomon 2:1 ", SingleVerse},
+        {"Luke 6-6", "Luke", "6", "1", "6", "", "Luke 6-6", "Luke 6:1 ", NotStarted},
         // No form crosses chapters: the end reads as verse 4 of chapter 3.
-        {"John 3:16-4:2", "John", "3", "16", "3", "4:2", "John 3:16-4:2", "John 3:16 ",
-         "<a href=\"John 3\">John</a> <a href=\"related:John 3:16-4:2\"> 3:16-4:2</a>", NotStarted},
-        {"xyz 3:16", "xyz", "3", "16", "3", "16", "xyz 3:16", "xyz 3:16 ",
-         "<a href=\"xyz 3\">xyz</a> <a href=\"related:xyz 3:16\"> 3:16</a>", SingleVerse},
+        {"John 3:16-4:2", "John", "3", "16", "3", "4:2", "John 3:16-4:2", "John 3:16 ", NotStarted},
+        {"xyz 3:16", "xyz", "3", "16", "3", "16", "xyz 3:16", "xyz 3:16 ", SingleVerse},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -235,7 +223,6 @@ TEST(ReferenceRangeParse, FillsEveryField) {
         EXPECT_EQ(r.sourceText, c.item);
         EXPECT_EQ(r.displayRef, c.displayRef);
         EXPECT_EQ(r.startPrefix, c.startPrefix);
-        EXPECT_EQ(r.heading, c.heading);
         EXPECT_EQ(r.position, c.position);
         EXPECT_FALSE(r.found);
     }
@@ -512,23 +499,19 @@ TEST(ReferenceRangeMatch, StrangeItemsNeverCrash) {
 
 // ---- SplitVerse -----------------------------------------------------------
 
-TEST(SplitVerse, TakesAVerseApartAndLinksIt) {
+TEST(SplitVerse, TakesAVerseApart) {
     const struct {
         std::string verse;
         const char* book;
         const char* chapter;
         const char* number;
-        const char* heading;
     } cases[] = {
-        {std::string(VerseTable[John3_16]), "John", "3", "16",
-         "<a href=\"John 3\">John</a> <a href=\"related:John 3:16\">3:16</a>"},
+        {std::string(VerseTable[John3_16]), "John", "3", "16"},
         {"Song of Solomon 2:1 I [am] the rose of Sharon, [and] the lily of the valleys.",
-         "Song of Solomon", "2", "1",
-         "<a href=\"Song of Solomon 2\">Song of Solomon</a> "
-         "<a href=\"related:Song of Solomon 2:1\">2:1</a>"},
+         "Song of Solomon", "2", "1"},
         {"1 John 5:7 For there are three that bear record in heaven, the Father, the Word, and "
          "the Holy Ghost: and these three are one.",
-         "1 John", "5", "7", "<a href=\"1 John 5\">1 John</a> <a href=\"related:1 John 5:7\">5:7</a>"},
+         "1 John", "5", "7"},
     };
     for (const auto& c : cases) {
         VerseParts parts;
@@ -539,7 +522,6 @@ TEST(SplitVerse, TakesAVerseApartAndLinksIt) {
         EXPECT_EQ(parts.text, VerseTextOf(c.verse));
         EXPECT_EQ(parts.full, c.verse);
         EXPECT_EQ(parts.linkBook, c.book);
-        EXPECT_EQ(parts.heading, c.heading);
     }
     VerseParts john;
     SplitVerse(VerseTable[John3_16], john);
@@ -551,7 +533,7 @@ TEST(SplitVerse, EmptyStringGivesEmptyParts) {
     SplitVerse(VerseTable[John3_16], parts);
     SplitVerse("", parts);
     for (const std::string* field :
-         {&parts.book, &parts.chapter, &parts.verse, &parts.text, &parts.full, &parts.heading, &parts.linkBook}) {
+         {&parts.book, &parts.chapter, &parts.verse, &parts.text, &parts.full, &parts.linkBook}) {
         EXPECT_TRUE(field->empty());
     }
 }
@@ -563,9 +545,7 @@ TEST(SplitVerse, EveryVerseOfTheTableReassembles) {
         const std::string rebuilt = parts.book + ' ' + parts.chapter + ':' + parts.verse + ' ' + parts.text;
         ASSERT_EQ(rebuilt, VerseTable[i]);
         ASSERT_GT(BookNumber(parts.book), 0) << VerseTable[i];
-        ASSERT_EQ(parts.heading, "<a href=\"" + parts.book + ' ' + parts.chapter + "\">" + parts.book +
-                                     "</a> <a href=\"related:" + parts.book + ' ' + parts.chapter + ':' +
-                                     parts.verse + "\">" + parts.chapter + ':' + parts.verse + "</a>");
+        ASSERT_EQ(parts.linkBook, parts.book);
     }
 }
 
@@ -602,12 +582,9 @@ TEST(SplitVerse, ParallelBookNamesLinkUnderCanonicalNames) {
     }
 
     VerseParts parts;
-    SplitVerse("Johannes 3:16 Denn also hat Gott die Welt geliebt", parts, names);
-    EXPECT_EQ(parts.heading, "<a href=\"John 3\">Johannes</a> <a href=\"related:John 3:16\">3:16</a>");
     // Without a parallel Bible shown, the name is taken as written.
     SplitVerse("Johannes 3:16 Denn also hat Gott die Welt geliebt", parts);
     EXPECT_EQ(parts.linkBook, "Johannes");
-    EXPECT_EQ(parts.heading, "<a href=\"Johannes 3\">Johannes</a> <a href=\"related:Johannes 3:16\">3:16</a>");
     // A short list maps what it holds.
     const std::vector<std::string> few{"Erstes", "Zweites"};
     SplitVerse("Zweites 2:1 Text", parts, few);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/VerseStore.h"
-#include "refs/BookNames.h"
+#include "data/AsciiText.h"
 #include "refs/UnicodeText.h"
 #include "search/SearchQuery.h"
 

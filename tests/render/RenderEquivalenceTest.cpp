@@ -9,6 +9,7 @@
 
 #include "RenderFixture.h"
 #include "data/VerseStore.h"
+#include "render/HeadingLinks.h"
 #include "render/Highlighting.h"
 #include "render/HtmlText.h"
 
@@ -154,10 +155,11 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string Heading(const VerseParts& parts) {
-    if (parts.heading.empty()) return parts.heading;
+    const std::string heading = VerseHeadingLinks(parts);
+    if (heading.empty()) return heading;
     if (!NeedsHtmlEscaping(parts.book) && !NeedsHtmlEscaping(parts.linkBook) &&
         !NeedsHtmlEscaping(parts.chapter) && !NeedsHtmlEscaping(parts.verse))
-        return parts.heading;
+        return heading;
     const std::string book = EscapeHtmlText(parts.book);
     const std::string link = EscapeHtmlText(parts.linkBook);
     const std::string chapter = EscapeHtmlText(parts.chapter);

@@ -10,6 +10,7 @@
 #include "refs/BookNames.h"
 #include "search/Candidates.h"
 #include "search/KeywordSearch.h"
+#include "tests/search/VerseChecks.h"
 #include "search/SearchQuery.h"
 #include "tests/search/SearchTestSupport.h"
 
@@ -111,7 +112,7 @@ TEST(KeywordSearch, CandidateStep) {
         EXPECT_EQ(query.candidateCount, r.count);
         EXPECT_EQ(query.candidates.size(), static_cast<std::size_t>(r.count) * GroupWidth);
         for (int k = 1; k < query.candidateCount; ++k) {
-            ASSERT_LT(GroupAt(query.candidates, k - 1), GroupAt(query.candidates, k));
+            ASSERT_LT(GroupVerse(query.candidates, k - 1), GroupVerse(query.candidates, k));
         }
     }
 }
@@ -120,7 +121,7 @@ TEST(KeywordSearch, CandidateStep) {
 std::string CommonVerses(std::string_view a, std::string_view b) {
     std::string out;
     for (int k = 0; k < GroupCount(a); ++k) {
-        if (Contains(b, a.substr(k * GroupWidth, GroupWidth))) out += a.substr(k * GroupWidth, GroupWidth);
+        if (ListHasGroup(b, a.substr(k * GroupWidth, GroupWidth))) out += a.substr(k * GroupWidth, GroupWidth);
     }
     return out;
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "refs/BookNames.h"
-#include "search/KeywordSearch.h"
+#include "data/AsciiText.h"
 #include "search/SearchQuery.h"
+#include "search/WordForms.h"
+#include "tests/search/VerseChecks.h"
 
 namespace quillmere::plaincheck {
 

@@ -11,6 +11,7 @@
 #include "refs/BookNames.h"
 #include "search/Candidates.h"
 #include "search/KeywordSearch.h"
+#include "tests/search/VerseChecks.h"
 #include "search/SearchQuery.h"
 #include "search/VerseMatcher.h"
 #include "tests/search/PlainVerseCheck.h"
@@ -129,7 +130,7 @@ std::string PlainIntersection(std::string_view candidates, std::string_view list
     const std::string_view other = listShorter ? candidates : list;
     std::string out;
     for (std::size_t p = 0; p + GroupWidth <= walked.size(); p += GroupWidth) {
-        if (Contains(other, walked.substr(p, GroupWidth))) out += walked.substr(p, GroupWidth);
+        if (ListHasGroup(other, walked.substr(p, GroupWidth))) out += walked.substr(p, GroupWidth);
     }
     return out;
 }

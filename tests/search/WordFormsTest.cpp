@@ -7,6 +7,7 @@
 #include "data/WordIndex.h"
 #include "search/Candidates.h"
 #include "search/KeywordSearch.h"
+#include "search/WordForms.h"
 
 namespace quillmere {
 namespace {
@@ -36,7 +37,7 @@ std::string UnionOf(std::initializer_list<const char*> words) {
         EXPECT_TRUE(entry) << w;
         if (!entry) continue;
         const std::string_view list = EntryVerseList(*entry);
-        for (int k = 0; k < GroupCount(list); ++k) verses.insert(GroupAt(list, k));
+        for (int k = 0; k < GroupCount(list); ++k) verses.insert(GroupVerse(list, k));
     }
     std::string out;
     for (const VerseIndex v : verses) AppendFormatted(out, v);

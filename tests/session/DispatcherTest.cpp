@@ -194,15 +194,19 @@ TEST(DispatcherHelpers, HasLetter) {
     for (const auto& r : rows) EXPECT_EQ(HasLetter(r.text), r.has) << r.text;
 }
 
-TEST(DispatcherHelpers, PageBufferSwap) {
+TEST(DispatcherHelpers, CopyAndReplacePageHtml) {
     GuiSettings s;
     RecordingView v;
     Page p(s, v);
     p.PageHtml = "title";
-    EXPECT_EQ(PageBufferSwap(p, ""), "title");
+    const std::string saved = CopyPageHtml(p);
+    EXPECT_EQ(saved, "title");
     EXPECT_EQ(p.PageHtml, "title");
-    EXPECT_EQ(PageBufferSwap(p, "other"), "");
-    EXPECT_EQ(p.PageHtml, "other");
+    p.PageHtml += "waiting";
+    ReplacePageHtml(p, saved);
+    EXPECT_EQ(p.PageHtml, "title");
+    ReplacePageHtml(p, "");
+    EXPECT_EQ(p.PageHtml, "");
 }
 
 }  // namespace
