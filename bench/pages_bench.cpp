@@ -6,7 +6,8 @@
 #include <string>
 
 #include "session/Dispatcher.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ public:
 };
 
 void BM_Page(benchmark::State& state, const char* query, bool extensive) {
-    GuiSettings settings;
-    ResetSettings(settings);
-    settings.extensivesearch = extensive;
+    Preferences preferences = DefaultPreferences();
+    preferences.extensiveSearch = extensive;
+    const ParallelBible none;
     SizeView view;
-    Page page(settings, view);
+    Page page(preferences, none, view);
     YesHost host;
     QueryContext context(page, host);
     for (auto _ : state) {

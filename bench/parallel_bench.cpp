@@ -14,7 +14,6 @@
 #include "data/VerseStore.h"
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
-#include "settings/GuiSettings.h"
 #include "settings/ParallelBible.h"
 
 namespace quillmere {
@@ -80,20 +79,21 @@ const std::string& HebrewFile() {
 }
 
 void LoadFile(benchmark::State& state, const std::string& (*file)()) {
-    GuiSettings settings;
+    ParallelBible bible;
     const std::string path = file();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadParallelBible(settings, path));
+        benchmark::DoNotOptimize(bible.Load(path));
     }
 }
 
 // The whole search (both passes) with the parallel Bible loaded, or
 // without it for the built-in pass alone.
 void Search(benchmark::State& state, const std::string& (*file)(), const std::string& text, bool loaded) {
-    GuiSettings settings;
-    settings.extensivesearch = false;
-    if (loaded) settings.ParallelMode = LoadParallelBible(settings, file());
-    TimeSearch(state, text, settings);
+    Preferences preferences;
+    preferences.extensiveSearch = false;
+    ParallelBible bible;
+    if (loaded) bible.Load(file());
+    TimeSearch(state, text, preferences, bible);
 }
 
 BENCHMARK_CAPTURE(LoadFile, accented, AccentedFile)->Unit(benchmark::kMillisecond);

@@ -6,16 +6,16 @@
 
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 #include "bench/BenchSupport.h"
 
 namespace quillmere {
 namespace {
 
 void RunSearch(benchmark::State& state, const std::string& text, bool extensive) {
-    GuiSettings settings;
-    settings.extensivesearch = extensive;
-    TimeSearch(state, text, settings);
+    Preferences preferences;
+    preferences.extensiveSearch = extensive;
+    TimeSearch(state, text, preferences);
 }
 
 std::string Repeated(std::initializer_list<const char*> words, int tokens) {

@@ -12,7 +12,7 @@
 #include "session/Dispatcher.h"
 #include "cli/PageText.h"
 #include "render/Page.h"
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "Version.h"
 
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     Options options = ParseArguments(argc, argv);
     if (options.queryFromInput) options.query = ReadQueryFromInput();
 
-    GuiSettings settings;
+    Settings settings;
     ResetSettings(settings);
     if (!options.settingsFile.empty() && !ReadSettingsFile(settings, options.settingsFile)) {
         std::cerr << "quillmere-query: cannot read settings file " << options.settingsFile << '\n';
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     }
 
     BufferView view;
-    Page page(settings, view);
+    Page page(settings.preferences, settings.parallelBible, view);
     ToolHost host;
     QueryContext context(page, host);
     DispatchQuery(options.query, context);

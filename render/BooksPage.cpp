@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "data/VerseStore.h"
@@ -45,18 +46,17 @@ std::string GroupList(bool newTestament, const DisplayName& display) {
     return out;
 }
 
-// One column of the parallel books page.
-void AppendBooksColumn(Page& page, const DisplayName& display) {
-    const std::string& hs = page.settings().HeadingStyle;
-    page.AppendCell("<h1><span " + hs + ">Books of the Bible</span></h1>");
-    page.AppendCell(HeadingFragment(page.settings(), "h2", "Old Testament"));
-    page.AppendCell(GroupList(false, display));
-    page.AppendCell(HeadingFragment(page.settings(), "h2", "New Testament"));
-    page.AppendCell(GroupList(true, display));
+// One column of the parallel books page, appended to its table.
+void AppendBooksColumn(std::string& table, const Preferences& preferences, const DisplayName& display) {
+    table += "<h1><span " + std::string(HeadingStyle(preferences)) + ">Books of the Bible</span></h1>";
+    table += HeadingFragment(preferences, "h2", "Old Testament");
+    table += GroupList(false, display);
+    table += HeadingFragment(preferences, "h2", "New Testament");
+    table += GroupList(true, display);
 }
 
 void SingleBooksPage(Page& page) {
-    const std::string& hs = page.settings().HeadingStyle;
+    const std::string hs(HeadingStyle(page.preferences()));
     page.AppendCell("<h1><span " + hs + ">Books of the Bible</span></h1><span " + hs +
                     "><h2>Old Testament</span></h2>" + GroupList(false, BuiltInName) + "<span " + hs +
                     "><h2>New Testament</span></h2>" + GroupList(true, BuiltInName));
@@ -64,21 +64,22 @@ void SingleBooksPage(Page& page) {
     page.RowBreak();
 }
 
+// The two columns stand in a table of their own, written whole into the
+// page's row.
 void ParallelBooksPage(Page& page) {
-    GuiSettings& settings = page.settings();
-    const std::vector<std::string>& names = settings.ParallelBookNames;
+    const Preferences& preferences = page.preferences();
+    const std::span<const std::string> names = page.ParallelBookNames();
     // A name from the parallel file is text, never markup.
-    const DisplayName parallelName = [&names](int book) {
+    const DisplayName parallelName = [names](int book) {
         return static_cast<std::size_t>(book) < names.size() ? EscapeHtmlText(names[book]) : std::string();
     };
 
-    settings.ParallelMode = false;
-    page.AppendCell("</table><table cellpadding=15><tr><td valign=\"top\">");
-    AppendBooksColumn(page, BuiltInName);
-    page.AppendCell("</td>" + ParallelCellOpen(settings));
-    AppendBooksColumn(page, parallelName);
-    page.AppendCell("</td></tr>");
-    settings.ParallelMode = true;
+    std::string table = "</table><table cellpadding=15><tr><td valign=\"top\">";
+    AppendBooksColumn(table, preferences, BuiltInName);
+    table += "</td>" + ParallelCellOpen(preferences);
+    AppendBooksColumn(table, preferences, parallelName);
+    table += "</td></tr>";
+    page.PageHtml += table;
     page.RowBreak();
     page.RowBreak();
 }
@@ -112,7 +113,7 @@ void AppendChapterLink(Page& page, std::string_view book, int chapter, bool read
 }  // namespace
 
 void BooksPage(Page& page) {
-    if (page.settings().ParallelMode)
+    if (page.Layout() == PageLayout::Parallel)
         ParallelBooksPage(page);
     else
         SingleBooksPage(page);
@@ -125,15 +126,13 @@ void ChapterNavigationLine(Page& page, std::string_view book, std::string_view f
     const int first = LeadingNumber(firstChapter);
     const int last = lastChapter.empty() ? first : LeadingNumber(lastChapter);
 
-    const SingleLayoutScope single(page.settings());
-    if (single.wasParallel()) page.AppendCell(PageTableClose);
+    const SingleColumnPart single(page);
     page.AppendCell("Chapters of " + std::string(book) + ": ");
     for (int chapter = 1; chapter <= count; ++chapter)
         AppendChapterLink(page, book, chapter, chapter >= first && chapter <= last);
     page.AppendCell("<a href=\"about:welcome\">Table of Contents</a> ");
     page.RowBreak();
     page.RowBreak();
-    if (single.wasParallel()) page.AppendCell(PageTableOpen);
 }
 
 }  // namespace quillmere

@@ -19,11 +19,6 @@ std::string_view VerseAt(VerseIndex i) {
     return i >= 0 && i < VerseCount ? VerseTable[i] : std::string_view{};
 }
 
-std::string_view ParallelVerseAt(const GuiSettings& settings, VerseIndex i) {
-    const auto& verses = settings.ParallelVerses;
-    return i >= 0 && static_cast<std::size_t>(i) < verses.size() ? std::string_view(verses[i]) : std::string_view{};
-}
-
 // A phrase of several words goes into the keyword query, and into the
 // list line, between double quotes, so that it is taken as one phrase.
 std::string QuotedPhrase(std::string_view phrase) {
@@ -43,37 +38,32 @@ VerseIndex FindEntryVerse(ReferenceRange& local, std::string_view verseRef) {
 // the verse, and in a parallel page the parallel verse; one column always.
 void AppendEntryList(Page& page, const std::string& quoted, std::string_view references, VerseIndex verse,
                      const ReferenceRange& local, const SearchQuery& search, VerseParts& parts) {
-    GuiSettings& settings = page.settings();
-    // The names of the parallel Bible, kept for its verse while the page
-    // is in the single layout for this block.
-    const auto parallelNames = ShownParallelBookNames(settings);
-    const SingleLayoutScope single(settings);
-    if (single.wasParallel()) page.AppendCell(PageTableClose);
+    const SingleColumnPart single(page);
+    const VerseStyle style = page.preferences().verseStyle;
+    const VerseLook look = VerseLookOf(page);
 
     page.AppendCell("<ul><li>");
     page.AppendCell(quoted + ": " + std::string(references));
     page.AppendCell("</li><li>");
     SplitVerse(VerseAt(verse), parts);
-    page.AppendCell(RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings));
+    page.AppendCell(RenderVerse(parts, style, local.position, local.displayRef, search, look));
     page.NoteVerse(verse);
-    if (single.wasParallel()) {
+    if (single.InParallelPage()) {
         // Its text may run right to left.
         page.AppendCell("</li><li dir=\"auto\">");
-        SplitVerse(ParallelVerseAt(settings, verse), parts, parallelNames);
-        page.AppendCell(
-            RenderVerse(parts, settings.formattype, local.position, local.displayRef, search, settings, true));
+        SplitVerse(page.parallelBible().Verse(verse), parts, page.ParallelBookNames());
+        page.AppendCell(RenderVerse(parts, style, local.position, local.displayRef, search, look, true));
     }
     page.AppendCell("</li></ul>");
     page.RowBreak();
     page.RowBreak();
-    if (single.wasParallel()) page.AppendCell(PageTableOpen);
 }
 
 void RenderEntry(Page& page, std::string_view entry, SearchQuery& search, VerseParts& parts) {
     const CrossReferenceParts split = SplitCrossReference(entry);
-    page.AppendBlock(HeadingFragment(page.settings(), "h2", split.phrase));
+    page.AppendBlock(HeadingFragment(page.preferences(), "h2", split.phrase));
     const std::string quoted = QuotedPhrase(split.phrase);
-    PrepareKeywordSearch(search, quoted, page.settings());
+    PrepareKeywordSearch(search, quoted, page.preferences(), page.parallelBible());
 
     ReferenceRange local;
     const VerseIndex verse = FindEntryVerse(local, split.reference);
@@ -87,7 +77,7 @@ void RenderCrossReferencePage(Page& page, std::string_view query, ReferenceRange
                               VerseParts& parts) {
     if (query.size() <= RelatedPrefix.size() || !query.starts_with(RelatedPrefix)) return;
     const std::string_view ref = query.substr(RelatedPrefix.size());
-    const auto parallelBookNames = ShownParallelBookNames(page.settings());
+    const auto parallelBookNames = page.ParallelBookNames();
     if (!LooksLikeReference(ref, parallelBookNames)) return;
 
     const bool parsed = range.Parse(ref, parallelBookNames);

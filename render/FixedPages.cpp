@@ -69,7 +69,7 @@ void AppendReferenceExamples(Page& page) {
 // A section of "General usage": its heading, then its paragraphs with a
 // line break between two of them.
 void AppendSection(Page& page, std::string_view title, std::initializer_list<std::string> paragraphs) {
-    page.AppendCell(HeadingFragment(page.settings(), "h2", title));
+    page.AppendCell(HeadingFragment(page.preferences(), "h2", title));
     bool first = true;
     for (const std::string& paragraph : paragraphs) {
         if (!first) page.RowBreak();
@@ -80,7 +80,7 @@ void AppendSection(Page& page, std::string_view title, std::initializer_list<std
 
 void AppendGeneralUsage(Page& page) {
     const std::string settingsLink = Link("about:settings", "Settings");
-    page.AppendCell(HeadingFragment(page.settings(), "h1", "General usage"));
+    page.AppendCell(HeadingFragment(page.preferences(), "h1", "General usage"));
     AppendSection(page, "Using extensive search",
                   {R"(Extensive search is enabled by default. This means that if you search for "believe", Quillmere will also show verses that contain "believing", "believed", "believeth" etc. Using extensive search makes Quillmere slightly slower. If you want to search more specifically or quickly, you can disable Extensive search in )" +
                    settingsLink + "."});
@@ -139,16 +139,16 @@ std::string LinuxScreencastAddress() {
 }
 
 void WelcomePage(Page& page) {
-    GuiSettings& settings = page.settings();
-    const std::string open = settings.highlighting ? settings.KeywordMarkOpen : std::string();
-    const std::string close = settings.highlighting ? settings.KeywordMarkClose : std::string();
+    const Preferences& preferences = page.preferences();
+    const std::optional<KeywordMarks> marks = page.TermMarks();
+    const std::string open(marks ? marks->open : std::string_view());
+    const std::string close(marks ? marks->close : std::string_view());
 
     // This break still belongs to the layout of the page around it.
     page.RowBreak();
-    const SingleLayoutScope single(settings);
-    if (single.wasParallel()) page.AppendCell(PageTableClose);
+    const SingleColumnPart single(page);
 
-    page.AppendCell(HeadingFragment(settings, "h1", "Welcome to Quillmere"));
+    page.AppendCell(HeadingFragment(preferences, "h1", "Welcome to Quillmere"));
     page.RowBreak();
     page.AppendCell("Version: " + std::string(DataReleaseDate) + "  " +
                     Link(UpdateCheckAddress(), "<b>Check for updates</b>"));
@@ -161,35 +161,30 @@ void WelcomePage(Page& page) {
     page.RowBreak();
     page.AppendCell(open + "Quillmere is not for sale, but is given freely to everyone!" + close);
     page.RowBreak();
-
-    if (single.wasParallel()) page.AppendCell(PageTableOpen);
 }
 
 void HelpPage(Page& page) {
-    GuiSettings& settings = page.settings();
-    const SingleLayoutScope single(settings);
-    if (single.wasParallel()) page.AppendCell(PageTableClose);
+    const Preferences& preferences = page.preferences();
+    const SingleColumnPart single(page);
 
-    page.AppendCell(HeadingFragment(settings, "h1", "How to search for keywords"));
+    page.AppendCell(HeadingFragment(preferences, "h1", "How to search for keywords"));
     page.RowBreak();
     page.AppendCell("<ul>");
     AppendKeywordExamples(page);
     page.AppendCell("</ul>");
-    page.AppendCell(HeadingFragment(settings, "h2", "\"Scope:\" names"));
+    page.AppendCell(HeadingFragment(preferences, "h2", "\"Scope:\" names"));
     page.AppendCell(
         "ot, old testament, law, pentateuch, history, wisdom, prophets, majorprophets, major, minorprophets, "
         "minor, nt, new testament, gospels, epistles, paul, paulsepistles, generalepistles, general");
     page.RowBreak();
 
-    page.AppendCell(HeadingFragment(settings, "h1", "How to view verses"));
+    page.AppendCell(HeadingFragment(preferences, "h1", "How to view verses"));
     page.RowBreak();
     page.AppendCell("<ul>");
     AppendReferenceExamples(page);
     page.AppendCell("</ul>");
 
     AppendGeneralUsage(page);
-
-    if (single.wasParallel()) page.AppendCell(PageTableOpen);
 }
 
 }  // namespace quillmere

@@ -122,11 +122,10 @@ bool HasLetterAtoZ(std::string_view text) {
 
 // Marking by inserting the markers into the text and its comparison form,
 // term after term: phrases, then words.
-std::string MarkedTermByTerm(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+std::string MarkedTermByTerm(const SearchQuery& query, std::string_view text, KeywordMarks marks) {
     std::string out(text);
-    const Markers markers{settings.KeywordMarkOpen, settings.KeywordMarkClose,
-                          ComparisonForm(settings.KeywordMarkOpen).substr(1, settings.KeywordMarkOpen.size()),
-                          ComparisonForm(settings.KeywordMarkClose).substr(1, settings.KeywordMarkClose.size())};
+    const Markers markers{marks.open, marks.close, ComparisonForm(marks.open).substr(1, marks.open.size()),
+                          ComparisonForm(marks.close).substr(1, marks.close.size())};
     const int count = std::min(query.termCount, MaxQueryTokens);
 
     std::string cmp = ComparisonForm(out);
@@ -393,7 +392,7 @@ bool AnyTermBeyondAscii(const SearchQuery& query) {
 // The markers go in from the start of the text to its end; where several
 // meet, the markers that close come first (the inner before the outer),
 // then those that open (the outer before the inner).
-std::string MarkedBeyondAscii(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+std::string MarkedBeyondAscii(const SearchQuery& query, std::string_view text, KeywordMarks marks) {
     const std::vector<MarkedStretch> stretches = FoldedMatches(query, text);
     struct Marker {
         std::size_t at;
@@ -417,7 +416,7 @@ std::string MarkedBeyondAscii(const SearchQuery& query, std::string_view text, c
     std::size_t copied = 0;
     for (const Marker& m : markers) {
         out.append(text.substr(copied, m.at - copied));
-        out += m.opens ? settings.KeywordMarkOpen : settings.KeywordMarkClose;
+        out += m.opens ? marks.open : marks.close;
         copied = m.at;
     }
     out.append(text.substr(copied));
@@ -427,28 +426,27 @@ std::string MarkedBeyondAscii(const SearchQuery& query, std::string_view text, c
 }  // namespace
 
 void AppendMarkedSearchTerms(std::string& out, const SearchQuery& query, std::string_view text,
-                             const GuiSettings& settings, bool foldBeyondAscii) {
-    if (query.termCount <= 0 || !settings.highlighting) {
+                             std::optional<KeywordMarks> marks, bool foldBeyondAscii) {
+    if (query.termCount <= 0 || !marks) {
         out += text;
         return;
     }
     if (foldBeyondAscii && (HasByteBeyondAscii(text) || AnyTermBeyondAscii(query))) {
-        out += MarkedBeyondAscii(query, text, settings);
+        out += MarkedBeyondAscii(query, text, *marks);
         return;
     }
     WordTerms words;
-    if (text.find('<') == npos && IsOneTag(settings.KeywordMarkOpen) && IsOneTag(settings.KeywordMarkClose) &&
-        CollectWordTerms(query, words)) {
-        AppendWordsMarked(out, text, words, settings.KeywordMarkOpen, settings.KeywordMarkClose);
+    if (text.find('<') == npos && IsOneTag(marks->open) && IsOneTag(marks->close) && CollectWordTerms(query, words)) {
+        AppendWordsMarked(out, text, words, marks->open, marks->close);
         return;
     }
-    out += MarkedTermByTerm(query, text, settings);
+    out += MarkedTermByTerm(query, text, *marks);
 }
 
-std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings,
+std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, std::optional<KeywordMarks> marks,
                             bool foldBeyondAscii) {
     std::string out;
-    AppendMarkedSearchTerms(out, query, text, settings, foldBeyondAscii);
+    AppendMarkedSearchTerms(out, query, text, marks, foldBeyondAscii);
     return out;
 }
 

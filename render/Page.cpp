@@ -52,9 +52,9 @@ std::string FontNameForStyle(std::string_view name) {
 
 }  // namespace
 
-std::string ParallelCellOpen(const GuiSettings& settings) {
+std::string ParallelCellOpen(const Preferences& preferences) {
     std::string open = "<td valign=\"top\" dir=\"auto\" style=\"font-family:";
-    const std::string font = FontNameForStyle(settings.fontname);
+    const std::string font = FontNameForStyle(preferences.fontName);
     if (!font.empty()) open += "'" + font + "',";
     open += "'Noto Serif','DejaVu Serif','Times New Roman',serif\">";
     return open;
@@ -77,9 +77,9 @@ void ReserveText(std::string& text, std::size_t bytes) {
     text.reserve(bytes);
 }
 
-std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title) {
+std::string HeadingFragment(const Preferences& preferences, std::string_view level, std::string_view title) {
     std::string h = "<span ";
-    h += settings.HeadingStyle;
+    h += HeadingStyle(preferences);
     h += "><";
     h += level;
     h += '>';
@@ -91,7 +91,7 @@ std::string HeadingFragment(const GuiSettings& settings, std::string_view level,
 }
 
 void Page::AppendCell(std::string_view fragment) {
-    if (!settings_.ParallelMode) {
+    if (Layout() == PageLayout::Single) {
         PageHtml += fragment;
         return;
     }
@@ -99,23 +99,23 @@ void Page::AppendCell(std::string_view fragment) {
 }
 
 void Page::AppendParallelCell(std::string_view fragment) {
-    if (!settings_.ParallelMode) {
+    if (Layout() == PageLayout::Single) {
         PageHtml += fragment;
         return;
     }
-    if (parallelCellOpen_.empty() || parallelCellFont_ != settings_.fontname) {
-        parallelCellFont_ = settings_.fontname;
-        parallelCellOpen_ = ParallelCellOpen(settings_);
+    if (parallelCellOpen_.empty() || parallelCellFont_ != preferences_.fontName) {
+        parallelCellFont_ = preferences_.fontName;
+        parallelCellOpen_ = ParallelCellOpen(preferences_);
     }
     AppendFramed(PageHtml, parallelCellOpen_, fragment, CellClose);
 }
 
 void Page::RowBreak() {
-    PageHtml += settings_.ParallelMode ? "</tr><tr>" : "<br>";
+    PageHtml += Layout() == PageLayout::Parallel ? "</tr><tr>" : "<br>";
 }
 
 void Page::AppendBlock(std::string_view fragment) {
-    if (!settings_.ParallelMode) {
+    if (Layout() == PageLayout::Single) {
         PageHtml += fragment;
         return;
     }
@@ -135,22 +135,35 @@ void Page::ShowPage() {
     }
     // The frame goes in front of the body in place, and comes off again for
     // LastPageHtml: a large page is not copied for the view.
-    std::string frame = settings_.BodyTag;
+    std::string frame = BodyTag(preferences_);
     frame += PageTableOpen;
-    if (!settings_.ParallelMode) frame += "<td>";
+    if (Layout() == PageLayout::Single) frame += "<td>";
     std::string full = std::move(PageHtml);
     PageHtml.clear();
     ReserveText(full, full.size() + frame.size());
     full.insert(0, frame);
     view_.SetPage(full);
-    view_.SetBackgroundColour(settings_.bgcolor);
+    view_.SetBackgroundColour(preferences_.backgroundColour);
     full.erase(0, frame.size());
     LastPageHtml = std::move(full);
     lastPageVerses_ = std::move(pageVerses_);
     pageVerses_.clear();
     lastPageCut_ = cut_;
     cut_ = false;
-    if (settings_.HasBackgroundImage) view_.ApplyBackgroundImage();
+    if (preferences_.HasBackgroundImage()) view_.ApplyBackgroundImage();
+}
+
+SingleColumnPart::SingleColumnPart(Page& page)
+    : page_(page), inParallelPage_(page.Layout() == PageLayout::Parallel) {
+    if (!inParallelPage_) return;
+    ++page_.singleColumnParts_;
+    page_.AppendCell(PageTableClose);
+}
+
+SingleColumnPart::~SingleColumnPart() {
+    if (!inParallelPage_) return;
+    page_.AppendCell(PageTableOpen);
+    --page_.singleColumnParts_;
 }
 
 }  // namespace quillmere

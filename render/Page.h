@@ -2,11 +2,15 @@
 // through: AppendCell, RowBreak, AppendBlock, ShowPage.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "settings/GuiSettings.h"
+#include "render/PageStyle.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 
@@ -23,6 +27,9 @@ inline constexpr std::string_view LeftOutLine =
 // huge pages where the system offers them, so that writing a page of
 // megabytes into it costs a few page faults instead of one per 4 kB.
 void ReserveText(std::string& text, std::size_t bytes);
+
+// A page runs in one column, or beside a parallel Bible in two.
+enum class PageLayout { Single, Parallel };
 
 // The table frame of the pages. The parallel layout is a table whose rows
 // hold a verse and its parallel verse; a full-width block closes the table
@@ -45,22 +52,40 @@ public:
 // The opening of a cell that holds text of the parallel Bible: its
 // direction is taken from the text (right to left for Hebrew or Arabic), and
 // its fonts run from the page font to fonts that have most scripts.
-std::string ParallelCellOpen(const GuiSettings& settings);
+std::string ParallelCellOpen(const Preferences& preferences);
 
 // A page heading: "<span " + HeadingStyle + "><h1>" + title + "</h1></span>"
 // (level "h1" or "h2"); builders append it with AppendBlock or AppendCell.
-std::string HeadingFragment(const GuiSettings& settings, std::string_view level, std::string_view title);
+std::string HeadingFragment(const Preferences& preferences, std::string_view level, std::string_view title);
 
+// A page is built from the preferences and the parallel Bible as they are
+// while it is built; it changes neither.
 class Page {
 public:
-    Page(GuiSettings& settings, PageView& view) : settings_(settings), view_(view) {}
+    Page(const Preferences& preferences, const ParallelBible& parallelBible, PageView& view)
+        : preferences_(preferences), parallelBible_(parallelBible), view_(view) {}
 
     std::string PageHtml;
     std::string LastPageHtml;
 
-    GuiSettings& settings() { return settings_; }
-    const GuiSettings& settings() const { return settings_; }
+    const Preferences& preferences() const { return preferences_; }
+    const ParallelBible& parallelBible() const { return parallelBible_; }
     PageView& view() { return view_; }
+
+    // The layout cells, rows and blocks are written in now: parallel while
+    // a parallel Bible is shown, except inside a SingleColumnPart.
+    PageLayout Layout() const {
+        return parallelBible_.IsLoaded() && singleColumnParts_ == 0 ? PageLayout::Parallel : PageLayout::Single;
+    }
+    // The book names of the parallel Bible shown, which references in the
+    // page may use; none without one.
+    std::span<const std::string> ParallelBookNames() const { return parallelBible_.BookNames(); }
+
+    // The marks around search terms in the verses of this page: bold while
+    // highlighting is on (KeywordMarksFor), none while it is off. Other
+    // marks can be set (tests make pages large with long ones).
+    std::optional<KeywordMarks> TermMarks() const { return KeywordMarksFor(preferences_, keywordMarks_); }
+    void SetKeywordMarks(KeywordMarks marks) { keywordMarks_ = marks; }
 
     void AppendCell(std::string_view fragment);
     // AppendCell for a verse of the parallel Bible, in a cell of its own
@@ -68,8 +93,8 @@ public:
     void AppendParallelCell(std::string_view fragment);
     void RowBreak();
     void AppendBlock(std::string_view fragment);
-    // BodyTag + table opening + PageHtml to the view; PageHtml moves to
-    // LastPageHtml and is emptied.
+    // BodyTag + table opening + PageHtml to the view, with the background
+    // colour; PageHtml moves to LastPageHtml and is emptied.
     void ShowPage();
 
     // Builders ask before each verse or item they add. True once the page
@@ -85,8 +110,13 @@ public:
     const std::vector<int>& LastPageVerses() const { return lastPageVerses_; }
 
 private:
-    GuiSettings& settings_;
+    friend class SingleColumnPart;
+
+    const Preferences& preferences_;
+    const ParallelBible& parallelBible_;
     PageView& view_;
+    KeywordMarks keywordMarks_ = BoldKeywordMarks;
+    int singleColumnParts_ = 0;
     std::vector<int> pageVerses_;
     std::vector<int> lastPageVerses_;
     std::string parallelCellOpen_;  // ParallelCellOpen, for parallelCellFont_
@@ -95,23 +125,23 @@ private:
     bool lastPageCut_ = false;
 };
 
-// Turns the parallel layout off while a builder writes a single-column part
-// of the page, and back to what it was when the object goes.
-class SingleLayoutScope {
+// A part of the page in one column across the window. In a page of the
+// parallel layout the table is closed when the part begins and opened again
+// when it ends, and its cells and rows are written as in the single layout;
+// in a page of the single layout nothing changes.
+class SingleColumnPart {
 public:
-    explicit SingleLayoutScope(GuiSettings& settings)
-        : settings_(settings), wasParallel_(settings.ParallelMode) {
-        settings_.ParallelMode = false;
-    }
-    ~SingleLayoutScope() { settings_.ParallelMode = wasParallel_; }
-    SingleLayoutScope(const SingleLayoutScope&) = delete;
-    SingleLayoutScope& operator=(const SingleLayoutScope&) = delete;
+    explicit SingleColumnPart(Page& page);
+    ~SingleColumnPart();
+    SingleColumnPart(const SingleColumnPart&) = delete;
+    SingleColumnPart& operator=(const SingleColumnPart&) = delete;
 
-    bool wasParallel() const { return wasParallel_; }
+    // True when the part stands in a page of the parallel layout.
+    bool InParallelPage() const { return inParallelPage_; }
 
 private:
-    GuiSettings& settings_;
-    bool wasParallel_;
+    Page& page_;
+    bool inParallelPage_;
 };
 
 }  // namespace quillmere

@@ -119,8 +119,8 @@ struct VerseTextBuffers {
 // the titles of the Psalms stand between "<<" and ">>"), the search terms
 // marked, the supplied words in italics. The steps that change nothing
 // are left out.
-void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query,
-                     const GuiSettings& settings, bool parallelText) {
+void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query, const VerseLook& look,
+                     bool parallelText) {
     thread_local VerseTextBuffers buffers;
     std::string_view text = parts.text;
     if (text.find('<') != npos) {
@@ -128,26 +128,28 @@ void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuer
         AppendAngleEntities(buffers.escaped, text);
         text = buffers.escaped;
     }
-    const bool marking = settings.highlighting && query.termCount > 0;
-    const bool italics = HasSquareBracket(text) || (marking && (HasSquareBracket(settings.KeywordMarkOpen) ||
-                                                                HasSquareBracket(settings.KeywordMarkClose)));
+    const bool marking = look.marks && query.termCount > 0;
+    const bool italics = HasSquareBracket(text) ||
+                         (marking && (HasSquareBracket(look.marks->open) || HasSquareBracket(look.marks->close)));
     if (!italics) {
-        AppendMarkedSearchTerms(out, query, text, settings, parallelText);
+        AppendMarkedSearchTerms(out, query, text, look.marks, parallelText);
         return;
     }
     if (marking) {
         buffers.marked.clear();
-        AppendMarkedSearchTerms(buffers.marked, query, text, settings, parallelText);
+        AppendMarkedSearchTerms(buffers.marked, query, text, look.marks, parallelText);
         text = buffers.marked;
     }
-    AppendItalicSuppliedWords(out, text, settings.brackets);
+    AppendItalicSuppliedWords(out, text, look.brackets);
 }
 
-// What stands before the verse text. Style 0 shows the reference once,
-// before the first verse, then verse numbers; styles 1 and 2 are
-// quotations with the reference after them, style 2 with verse numbers.
-void AppendOpening(std::string& out, const VerseParts& parts, int style, int position, std::string_view range) {
-    if (style == 0) {
+// What stands before the verse text. The reference-first style shows the
+// reference once, before the first verse, then verse numbers; the others
+// are quotations with the reference after them, the numbered one with
+// verse numbers.
+void AppendOpening(std::string& out, const VerseParts& parts, VerseStyle style, int position,
+                   std::string_view range) {
+    if (style == VerseStyle::ReferenceFirst) {
         if (position == SingleVerse) {
             AppendHeading(out, parts);
         } else if (position == FirstVerse) {
@@ -161,7 +163,7 @@ void AppendOpening(std::string& out, const VerseParts& parts, int style, int pos
         return;
     }
     if (position == SingleVerse || position == FirstVerse) out += '"';
-    if (style == 2 && position != SingleVerse) {
+    if (style == VerseStyle::NumberedQuotation && position != SingleVerse) {
         AppendRelatedLink(out, parts,
                           position == FirstVerse    ? LinkLabel::ChapterAndVerse
                           : position == MiddleVerse ? LinkLabel::Numbering
@@ -172,8 +174,9 @@ void AppendOpening(std::string& out, const VerseParts& parts, int style, int pos
 
 // What stands after it: a verse that stands alone shows its heading links
 // after a quotation, the last verse of a passage the passage's.
-void AppendClosing(std::string& out, const VerseParts& parts, int style, int position, std::string_view range) {
-    if (style == 0) {
+void AppendClosing(std::string& out, const VerseParts& parts, VerseStyle style, int position,
+                   std::string_view range) {
+    if (style == VerseStyle::ReferenceFirst) {
         if (position != SingleVerse) out += ' ';
         return;
     }
@@ -202,11 +205,6 @@ std::string_view VerseAt(VerseIndex i) {
     return i >= 0 && i < VerseCount ? VerseTable[i] : std::string_view{};
 }
 
-std::string_view ParallelVerseAt(const GuiSettings& settings, VerseIndex i) {
-    const auto& verses = settings.ParallelVerses;
-    return i >= 0 && static_cast<std::size_t>(i) < verses.size() ? std::string_view(verses[i]) : std::string_view{};
-}
-
 // The pieces of a reference text: every item ends with ";".
 template <typename Each>
 void ForEachItem(std::string_view items, Each each) {
@@ -229,7 +227,8 @@ void NotFoundLine(Page& page, std::string_view displayRef) {
 // The verses of one parsed reference, scanned in its book; true when any
 // verse matched.
 bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, VerseParts& parts) {
-    GuiSettings& settings = page.settings();
+    const VerseStyle style = page.preferences().verseStyle;
+    const bool parallel = page.Layout() == PageLayout::Parallel;
     const VerseIndex start = FindStartVerse(range);
     if (start < 0) return false;
     const VerseIndex end = BookVerseRange(range.book).end;
@@ -237,12 +236,12 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
     for (VerseIndex i = start; i < end && !page.Full(); ++i) {
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
-        SplitVerse(VerseAt(i), parts, ShownParallelBookNames(settings));
-        AppendVerseCell(page, parts, settings.formattype, range.position, heading, query);
+        SplitVerse(VerseAt(i), parts, page.ParallelBookNames());
+        AppendVerseCell(page, parts, style, range.position, heading, query);
         page.NoteVerse(i);
-        if (settings.ParallelMode) {
-            SplitVerse(ParallelVerseAt(settings, i), parts, ShownParallelBookNames(settings));
-            AppendParallelVerseCell(page, parts, settings.formattype, range.position, range.displayRef, query);
+        if (parallel) {
+            SplitVerse(page.parallelBible().Verse(i), parts, page.ParallelBookNames());
+            AppendParallelVerseCell(page, parts, style, range.position, range.displayRef, query);
             page.RowBreak();
         }
         if (range.position == SingleVerse || range.position == LastVerse) break;
@@ -252,52 +251,57 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 
 }  // namespace
 
-void AppendRenderedVerse(std::string& out, const VerseParts& parts, int style, int position,
-                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings,
+VerseLook VerseLookOf(const Page& page) {
+    return {page.Layout(), page.preferences().brackets, page.TermMarks()};
+}
+
+void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle style, int position,
+                         std::string_view rangeHeading, const SearchQuery& query, const VerseLook& look,
                          bool parallelText) {
-    if (settings.ParallelMode) {
-        style = 0;
+    if (look.layout == PageLayout::Parallel) {
+        style = VerseStyle::ReferenceFirst;
         position = SingleVerse;
     }
-    if (style < 0 || style > 2 || position < SingleVerse || position > LastVerse) return;
+    const int number = static_cast<int>(style);
+    if (number < 0 || number > 2 || position < SingleVerse || position > LastVerse) return;
     AppendOpening(out, parts, style, position, rangeHeading);
-    AppendVerseText(out, parts, query, settings, parallelText);
+    AppendVerseText(out, parts, query, look, parallelText);
     AppendClosing(out, parts, style, position, rangeHeading);
 }
 
-std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                        const SearchQuery& query, const GuiSettings& settings, bool parallelText) {
+std::string RenderVerse(const VerseParts& parts, VerseStyle style, int position, std::string_view rangeHeading,
+                        const SearchQuery& query, const VerseLook& look, bool parallelText) {
     std::string out;
-    AppendRenderedVerse(out, parts, style, position, rangeHeading, query, settings, parallelText);
+    AppendRenderedVerse(out, parts, style, position, rangeHeading, query, look, parallelText);
     return out;
 }
 
-void AppendVerseCell(Page& page, const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                     const SearchQuery& query) {
-    const GuiSettings& settings = page.settings();
-    if (settings.ParallelMode || PointsInto(page.PageHtml, rangeHeading)) {
-        page.AppendCell(RenderVerse(parts, style, position, rangeHeading, query, settings));
+void AppendVerseCell(Page& page, const VerseParts& parts, VerseStyle style, int position,
+                     std::string_view rangeHeading, const SearchQuery& query) {
+    const VerseLook look = VerseLookOf(page);
+    if (look.layout == PageLayout::Parallel || PointsInto(page.PageHtml, rangeHeading)) {
+        page.AppendCell(RenderVerse(parts, style, position, rangeHeading, query, look));
         return;
     }
     // A cell of the single-column layout is its fragment as it stands.
-    AppendRenderedVerse(page.PageHtml, parts, style, position, rangeHeading, query, settings);
+    AppendRenderedVerse(page.PageHtml, parts, style, position, rangeHeading, query, look);
 }
 
-void AppendParallelVerseCell(Page& page, const VerseParts& parts, int style, int position,
+void AppendParallelVerseCell(Page& page, const VerseParts& parts, VerseStyle style, int position,
                              std::string_view rangeHeading, const SearchQuery& query) {
-    page.AppendParallelCell(RenderVerse(parts, style, position, rangeHeading, query, page.settings(), true));
+    page.AppendParallelCell(RenderVerse(parts, style, position, rangeHeading, query, VerseLookOf(page), true));
 }
 
 void RenderReferenceList(Page& page, std::string_view reference, ReferenceRange& range, SearchQuery& query,
                          VerseParts& parts) {
-    const auto parallelBookNames = ShownParallelBookNames(page.settings());
+    const auto parallelBookNames = page.ParallelBookNames();
     const std::string items = ExpandReferenceList(reference, !parallelBookNames.empty());
     const bool wholeChaptersOfOneBook =
         std::count(items.begin(), items.end(), ';') == 1 && items.find(':') == std::string::npos;
 
     ForEachItem(items, [&](std::string_view item) {
         if (page.Full()) return;
-        PrepareKeywordSearch(query, "", page.settings());
+        PrepareKeywordSearch(query, "", page.preferences(), page.parallelBible());
         if (!range.Parse(item, parallelBookNames)) {
             NotFoundLine(page, item);
             return;

@@ -2,40 +2,55 @@
 // of the page that answers a reference query.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "refs/References.h"
 #include "render/Page.h"
+#include "render/PageStyle.h"
 #include "search/SearchQuery.h"
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 
-// The fragment of one verse. style: 0 "John 3:16 For God...", 1 "...life."
-// (John 3:16)", 2 "3:16...saved." (John 3:16-17)"; position: where the verse
-// stands in its reference (RangePosition 0 single .. 3 last); rangeHeading:
-// the heading links of the whole reference, shown with the first or last
-// verse. While a parallel Bible is shown every verse stands alone in style 0.
-// Any other style or position gives the empty fragment. parallelText: the
-// verse is one of the parallel Bible, marked as MarkSearchTerms marks text
-// that may be in another language.
-std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                        const SearchQuery& query, const GuiSettings& settings, bool parallelText = false);
+// How the verses written into a page look, beyond their style.
+struct VerseLook {
+    // In the parallel layout every verse stands alone in the reference-first
+    // style, whatever the style asked for.
+    PageLayout layout = PageLayout::Single;
+    bool brackets = true;  // the supplied words shown in brackets
+    std::optional<KeywordMarks> marks = BoldKeywordMarks;  // none: search terms unmarked
+};
+
+// The look of the verses the page takes now: its layout there, its
+// preferences and its marks.
+VerseLook VerseLookOf(const Page& page);
+
+// The fragment of one verse. style: ReferenceFirst "John 3:16 For God...",
+// Quotation "...life." (John 3:16)", NumberedQuotation "3:16...saved."
+// (John 3:16-17)"; position: where the verse stands in its reference
+// (RangePosition 0 single .. 3 last); rangeHeading: the heading links of the
+// whole reference, shown with the first or last verse. Any other style
+// (a number from the settings file) or position gives the empty fragment.
+// parallelText: the verse is one of the parallel Bible, marked as
+// MarkSearchTerms marks text that may be in another language.
+std::string RenderVerse(const VerseParts& parts, VerseStyle style, int position, std::string_view rangeHeading,
+                        const SearchQuery& query, const VerseLook& look, bool parallelText = false);
 
 // RenderVerse appended to out (a page being built), without a fragment of
 // its own. rangeHeading must not lie in out.
-void AppendRenderedVerse(std::string& out, const VerseParts& parts, int style, int position,
-                         std::string_view rangeHeading, const SearchQuery& query, const GuiSettings& settings,
+void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle style, int position,
+                         std::string_view rangeHeading, const SearchQuery& query, const VerseLook& look,
                          bool parallelText = false);
 
-// page.AppendCell(RenderVerse(...)) with the page's settings, the verse
+// page.AppendCell(RenderVerse(...)) with the page's look, the verse
 // written straight into the page where the layout allows.
-void AppendVerseCell(Page& page, const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                     const SearchQuery& query);
+void AppendVerseCell(Page& page, const VerseParts& parts, VerseStyle style, int position,
+                     std::string_view rangeHeading, const SearchQuery& query);
 
 // AppendVerseCell for a verse of the parallel Bible (Page::AppendParallelCell).
-void AppendParallelVerseCell(Page& page, const VerseParts& parts, int style, int position,
+void AppendParallelVerseCell(Page& page, const VerseParts& parts, VerseStyle style, int position,
                              std::string_view rangeHeading, const SearchQuery& query);
 
 // The verses of a (normalised) reference text such as "is. 61:1;lk 4:18",

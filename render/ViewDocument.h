@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 

@@ -1,6 +1,7 @@
 #include "search/KeywordSearch.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 #include "data/WordIndex.h"
 #include "refs/BookNames.h"
 #include "search/VerseMatcher.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 
@@ -26,15 +28,15 @@ VerseRange SearchRange(const SearchQuery& query) {
     return range;
 }
 
-bool ParallelBibleShown(const GuiSettings& settings) {
-    return settings.ParallelMode && settings.ParallelVerses.size() == static_cast<std::size_t>(VerseCount);
+bool ParallelBibleShown(const ParallelBible& parallelBible) {
+    return parallelBible.IsLoaded() && parallelBible.Verses().size() == static_cast<std::size_t>(VerseCount);
 }
 
 // Turns a parallel verse into a verse string with the built-in book name,
 // so that scope, book and chapter apply to it as to the built-in text.
 class ParallelVerseNames {
 public:
-    explicit ParallelVerseNames(const std::vector<std::string>& bookNames) : bookNames_(bookNames) {}
+    explicit ParallelVerseNames(std::span<const std::string> bookNames) : bookNames_(bookNames) {}
 
     // The parallel verse with its book name replaced by the canonical name
     // at the same position, when it is one of the parallel book names;
@@ -63,7 +65,7 @@ private:
         return lastMapped_;
     }
 
-    const std::vector<std::string>& bookNames_;
+    std::span<const std::string> bookNames_;
     std::string lastName_;
     std::string_view lastMapped_;
     bool lastKnown_ = false;
@@ -91,24 +93,25 @@ void SearchBuiltInText(const SearchQuery& query, VerseRange range, VerseMatcher&
 }
 
 template <class Deliver>
-void SearchParallelText(VerseRange range, bool restricted, const GuiSettings& settings, VerseMatcher& matcher,
+void SearchParallelText(VerseRange range, bool restricted, const ParallelBible& parallelBible, VerseMatcher& matcher,
                         Deliver&& deliver) {
     // The canonical book name matters only to a scope or a book (restricted).
-    ParallelVerseNames names(settings.ParallelBookNames);
+    ParallelVerseNames names(parallelBible.BookNames());
     for (VerseIndex v = range.first; v < range.end; ++v) {
-        const std::string_view parallel = settings.ParallelVerses[static_cast<std::size_t>(v)];
+        const std::string_view parallel = parallelBible.Verses()[static_cast<std::size_t>(v)];
         if (matcher.Matches(VerseTextOf(parallel), restricted ? names.Canonical(parallel) : parallel)) deliver(v);
     }
 }
 
 }  // namespace
 
-void RunKeywordSearch(SearchQuery& query, const GuiSettings& settings, const HitCallback& onHit) {
+void RunKeywordSearch(SearchQuery& query, const Preferences& preferences, const ParallelBible& parallelBible,
+                      const HitCallback& onHit) {
     // Everything the passes need is taken from the query before the first
     // hit is delivered.
     const VerseRange range = SearchRange(query);
     const bool restricted = !query.scope.empty() || !query.book.empty();
-    VerseMatcher builtInMatcher(query, settings.extensivesearch);
+    VerseMatcher builtInMatcher(query, preferences.extensiveSearch);
     // Word forms belong to the built-in language: the parallel text is
     // matched exactly, without regard to case and accents.
     VerseMatcher parallelMatcher(query, false, true);
@@ -117,7 +120,8 @@ void RunKeywordSearch(SearchQuery& query, const GuiSettings& settings, const Hit
         onHit(v);
     };
     SearchBuiltInText(query, range, builtInMatcher, deliver);
-    if (ParallelBibleShown(settings)) SearchParallelText(range, restricted, settings, parallelMatcher, deliver);
+    if (ParallelBibleShown(parallelBible))
+        SearchParallelText(range, restricted, parallelBible, parallelMatcher, deliver);
 }
 
 }  // namespace quillmere

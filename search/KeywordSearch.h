@@ -12,13 +12,15 @@
 
 namespace quillmere {
 
-struct GuiSettings;
+class ParallelBible;
+struct Preferences;
 
 // Delivers the hits one at a time: first the built-in text (candidates, or
 // the scope's or book's range), then, while a parallel Bible is shown, the
-// parallel text over the range with the extensive setting off. Sets
+// parallel text over the range with the extensive search off. Sets
 // anyVerseMatched on the first hit.
 using HitCallback = std::function<void(VerseIndex)>;
-void RunKeywordSearch(SearchQuery& query, const GuiSettings& settings, const HitCallback& onHit);
+void RunKeywordSearch(SearchQuery& query, const Preferences& preferences, const ParallelBible& parallelBible,
+                      const HitCallback& onHit);
 
 }  // namespace quillmere

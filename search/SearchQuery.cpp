@@ -5,7 +5,8 @@
 #include "refs/BookNames.h"
 #include "refs/UnicodeText.h"
 #include "search/Candidates.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 
@@ -193,9 +194,9 @@ void SplitQueryTokens(SearchQuery& query, std::string_view text) {
     }
 }
 
-void ClassifyQueryTokens(SearchQuery& query, const GuiSettings& settings) {
-    const auto parallelBookNames = ShownParallelBookNames(settings);
-    const bool lettersBeyondAscii = settings.ParallelMode;
+void ClassifyQueryTokens(SearchQuery& query, const Preferences& preferences, const ParallelBible& parallelBible) {
+    const auto parallelBookNames = parallelBible.BookNames();
+    const bool lettersBeyondAscii = parallelBible.IsLoaded();
     for (int i = 0; i < query.tokenCount; ++i) {
         const std::string& token = query.tokens[i];
         if (StartsWith(token, "scope:")) {
@@ -207,16 +208,17 @@ void ClassifyQueryTokens(SearchQuery& query, const GuiSettings& settings) {
         } else if (StartsWith(token, "-")) {
             AddExclusion(query, i, lettersBeyondAscii);
         } else {
-            AddTerm(query, i, settings.extensivesearch, lettersBeyondAscii);
+            AddTerm(query, i, preferences.extensiveSearch, lettersBeyondAscii);
         }
     }
 }
 
-void PrepareKeywordSearch(SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+void PrepareKeywordSearch(SearchQuery& query, std::string_view text, const Preferences& preferences,
+                          const ParallelBible& parallelBible) {
     ResetSearchQuery(query);
     if (text.empty()) return;
     SplitQueryTokens(query, text);
-    ClassifyQueryTokens(query, settings);
+    ClassifyQueryTokens(query, preferences, parallelBible);
 }
 
 }  // namespace quillmere

@@ -8,7 +8,8 @@
 
 namespace quillmere {
 
-struct GuiSettings;
+class ParallelBible;
+struct Preferences;
 
 inline constexpr int MaxQueryTokens = 50;
 
@@ -31,11 +32,13 @@ struct SearchQuery {
 };
 
 // Reset, then split and classify the query; collects the candidates
-// (extensive or exact by settings.extensivesearch).
-void PrepareKeywordSearch(SearchQuery& query, std::string_view text, const GuiSettings& settings);
+// (extensive or exact by preferences.extensiveSearch); while a parallel
+// Bible is shown its book names and letters beyond ASCII count too.
+void PrepareKeywordSearch(SearchQuery& query, std::string_view text, const Preferences& preferences,
+                          const ParallelBible& parallelBible);
 void ResetSearchQuery(SearchQuery& query);
 void SplitQueryTokens(SearchQuery& query, std::string_view text);
-void ClassifyQueryTokens(SearchQuery& query, const GuiSettings& settings);
+void ClassifyQueryTokens(SearchQuery& query, const Preferences& preferences, const ParallelBible& parallelBible);
 
 // Every byte that is not a-z becomes a space; collapse shrinks runs of
 // spaces to one; pad adds one space at each end. keepBeyondAscii keeps the

@@ -36,7 +36,7 @@ bool IsStopWord(std::string_view q) {
 void ShowWaitingPage(QueryContext& c) {
     Page& page = c.page;
     std::string saved = CopyPageHtml(page);
-    page.AppendCell(HeadingFragment(page.settings(), "h1", "More than 1000 results. Please wait..."));
+    page.AppendCell(HeadingFragment(page.preferences(), "h1", "More than 1000 results. Please wait..."));
     page.RowBreak();
     page.ShowPage();
     c.waiting = true;
@@ -48,15 +48,13 @@ void ShowWaitingPage(QueryContext& c) {
 void AppendHit(QueryContext& c, VerseIndex v) {
     Page& page = c.page;
     if (page.Full()) return;
-    const GuiSettings& s = page.settings();
-    SplitVerse(VerseTable[v], c.parts, ShownParallelBookNames(s));
-    AppendVerseCell(page, c.parts, s.formattype, SingleVerse, VerseHeadingLinks(c.parts), c.query);
+    const VerseStyle style = page.preferences().verseStyle;
+    SplitVerse(VerseTable[v], c.parts, page.ParallelBookNames());
+    AppendVerseCell(page, c.parts, style, SingleVerse, VerseHeadingLinks(c.parts), c.query);
     page.NoteVerse(v);
-    if (s.ParallelMode) {
-        const std::string_view parallel =
-            v < static_cast<VerseIndex>(s.ParallelVerses.size()) ? std::string_view(s.ParallelVerses[v]) : std::string_view();
-        SplitVerse(parallel, c.parts, ShownParallelBookNames(s));
-        AppendParallelVerseCell(page, c.parts, s.formattype, SingleVerse, VerseHeadingLinks(c.parts), c.query);
+    if (page.Layout() == PageLayout::Parallel) {
+        SplitVerse(page.parallelBible().Verse(v), c.parts, page.ParallelBookNames());
+        AppendParallelVerseCell(page, c.parts, style, SingleVerse, VerseHeadingLinks(c.parts), c.query);
     }
     page.RowBreak();
     c.query.anyVerseMatched = true;
@@ -69,16 +67,16 @@ void AppendHit(QueryContext& c, VerseIndex v) {
 void ReservePageForHits(const QueryContext& c, Page& page) {
     constexpr std::size_t bytesPerHit = 256;
     const std::size_t verses = c.query.candidatesValid ? static_cast<std::size_t>(c.query.candidateCount) : VerseCount;
-    const std::size_t columns = page.settings().ParallelMode ? 2 : 1;
+    const std::size_t columns = page.Layout() == PageLayout::Parallel ? 2 : 1;
     ReserveText(page.PageHtml, page.PageHtml.size() + std::min(verses * columns * bytesPerHit, MaxPageLength));
 }
 
 void RunKeywordQuery(const std::string& q, QueryContext& c) {
     Page& page = c.page;
-    PrepareKeywordSearch(c.query, q, page.settings());
+    PrepareKeywordSearch(c.query, q, page.preferences(), page.parallelBible());
     if (NeedsWaitingPage(c.query.candidateCount)) ShowWaitingPage(c);
     ReservePageForHits(c, page);
-    RunKeywordSearch(c.query, page.settings(), [&c](VerseIndex v) { AppendHit(c, v); });
+    RunKeywordSearch(c.query, page.preferences(), page.parallelBible(), [&c](VerseIndex v) { AppendHit(c, v); });
     if (!c.query.anyVerseMatched) {
         page.AppendCell("No matches");
         page.RowBreak();
@@ -95,8 +93,8 @@ bool NeedsWaitingPage(int candidateCount) {
 
 bool HasLetter(std::string_view text) { return HasAsciiLetter(text); }
 
-bool HasLetter(std::string_view text, const GuiSettings& settings) {
-    return HasLetter(text) || (settings.ParallelMode && HasLetterBeyondAscii(text));
+bool HasLetter(std::string_view text, const ParallelBible& parallelBible) {
+    return HasLetter(text) || (parallelBible.IsLoaded() && HasLetterBeyondAscii(text));
 }
 
 std::string CopyPageHtml(const Page& page) { return page.PageHtml; }
@@ -109,7 +107,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
     if (c.waiting) return;
     Page& page = c.page;
 
-    const auto parallelBookNames = ShownParallelBookNames(page.settings());
+    const auto parallelBookNames = page.ParallelBookNames();
     NormaliseQuery(q, parallelBookNames);
     if (IsStopWord(q) && !c.host.ConfirmLongSearch(ConfirmMessage, ConfirmCaption)) return;
     if (q == "about:welcome") {
@@ -132,7 +130,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
         return;
     }
 
-    page.AppendBlock(HeadingFragment(page.settings(), "h1", q));
+    page.AppendBlock(HeadingFragment(page.preferences(), "h1", q));
     if (LooksLikeReference(q, parallelBookNames)) {
         RenderReferenceList(page, q, c.range, c.query, c.parts);
         page.ShowPage();

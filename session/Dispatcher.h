@@ -48,7 +48,7 @@ bool NeedsWaitingPage(int candidateCount);
 bool HasLetter(std::string_view text);
 // The same, or, while a parallel Bible is shown, a letter beyond ASCII
 // (valid UTF-8): the guard of typed queries.
-bool HasLetter(std::string_view text, const GuiSettings& settings);
+bool HasLetter(std::string_view text, const ParallelBible& parallelBible);
 
 // A copy of the page being built (PageHtml), to be put back later.
 std::string CopyPageHtml(const Page& page);

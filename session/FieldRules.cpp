@@ -5,18 +5,18 @@
 
 namespace quillmere {
 
-std::optional<std::string> AutoPasteQuery(std::string_view clipboardText, const GuiSettings& settings) {
+std::optional<std::string> AutoPasteQuery(std::string_view clipboardText, const ParallelBible& parallelBible) {
     std::string q(clipboardText);
-    if (!HasLetter(q, settings)) return std::nullopt;
-    NormaliseQuery(q, ShownParallelBookNames(settings));
-    if (!LooksLikeReference(q, ShownParallelBookNames(settings))) return std::nullopt;
+    if (!HasLetter(q, parallelBible)) return std::nullopt;
+    NormaliseQuery(q, parallelBible.BookNames());
+    if (!LooksLikeReference(q, parallelBible.BookNames())) return std::nullopt;
     return q;
 }
 
-bool RunsAgainAfterSettings(std::string_view fieldQuery, const GuiSettings& settings) {
+bool RunsAgainAfterSettings(std::string_view fieldQuery, const ParallelBible& parallelBible) {
     std::string normal(fieldQuery);
-    NormaliseQuery(normal, ShownParallelBookNames(settings));
-    return HasLetter(fieldQuery, settings) && normal != "about:settings";
+    NormaliseQuery(normal, parallelBible.BookNames());
+    return HasLetter(fieldQuery, parallelBible) && normal != "about:settings";
 }
 
 }  // namespace quillmere

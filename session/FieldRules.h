@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
 
 namespace quillmere {
 
@@ -15,11 +15,11 @@ namespace quillmere {
 // made a query, when it has a letter and reads as a verse reference
 // (with the parallel Bible's book names while it is shown); nothing for
 // any other text.
-std::optional<std::string> AutoPasteQuery(std::string_view clipboardText, const GuiSettings& settings);
+std::optional<std::string> AutoPasteQuery(std::string_view clipboardText, const ParallelBible& parallelBible);
 
 // Whether the field's query runs again once the settings dialog closes:
 // when it has a letter and is not "about:settings" itself, which would open
 // the dialog again at once.
-bool RunsAgainAfterSettings(std::string_view fieldQuery, const GuiSettings& settings);
+bool RunsAgainAfterSettings(std::string_view fieldQuery, const ParallelBible& parallelBible);
 
 }  // namespace quillmere

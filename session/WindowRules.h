@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 

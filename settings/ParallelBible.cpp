@@ -4,6 +4,7 @@
 #include <fstream>
 #include <istream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "data/VerseStore.h"
@@ -61,23 +62,28 @@ void ReadBookNames(const std::vector<std::string>& verses, std::vector<std::stri
 
 }  // namespace
 
-bool LoadParallelBible(GuiSettings& s, const std::string& path) {
-    std::vector<std::string>().swap(s.ParallelVerses);
+ParallelBible::ParallelBible(std::string path, std::vector<std::string> verses, std::vector<std::string> bookNames)
+    : path_(std::move(path)), verses_(std::move(verses)), bookNames_(std::move(bookNames)), loaded_(true) {}
+
+bool ParallelBible::Load(const std::string& path) {
+    Unload();
+    path_ = path;
     if (IsFolder(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
 
-    s.ParallelVerses.assign(VerseCount, std::string());
-    ReadVerseLines(in, s.ParallelVerses);
-    ReadBookNames(s.ParallelVerses, s.ParallelBookNames);
+    verses_.assign(VerseCount, std::string());
+    ReadVerseLines(in, verses_);
+    ReadBookNames(verses_, bookNames_);
+    loaded_ = true;
     return true;
 }
 
-void UnloadParallelBible(GuiSettings& s) {
-    s.parallelbible.clear();
-    s.ParallelMode = false;
-    std::vector<std::string>().swap(s.ParallelVerses);
-    std::vector<std::string>().swap(s.ParallelBookNames);
+void ParallelBible::Unload() {
+    path_.clear();
+    loaded_ = false;
+    std::vector<std::string>().swap(verses_);
+    std::vector<std::string>().swap(bookNames_);
 }
 
 }  // namespace quillmere

@@ -1,25 +1,62 @@
 // A second Bible beside the built-in text, read from a "*.qmpar" file: one
-// verse per line in the built-in verse order.
+// verse per line in the built-in verse order. While one is loaded it is
+// shown: pages take the parallel layout, references and searches take its
+// book names and its text too.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "settings/GuiSettings.h"
+#include "data/VerseStore.h"
 
 namespace quillmere {
-
-// Reads the file into ParallelVerses (VerseCount lines, those the file
-// does not reach empty; a CR before the LF stays part of the line) and
-// ParallelBookNames (66 names read off the verse lines). False when the
-// file cannot be opened: the verses are then empty and the old book names
-// stay. The caller sets ParallelMode from the result.
-bool LoadParallelBible(GuiSettings& settings, const std::string& path);
 
 // A line of a file that is no Bible (one 50 MB line, binary data) keeps its
 // first MaxParallelLineLength bytes; a real verse is far shorter.
 inline constexpr std::size_t MaxParallelLineLength = 64u << 10;
 
-// No parallel Bible: path, verses and book names emptied, ParallelMode off.
-void UnloadParallelBible(GuiSettings& settings);
+class ParallelBible {
+public:
+    // None loaded.
+    ParallelBible() = default;
+    // A Bible read already (tests and benchmarks make their own): loaded,
+    // with the verses and book names as given.
+    ParallelBible(std::string path, std::vector<std::string> verses, std::vector<std::string> bookNames);
+
+    // Reads the file: VerseCount verses (those the file does not reach
+    // empty; a CR before the LF stays part of the line) and 66 book names
+    // read off the verse lines. False when the file cannot be opened: then
+    // nothing is loaded and only the path is kept.
+    bool Load(const std::string& path);
+    // No parallel Bible: path, verses and book names emptied.
+    void Unload();
+
+    bool IsLoaded() const { return loaded_; }
+    // The file last loaded or tried; "" after Unload.
+    const std::string& Path() const { return path_; }
+    // VerseCount lines while loaded (a Bible made from lines may hold
+    // fewer); none otherwise.
+    const std::vector<std::string>& Verses() const { return verses_; }
+    // Verse i of the built-in numbering; "" where there is none.
+    std::string_view Verse(VerseIndex i) const {
+        return i >= 0 && static_cast<std::size_t>(i) < verses_.size() ? std::string_view(verses_[i])
+                                                                      : std::string_view();
+    }
+    // The book names, by the built-in book order, while loaded; none
+    // otherwise.
+    std::span<const std::string> BookNames() const {
+        if (!loaded_) return {};
+        return bookNames_;
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> verses_;
+    std::vector<std::string> bookNames_;
+    bool loaded_ = false;
+};
 
 }  // namespace quillmere

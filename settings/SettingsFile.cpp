@@ -6,7 +6,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "settings/ParallelBible.h"
 
 namespace quillmere {
 
@@ -45,45 +44,47 @@ bool ToBool(std::string_view value) { return value != "false"; }
 
 // A stored file that is gone from its path is looked for, by its bare
 // file name, beside the program. "" when it is in neither place.
-std::string FindStoredFile(const GuiSettings& s, std::string_view stored) {
+std::string FindStoredFile(const FileLocations& files, std::string_view stored) {
     std::string path(stored);
     if (FileExists(path)) return path;
-    path = s.ProgramDir + FileNamePart(stored);
+    path = files.programDir + FileNamePart(stored);
     if (FileExists(path)) return path;
     return {};
 }
 
-void ApplyParallelBible(GuiSettings& s, std::string_view value) {
-    const std::string path = FindStoredFile(s, value);
+void ApplyParallelBible(Settings& s, std::string_view value) {
+    const std::string path = FindStoredFile(s.files, value);
     if (path.empty()) {
-        UnloadParallelBible(s);
+        DropParallelBible(s);
         return;
     }
-    s.parallelbible = path;
-    s.ParallelMode = LoadParallelBible(s, path);
+    ChooseParallelBible(s, path);
 }
 
-void ApplyBackgroundImage(GuiSettings& s, std::string_view value) {
-    const std::string path = FindStoredFile(s, value);
+void ApplyBackgroundImage(Settings& s, std::string_view value) {
+    Preferences& p = s.preferences;
+    const std::string path = FindStoredFile(s.files, value);
     if (path.empty()) {
-        s.htmlbackgroundimage.clear();
-        s.HasBackgroundImage = false;
+        // The headings stay as plain as an image in use had made them.
+        if (p.HasBackgroundImage()) p.headingsInTextColour = true;
+        p.backgroundImage.clear();
         return;
     }
-    LoadBackgroundImage(s, path);
+    UseBackgroundImage(p, path);
 }
 
 void ApplyColour(Colour& colour, std::string_view value) {
     if (const auto c = Colour::FromText(value)) colour = *c;
 }
 
-void ApplyFontColour(GuiSettings& s, std::string_view value) {
-    ApplyColour(s.fontcolor, value);
-    BuildBodyTag(s);
-    s.HeadingStyle.clear();
+// Whatever the value, even the platform's colour or no colour at all, the
+// line takes the orange off the headings.
+void ApplyTextColour(Settings& s, std::string_view value) {
+    ApplyColour(s.preferences.textColour, value);
+    s.preferences.headingsInTextColour = true;
 }
 
-using KeyHandler = void (*)(GuiSettings&, std::string_view);
+using KeyHandler = void (*)(Settings&, std::string_view);
 
 struct SettingsKey {
     std::string_view key;
@@ -91,22 +92,22 @@ struct SettingsKey {
 };
 
 constexpr std::array<SettingsKey, 16> SettingsKeys{{
-    {"formattype=", [](GuiSettings& s, std::string_view v) { s.formattype = ToInt(v); }},
-    {"welcometext=", [](GuiSettings& s, std::string_view v) { s.welcometext = ToBool(v); }},
-    {"highlighting=", [](GuiSettings& s, std::string_view v) { s.highlighting = ToBool(v); }},
-    {"extensivesearch=", [](GuiSettings& s, std::string_view v) { s.extensivesearch = ToBool(v); }},
-    {"brackets=", [](GuiSettings& s, std::string_view v) { s.brackets = ToBool(v); }},
-    {"autopaste=", [](GuiSettings& s, std::string_view v) { s.autopaste = ToBool(v); }},
+    {"formattype=", [](Settings& s, std::string_view v) { s.preferences.verseStyle = static_cast<VerseStyle>(ToInt(v)); }},
+    {"welcometext=", [](Settings& s, std::string_view v) { s.preferences.welcomeText = ToBool(v); }},
+    {"highlighting=", [](Settings& s, std::string_view v) { s.preferences.highlighting = ToBool(v); }},
+    {"extensivesearch=", [](Settings& s, std::string_view v) { s.preferences.extensiveSearch = ToBool(v); }},
+    {"brackets=", [](Settings& s, std::string_view v) { s.preferences.brackets = ToBool(v); }},
+    {"autopaste=", [](Settings& s, std::string_view v) { s.preferences.autoPaste = ToBool(v); }},
     {"parallelbible=", ApplyParallelBible},
-    {"x=", [](GuiSettings& s, std::string_view v) { s.x = ToInt(v); }},
-    {"y=", [](GuiSettings& s, std::string_view v) { s.y = ToInt(v); }},
-    {"width=", [](GuiSettings& s, std::string_view v) { s.width = ToInt(v); }},
-    {"height=", [](GuiSettings& s, std::string_view v) { s.height = ToInt(v); }},
-    {"fontsize=", [](GuiSettings& s, std::string_view v) { s.fontsize = ToInt(v); }},
-    {"fontname=", [](GuiSettings& s, std::string_view v) { s.fontname = std::string(v); }},
+    {"x=", [](Settings& s, std::string_view v) { s.preferences.window.x = ToInt(v); }},
+    {"y=", [](Settings& s, std::string_view v) { s.preferences.window.y = ToInt(v); }},
+    {"width=", [](Settings& s, std::string_view v) { s.preferences.window.width = ToInt(v); }},
+    {"height=", [](Settings& s, std::string_view v) { s.preferences.window.height = ToInt(v); }},
+    {"fontsize=", [](Settings& s, std::string_view v) { s.preferences.fontSize = ToInt(v); }},
+    {"fontname=", [](Settings& s, std::string_view v) { s.preferences.fontName = std::string(v); }},
     {"htmlbackgroundimage=", ApplyBackgroundImage},
-    {"bgcolor=", [](GuiSettings& s, std::string_view v) { ApplyColour(s.bgcolor, v); }},
-    {"fontcolor=", ApplyFontColour},
+    {"bgcolor=", [](Settings& s, std::string_view v) { ApplyColour(s.preferences.backgroundColour, v); }},
+    {"fontcolor=", ApplyTextColour},
 }};
 
 // ---- writing -----------------------------------------------------------
@@ -142,7 +143,7 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-bool ApplySettingsLine(GuiSettings& s, std::string_view line) {
+bool ApplySettingsLine(Settings& s, std::string_view line) {
     for (const SettingsKey& key : SettingsKeys) {
         if (line.starts_with(key.key)) {
             key.apply(s, line.substr(key.key.size()));
@@ -152,7 +153,7 @@ bool ApplySettingsLine(GuiSettings& s, std::string_view line) {
     return false;
 }
 
-bool ReadSettingsFile(GuiSettings& s, const std::string& path) {
+bool ReadSettingsFile(Settings& s, const std::string& path) {
     if (path.empty() || IsFolder(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -166,64 +167,66 @@ bool ReadSettingsFile(GuiSettings& s, const std::string& path) {
     return true;
 }
 
-void LocateSettingsFile(GuiSettings& s, const SettingsEnvironment& env) {
-    std::string folder = s.ProgramDir;
-    s.SettingsBesideProgram = !IsInsideSystemProgramFolder(s.ProgramDir, env);
-    if (!s.SettingsBesideProgram) {
+void LocateSettingsFile(FileLocations& f, const SettingsEnvironment& env) {
+    std::string folder = f.programDir;
+    f.settingsBesideProgram = !IsInsideSystemProgramFolder(f.programDir, env);
+    if (!f.settingsBesideProgram) {
         folder = UserSettingsFolder(env);
         // Nowhere else to go: the settings stay beside the program.
         if (folder.empty()) {
-            folder = s.ProgramDir;
-            s.SettingsBesideProgram = true;
+            folder = f.programDir;
+            f.settingsBesideProgram = true;
         }
     }
-    s.SettingsFilePath = folder + std::string(SettingsFileName);
+    f.settingsFile = folder + std::string(SettingsFileName);
 }
 
-void LocateSettingsFile(GuiSettings& s) { LocateSettingsFile(s, ProcessSettingsEnvironment()); }
+void LocateSettingsFile(FileLocations& f) { LocateSettingsFile(f, ProcessSettingsEnvironment()); }
 
-void LoadSettings(GuiSettings& s, std::string_view executablePath, const PlatformDefaults& platform,
+void LoadSettings(Settings& s, std::string_view executablePath, const PlatformDefaults& platform,
                   const SettingsEnvironment& env) {
-    s.ProgramDir = DirectoryPart(executablePath);
+    s.files.programDir = DirectoryPart(executablePath);
     ResetSettings(s, platform);
-    LocateSettingsFile(s, env);
-    if (ReadSettingsFile(s, s.SettingsFilePath)) return;
+    LocateSettingsFile(s.files, env);
+    if (ReadSettingsFile(s, s.files.settingsFile)) return;
 
-    const std::string image = s.ProgramDir + std::string(DefaultBackgroundImageName);
-    if (FileExists(image)) LoadBackgroundImage(s, image);
+    const std::string image = s.files.programDir + std::string(DefaultBackgroundImageName);
+    if (FileExists(image)) UseBackgroundImage(s.preferences, image);
 }
 
-void LoadSettings(GuiSettings& s, std::string_view executablePath, const PlatformDefaults& platform) {
+void LoadSettings(Settings& s, std::string_view executablePath, const PlatformDefaults& platform) {
     LoadSettings(s, executablePath, platform, ProcessSettingsEnvironment());
 }
 
-std::string SettingsFileText(const GuiSettings& s, const PlatformDefaults& now) {
+std::string SettingsFileText(const Settings& s, const PlatformDefaults& now) {
+    const Preferences& p = s.preferences;
     std::string text;
     for (std::string_view header : HeaderLines) AddLine(text, header, std::string_view());
-    AddInt(text, "formattype=", s.formattype);
-    AddBool(text, "welcometext=", s.welcometext);
-    AddBool(text, "highlighting=", s.highlighting);
-    AddBool(text, "extensivesearch=", s.extensivesearch);
-    if (s.ParallelMode) AddLine(text, "parallelbible=", s.parallelbible);
-    AddInt(text, "x=", s.x);
-    AddInt(text, "y=", s.y);
-    AddInt(text, "width=", s.width);
-    AddInt(text, "height=", s.height);
-    AddBool(text, "brackets=", s.brackets);
-    AddBool(text, "autopaste=", s.autopaste);
-    AddInt(text, "fontsize=", s.fontsize);
-    if (!s.fontname.empty()) AddLine(text, "fontname=", s.fontname);
-    if (s.HasBackgroundImage) AddLine(text, "htmlbackgroundimage=", s.htmlbackgroundimage);
-    if (s.bgcolor != now.windowColour) AddLine(text, "bgcolor=", s.bgcolor.ToHtml());
-    if (s.fontcolor != s.DefaultTextColour) AddLine(text, "fontcolor=", s.fontcolor.ToHtml());
+    AddInt(text, "formattype=", static_cast<int>(p.verseStyle));
+    AddBool(text, "welcometext=", p.welcomeText);
+    AddBool(text, "highlighting=", p.highlighting);
+    AddBool(text, "extensivesearch=", p.extensiveSearch);
+    // A Bible that could not be read is not written again.
+    if (s.parallelBible.IsLoaded()) AddLine(text, "parallelbible=", p.parallelBible);
+    AddInt(text, "x=", p.window.x);
+    AddInt(text, "y=", p.window.y);
+    AddInt(text, "width=", p.window.width);
+    AddInt(text, "height=", p.window.height);
+    AddBool(text, "brackets=", p.brackets);
+    AddBool(text, "autopaste=", p.autoPaste);
+    AddInt(text, "fontsize=", p.fontSize);
+    if (!p.fontName.empty()) AddLine(text, "fontname=", p.fontName);
+    if (p.HasBackgroundImage()) AddLine(text, "htmlbackgroundimage=", p.backgroundImage);
+    if (p.backgroundColour != now.windowColour) AddLine(text, "bgcolor=", p.backgroundColour.ToHtml());
+    if (p.textColour != s.platform.windowTextColour) AddLine(text, "fontcolor=", p.textColour.ToHtml());
     return text;
 }
 
-bool SaveSettings(GuiSettings& s, const PlatformDefaults& now) {
-    if (s.SettingsFilePath.empty()) LocateSettingsFile(s);
-    const std::string folder = DirectoryPart(s.SettingsFilePath);
+bool SaveSettings(Settings& s, const PlatformDefaults& now) {
+    if (s.files.settingsFile.empty()) LocateSettingsFile(s.files);
+    const std::string folder = DirectoryPart(s.files.settingsFile);
     if (!folder.empty() && !CreateFolder(folder)) return false;
-    return ReplaceFileContents(s.SettingsFilePath, SettingsFileText(s, now));
+    return ReplaceFileContents(s.files.settingsFile, SettingsFileText(s, now));
 }
 
 }  // namespace quillmere

@@ -3,7 +3,8 @@
 // forms, highlighting, the verse style.
 #include "FuzzSupport.h"
 #include "data/VerseStore.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 namespace {
 
@@ -11,42 +12,33 @@ using namespace quillmere;
 
 // The first verses of the built-in text under other book names, with a few
 // lines that hold markup and odd bytes.
-void SmallParallelBible(GuiSettings& s) {
-    s.ParallelVerses.assign(VerseCount, std::string());
+ParallelBible SmallParallelBible() {
+    std::vector<std::string> verses(VerseCount);
     for (VerseIndex v = 0; v < 200; ++v) {
         const VerseAddress a = SplitVerseString(VerseTable[v]);
-        s.ParallelVerses[v] = "Buch <1> " + std::string(a.chapter) + ":" + std::string(a.verse) + " " + std::string(a.text);
+        verses[v] = "Buch <1> " + std::string(a.chapter) + ":" + std::string(a.verse) + " " + std::string(a.text);
     }
-    s.ParallelVerses[3] = "\"&<b> 1:4 \xff\xfe <i>x";
-    s.ParallelVerses[4] = "no colon at all";
-    s.ParallelBookNames.assign(BookCount, "Buch <1>");
-    s.ParallelBookNames[1] = "";
+    verses[3] = "\"&<b> 1:4 \xff\xfe <i>x";
+    verses[4] = "no colon at all";
+    std::vector<std::string> names(BookCount, "Buch <1>");
+    names[1] = "";
+    return ParallelBible("small.qmpar", std::move(verses), std::move(names));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static GuiSettings plain = [] {
-        GuiSettings s;
-        ResetSettings(s);
-        return s;
-    }();
-    static GuiSettings parallel = [] {
-        GuiSettings s;
-        ResetSettings(s);
-        SmallParallelBible(s);
-        s.ParallelMode = true;
-        return s;
-    }();
+    static const ParallelBible none;
+    static const ParallelBible parallel = SmallParallelBible();
     const std::uint8_t flags = data[0];
-    GuiSettings& settings = flags & 1 ? parallel : plain;
-    settings.extensivesearch = flags & 2;
-    settings.highlighting = flags & 4;
-    settings.formattype = (flags >> 3) % 3;
+    Preferences preferences = DefaultPreferences();
+    preferences.extensiveSearch = flags & 2;
+    preferences.highlighting = flags & 4;
+    preferences.verseStyle = static_cast<VerseStyle>((flags >> 3) % 3);
 
     test::LastPageView view;
-    Page page(settings, view);
+    Page page(preferences, flags & 1 ? parallel : none, view);
     test::YesHost host;
     QueryContext context(page, host);
     DispatchQuery(std::string(fuzz::Text(data + 1, size - 1)), context);

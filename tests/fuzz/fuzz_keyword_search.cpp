@@ -9,31 +9,29 @@
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
 #include "search/VerseMatcher.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 #include "tests/search/PlainVerseCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillmere;
     if (size == 0) return 0;
-    static GuiSettings settings = [] {
-        GuiSettings s;
-        ResetSettings(s);
-        return s;
-    }();
-    settings.extensivesearch = data[0] & 1;
+    static const ParallelBible none;
+    Preferences preferences = DefaultPreferences();
+    preferences.extensiveSearch = data[0] & 1;
     const std::string_view text = fuzz::Text(data + 1, size - 1);
 
     SearchQuery query;
-    PrepareKeywordSearch(query, text, settings);
+    PrepareKeywordSearch(query, text, preferences, none);
     std::vector<VerseIndex> hits;
-    RunKeywordSearch(query, settings, [&hits](VerseIndex v) { hits.push_back(v); });
+    RunKeywordSearch(query, preferences, none, [&hits](VerseIndex v) { hits.push_back(v); });
 
-    VerseMatcher matcher(query, settings.extensivesearch);
+    VerseMatcher matcher(query, preferences.extensiveSearch);
     auto compare = [&](VerseIndex v) {
         const std::string_view verse = VerseTable[v];
         const std::string_view verseText = VerseTextOf(verse);
         const bool fast = matcher.Matches(verseText, verse);
-        if (fast != plaincheck::PlainVerseMatches(query, verseText, verse, settings.extensivesearch))
+        if (fast != plaincheck::PlainVerseMatches(query, verseText, verse, preferences.extensiveSearch))
             fuzz::Finding("the verse checks differ", text);
         return fast;
     };

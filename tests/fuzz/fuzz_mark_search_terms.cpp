@@ -3,22 +3,21 @@
 #include "FuzzSupport.h"
 #include "render/Highlighting.h"
 #include "search/SearchQuery.h"
-#include "settings/GuiSettings.h"
+#include "render/PageStyle.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillmere;
-    static GuiSettings settings = [] {
-        GuiSettings s;
-        ResetSettings(s);
-        return s;
-    }();
+    static const ParallelBible none;
+    Preferences preferences = DefaultPreferences();
     const auto [query, text] = fuzz::SplitAtZero(fuzz::Text(data, size));
-    settings.extensivesearch = !query.empty() && (query.front() & 1);
+    preferences.extensiveSearch = !query.empty() && (query.front() & 1);
     SearchQuery q;
-    PrepareKeywordSearch(q, query, settings);
-    const std::string marked = MarkSearchTerms(q, text, settings);
+    PrepareKeywordSearch(q, query, preferences, none);
+    const std::string marked = MarkSearchTerms(q, text, KeywordMarksFor(preferences));
     std::string appended = "x";
-    AppendMarkedSearchTerms(appended, q, text, settings);
+    AppendMarkedSearchTerms(appended, q, text, KeywordMarksFor(preferences));
     if (appended.compare(1, std::string::npos, marked) != 0) fuzz::Finding("append and return differ", query);
     if (q.termCount == 0 && marked != text) fuzz::Finding("a text changed without terms", query);
     return 0;

@@ -1,20 +1,17 @@
 // The parallel Bible loader over any bytes, and pages that show what it read
 // beside the built-in verses.
 #include "FuzzSupport.h"
-#include "settings/GuiSettings.h"
 #include "settings/ParallelBible.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillmere;
-    GuiSettings settings;
-    ResetSettings(settings);
+    const Preferences preferences = DefaultPreferences();
+    ParallelBible bible;
     const std::string& path = fuzz::InputFile(fuzz::Text(data, size));
-    settings.parallelbible = path;
-    settings.ParallelMode = LoadParallelBible(settings, path);
-    if (!settings.ParallelMode) fuzz::Finding("an input file not loaded", {});
+    if (!bible.Load(path)) fuzz::Finding("an input file not loaded", {});
 
     test::LastPageView view;
-    Page page(settings, view);
+    Page page(preferences, bible, view);
     test::YesHost host;
     QueryContext context(page, host);
     for (const char* q : {"Genesis 1:1-3", "related:Gen 1:1", "Gen 2:4", "abram"}) DispatchQuery(q, context);

@@ -12,7 +12,7 @@ const std::string John3_16Heading = R"(<a href="John 3">John</a> <a href="relate
 
 class CrossReferencePageTest : public RenderFixture {
 protected:
-    CrossReferencePageTest() { settings.formattype = 0; }
+    CrossReferencePageTest() { preferences.verseStyle = VerseStyle::ReferenceFirst; }
 
     std::string CrossReferencePage(std::string_view q) {
         RenderCrossReferencePage(page, q, range, query, parts);
@@ -21,9 +21,9 @@ protected:
 
     // The referenced verses as a reference page of their own shows them.
     std::string ReferencedVerses(std::string_view references) {
-        GuiSettings other = settings;
+        const Preferences other = preferences;
         RecordingView otherView;
-        Page otherPage(other, otherView);
+        Page otherPage(other, parallelBible, otherView);
         ReferenceRange r;
         SearchQuery q;
         VerseParts p;
@@ -138,7 +138,7 @@ TEST_F(CrossReferencePageTest, AWholeVersePhraseMarksTheWholeVerse) {
 }
 
 TEST_F(CrossReferencePageTest, TheVerseOfAnEntryFollowsTheVerseStyle) {
-    settings.formattype = 2;
+    preferences.verseStyle = VerseStyle::NumberedQuotation;
     const std::string page = CrossReferencePage("related:John 3:16");
     EXPECT_NE(page.find("</li><li>\"For <b>God</b> so loved the world, that he gave his only begotten Son, that "
                         "whosoever believeth in him should not perish, but have everlasting life.\" (" +

@@ -37,9 +37,9 @@ TEST_F(FixedPagesTest, WelcomePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetSettings(settings);
-        settings.highlighting = c.highlighting;
-        if (c.backgroundImage) LoadBackgroundImage(settings, "/pictures/sky.jpg");
+        preferences = DefaultPreferences();
+        preferences.highlighting = c.highlighting;
+        if (c.backgroundImage) UseBackgroundImage(preferences, "/pictures/sky.jpg");
         WelcomePage(page);
         EXPECT_EQ(TakePage(), c.page);
     }
@@ -88,7 +88,7 @@ TEST_F(FixedPagesTest, HelpExamplesLinkToTheirQueries) {
 }
 
 TEST_F(FixedPagesTest, HelpPageShape) {
-    settings.HeadingStyle.clear();
+    preferences.headingsInTextColour = true;
     HelpPage(page);
     const std::string help = TakePage();
     const std::vector<std::string> pieces = {

@@ -57,24 +57,22 @@ TEST(MarkSearchTermsTest, MarksWholeWordsAndWholePhrases) {
         // A word the markers spell is no word of the verse.
         {"a term the markers hold", {{"god"}, {"b"}}, "God b", "<b>God</b> <b>b</b>"},
     };
-    GuiSettings settings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MarkSearchTerms(QueryOf(c.terms), c.text, settings), c.marked);
+        EXPECT_EQ(MarkSearchTerms(QueryOf(c.terms), c.text, BoldKeywordMarks), c.marked);
     }
 }
 
 TEST(MarkSearchTermsTest, HighlightingOffMarksNothing) {
-    GuiSettings settings;
-    settings.highlighting = false;
-    EXPECT_EQ(MarkSearchTerms(QueryOf({{"god"}, {"only begotten", true}}), John3_16, settings), John3_16);
+    Preferences preferences;
+    preferences.highlighting = false;
+    EXPECT_EQ(KeywordMarksFor(preferences), std::nullopt);
+    EXPECT_EQ(MarkSearchTerms(QueryOf({{"god"}, {"only begotten", true}}), John3_16, KeywordMarksFor(preferences)),
+              John3_16);
 }
 
-TEST(MarkSearchTermsTest, UsesTheMarkersOfTheSettings) {
-    GuiSettings settings;
-    settings.KeywordMarkOpen = "<u>";
-    settings.KeywordMarkClose = "</u>";
-    EXPECT_EQ(MarkSearchTerms(QueryOf({{"wept"}}), "Jesus wept.", settings), "Jesus <u>wept</u>.");
+TEST(MarkSearchTermsTest, UsesTheMarkersGiven) {
+    EXPECT_EQ(MarkSearchTerms(QueryOf({{"wept"}}), "Jesus wept.", KeywordMarks{"<u>", "</u>"}), "Jesus <u>wept</u>.");
 }
 
 }  // namespace

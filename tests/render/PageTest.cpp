@@ -56,7 +56,8 @@ TEST_F(PageFrameTest, HelpersGiveTheShapesOfBothLayouts) {
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        settings.ParallelMode = c.parallel;
+        // A parallel Bible shown, or none.
+        parallelBible = c.parallel ? ParallelBible("p.qmpar", {}, {}) : ParallelBible();
         c.build(page);
         page.ShowPage();
         EXPECT_EQ(view.lastPage, std::string(Body) + c.shown);
@@ -64,7 +65,7 @@ TEST_F(PageFrameTest, HelpersGiveTheShapesOfBothLayouts) {
 }
 
 TEST_F(PageFrameTest, ShowPageEmptiesThePageAndKeepsWhatWasShown) {
-    settings.bgcolor = Colour{10, 20, 30};
+    preferences.backgroundColour = Colour{10, 20, 30};
     page.AppendCell("first");
     page.RowBreak();
     page.ShowPage();
@@ -82,14 +83,14 @@ TEST_F(PageFrameTest, ShowPageEmptiesThePageAndKeepsWhatWasShown) {
 }
 
 TEST_F(PageFrameTest, BackgroundImageIsAppliedOnlyWhileOneIsChosen) {
-    LoadBackgroundImage(settings, "/pictures/sky.jpg");
+    UseBackgroundImage(preferences, "/pictures/sky.jpg");
     page.AppendCell("x");
     page.ShowPage();
     EXPECT_EQ(view.imagesApplied, 1);
 }
 
 TEST_F(PageFrameTest, AFragmentTakenFromThePageItselfIsAppendedWhole) {
-    settings.ParallelMode = true;
+    parallelBible = ParallelBible("p.qmpar", {}, {});
     page.PageHtml = "abcdefghijklmnopqrstuvwxyz";
     page.PageHtml.shrink_to_fit();
     page.AppendBlock(std::string_view(page.PageHtml).substr(0, 26));

@@ -89,9 +89,10 @@ TEST(MarkWordInPageTest, ThePageShownAgainBeginsAtItsFirstHeading) {
     EXPECT_EQ(PageBodyForRedisplay("<br><span x><h1>t</h1></span>v"), "<span x><h1>t</h1></span>v");
     EXPECT_EQ(PageBodyForRedisplay("no heading<br>"), "no heading<br>");
 
-    GuiSettings settings;
+    const Preferences preferences;
+    const ParallelBible none;
     RecordingView view;
-    Page page(settings, view);
+    Page page(preferences, none, view);
     page.LastPageHtml = "</tr><tr>" + PsalmPage;
     EXPECT_FALSE(MarkWordAndShowAgain(page, "valley"));
     EXPECT_EQ(view.pagesShown, 0);

@@ -14,7 +14,7 @@ using langtest::Language;
 
 class ParallelLanguagePages : public RenderFixture {
 protected:
-    void Load(Language language) { langtest::LoadLanguageBible(settings, language); }
+    void Load(Language language) { langtest::LoadLanguageBible(parallelBible, language); }
 
     std::vector<int> VersesOf(std::string_view reference) {
         RenderReferenceList(page, reference, range, query, parts);
@@ -31,10 +31,10 @@ protected:
     // query marked.
     std::string Marked(std::string_view reference, std::string_view terms, bool parallelText = true) {
         std::string q(terms);
-        NormaliseQuery(q, ShownParallelBookNames(settings));
-        PrepareKeywordSearch(query, q, settings);
-        SplitVerse(settings.ParallelVerses[IndexOf(reference)], parts, ShownParallelBookNames(settings));
-        return MarkSearchTerms(query, parts.text, settings, parallelText);
+        NormaliseQuery(q, parallelBible.BookNames());
+        PrepareKeywordSearch(query, q, preferences, parallelBible);
+        SplitVerse(parallelBible.Verse(IndexOf(reference)), parts, parallelBible.BookNames());
+        return MarkSearchTerms(query, parts.text, KeywordMarksFor(preferences), parallelText);
     }
 };
 
@@ -104,9 +104,9 @@ TEST_F(ParallelLanguagePages, WordsOfTheParallelTextAreMarked) {
                                             "de las aguas.");
     // Only whole words; nothing with highlighting off; built-in verses as before.
     EXPECT_EQ(Marked("John 3:16", "am").find("<b>"), std::string::npos);
-    settings.highlighting = false;
+    preferences.highlighting = false;
     EXPECT_EQ(Marked("John 3:16", "amo").find("<b>"), std::string::npos);
-    settings.highlighting = true;
+    preferences.highlighting = true;
     EXPECT_EQ(Marked("John 3:16", "amo", false).find("<b>"), std::string::npos);
 }
 
@@ -124,13 +124,13 @@ TEST_F(ParallelLanguagePages, MarkingTextOfAnyBytesKeepsTheText) {
     };
     for (const char* terms : queries) {
         std::string q = terms;
-        NormaliseQuery(q, ShownParallelBookNames(settings));
-        PrepareKeywordSearch(query, q, settings);
+        NormaliseQuery(q, parallelBible.BookNames());
+        PrepareKeywordSearch(query, q, preferences, parallelBible);
         for (int round = 0; round < 300; ++round) {
             std::string text;
             const int length = static_cast<int>(next() % 40);
             for (int k = 0; k < length; ++k) text += pieces[next() % std::size(pieces)];
-            std::string marked = MarkSearchTerms(query, text, settings, true);
+            std::string marked = MarkSearchTerms(query, text, KeywordMarksFor(preferences), true);
             for (const std::string_view marker : {"<b>", "</b>"}) {
                 for (std::size_t p = marked.find(marker); p != std::string::npos; p = marked.find(marker, p))
                     marked.erase(p, marker.size());
@@ -142,7 +142,7 @@ TEST_F(ParallelLanguagePages, MarkingTextOfAnyBytesKeepsTheText) {
 
 TEST_F(ParallelLanguagePages, ParallelCellsTakeTheirDirectionFromTheText) {
     Load(Language::Hebrew);
-    const std::string cell = ParallelCellOpen(settings);
+    const std::string cell = ParallelCellOpen(preferences);
     EXPECT_EQ(cell,
               "<td valign=\"top\" dir=\"auto\" style=\"font-family:'Georgia','Noto Serif','DejaVu Serif','Times New "
               "Roman',serif\">");
@@ -154,12 +154,12 @@ TEST_F(ParallelLanguagePages, ParallelCellsTakeTheirDirectionFromTheText) {
         << html;
 
     // The page font comes first, as text that cannot leave its quotes.
-    settings.fontname = "Noto Sans Hebrew";
-    EXPECT_TRUE(ParallelCellOpen(settings).find("font-family:'Noto Sans Hebrew','Noto Serif'") != std::string::npos);
-    settings.fontname = "Evil'\";}<b>";
-    EXPECT_TRUE(ParallelCellOpen(settings).find("font-family:'Evilb','Noto Serif'") != std::string::npos);
-    settings.fontname = "";
-    EXPECT_TRUE(ParallelCellOpen(settings).find("font-family:'Noto Serif'") != std::string::npos);
+    preferences.fontName = "Noto Sans Hebrew";
+    EXPECT_TRUE(ParallelCellOpen(preferences).find("font-family:'Noto Sans Hebrew','Noto Serif'") != std::string::npos);
+    preferences.fontName = "Evil'\";}<b>";
+    EXPECT_TRUE(ParallelCellOpen(preferences).find("font-family:'Evilb','Noto Serif'") != std::string::npos);
+    preferences.fontName = "";
+    EXPECT_TRUE(ParallelCellOpen(preferences).find("font-family:'Noto Serif'") != std::string::npos);
 }
 
 }  // namespace

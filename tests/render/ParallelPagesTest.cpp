@@ -46,7 +46,7 @@ std::string VerseLinks(std::string_view shownBook, std::string_view linkBook, st
 
 class ParallelPagesTest : public RenderFixture {
 protected:
-    ParallelPagesTest() { settings.formattype = 2; }
+    ParallelPagesTest() { preferences.verseStyle = VerseStyle::NumberedQuotation; }
 };
 
 TEST_F(ParallelPagesTest, AVerseAndItsParallelVerseAreOneRow) {
@@ -68,7 +68,7 @@ TEST_F(ParallelPagesTest, EveryVerseOfAPassageStandsAloneWithItsLinks) {
     expected += "</tr><tr></tr><tr>";
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE(style);
-        settings.formattype = style;
+        preferences.verseStyle = static_cast<VerseStyle>(style);
         EXPECT_EQ(ReferencePage("Jn 3:15-17"), expected);
     }
 }
@@ -82,8 +82,9 @@ TEST_F(ParallelPagesTest, ParallelBookNamesAreTextNeverMarkup) {
 
     // A line whose name is none of the book names links under that name,
     // escaped as well; so do numbers that are no numbers.
-    settings.ParallelVerses[IndexOf("John 3:16 ")] = R"(Other <b>name" 3:16 text)";
-    settings.ParallelVerses[IndexOf("John 3:17 ")] = R"(Book43 3"><x>:17 text)";
+    parallelVerses[IndexOf("John 3:16 ")] = R"(Other <b>name" 3:16 text)";
+    parallelVerses[IndexOf("John 3:17 ")] = R"(Book43 3"><x>:17 text)";
+    UseParallelLines();
     const std::string unmapped = ReferencePage("John 3:16-17");
     EXPECT_NE(unmapped.find(ParallelCell +
                             VerseLinks("Other &lt;b&gt;name&quot;", "Other &lt;b&gt;name&quot;", "3", "16") +
@@ -98,10 +99,12 @@ TEST_F(ParallelPagesTest, ParallelBookNamesAreTextNeverMarkup) {
 
 TEST_F(ParallelPagesTest, VersesTheParallelFileDoesNotReachAreEmptyCells) {
     LoadParallelBible();
-    for (VerseIndex i = OldTestamentVerseCount; i < VerseCount; ++i) settings.ParallelVerses[i].clear();
+    for (VerseIndex i = OldTestamentVerseCount; i < VerseCount; ++i) parallelVerses[i].clear();
+    UseParallelLines();
     EXPECT_EQ(ReferencePage("John 3:16"), std::string(Cell) + VerseLinks("John", "John", "3", "16") + " " + John3_16 +
                                               "</td>" + ParallelCell + " </td></tr><tr></tr><tr></tr><tr>");
-    settings.ParallelVerses.resize(10);
+    parallelVerses.resize(10);
+    UseParallelLines();
     EXPECT_TRUE(EndsWith(ReferencePage("John 3:16"), ParallelCell + " </td></tr><tr></tr><tr></tr><tr>"));
 }
 
@@ -116,12 +119,12 @@ TEST_F(ParallelPagesTest, ChapterLineStandsOutsideTheTwoColumns) {
     EXPECT_TRUE(StartsWith(std::string_view(page).substr(end + lineEnd.size()),
                            std::string(Cell) + VerseLinks("John", "John", "3", "1") + " There was a man"));
     EXPECT_EQ(CountOf(page, "</td></tr><tr>"), 36);
-    EXPECT_TRUE(settings.ParallelMode);
+    EXPECT_EQ(this->page.Layout(), PageLayout::Parallel);
 }
 
 TEST_F(ParallelPagesTest, CrossReferenceEntryIsOneColumnAndItsVersesTwo) {
     LoadParallelBible(HostileNames);
-    settings.formattype = 0;
+    preferences.verseStyle = VerseStyle::ReferenceFirst;
     RenderCrossReferencePage(page, "related:John 3:16", range, query, parts);
     const std::string xref = TakePage();
     const std::string marked =
@@ -139,7 +142,7 @@ TEST_F(ParallelPagesTest, CrossReferenceEntryIsOneColumnAndItsVersesTwo) {
     EXPECT_EQ(CountOf(xref, "<ul><li>"), 3);
     EXPECT_EQ(CountOf(xref, "</li><li>"), 3);
     EXPECT_EQ(CountOf(xref, "</li><li dir=\"auto\">"), 3);
-    EXPECT_TRUE(settings.ParallelMode);
+    EXPECT_EQ(this->page.Layout(), PageLayout::Parallel);
 }
 
 TEST_F(ParallelPagesTest, FixedPagesAreWrittenInTheSingleLayout) {
@@ -152,10 +155,10 @@ TEST_F(ParallelPagesTest, FixedPagesAreWrittenInTheSingleLayout) {
     LoadParallelBible();
     WelcomePage(page);
     EXPECT_EQ(TakePage(), "</tr><tr></td></tr></table>" + singleWelcome.substr(4) + "<table cellpadding=15><tr>");
-    EXPECT_TRUE(settings.ParallelMode);
+    EXPECT_EQ(this->page.Layout(), PageLayout::Parallel);
     HelpPage(page);
     EXPECT_EQ(TakePage(), "</td></tr></table>" + singleHelp + "<table cellpadding=15><tr>");
-    EXPECT_TRUE(settings.ParallelMode);
+    EXPECT_EQ(this->page.Layout(), PageLayout::Parallel);
 }
 
 TEST_F(ParallelPagesTest, BooksPageHasAColumnOfParallelNames) {
@@ -173,7 +176,7 @@ TEST_F(ParallelPagesTest, BooksPageHasAColumnOfParallelNames) {
     // A book without a parallel name shows an empty link.
     EXPECT_TRUE(EndsWith(books, R"(<li>Revelation: <a href="Revelation 1"></a> </li></ul></td></tr></tr><tr></tr><tr>)"));
     EXPECT_EQ(CountOf(books, "<a href="), 2 * BookCount);
-    EXPECT_TRUE(settings.ParallelMode);
+    EXPECT_EQ(this->page.Layout(), PageLayout::Parallel);
 }
 
 }  // namespace

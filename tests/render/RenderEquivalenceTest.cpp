@@ -103,12 +103,12 @@ bool HasLetterAtoZ(std::string_view text) {
     return false;
 }
 
-std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+std::string MarkSearchTerms(const SearchQuery& query, std::string_view text, std::optional<KeywordMarks> marks) {
     std::string out(text);
-    if (query.termCount <= 0 || !settings.highlighting) return out;
-    const Markers markers{settings.KeywordMarkOpen, settings.KeywordMarkClose,
-                          ComparisonForm(settings.KeywordMarkOpen).substr(1, settings.KeywordMarkOpen.size()),
-                          ComparisonForm(settings.KeywordMarkClose).substr(1, settings.KeywordMarkClose.size())};
+    if (query.termCount <= 0 || !marks) return out;
+    const Markers markers{marks->open, marks->close,
+                          ComparisonForm(marks->open).substr(1, marks->open.size()),
+                          ComparisonForm(marks->close).substr(1, marks->close.size())};
     const int count = std::min(query.termCount, MaxQueryTokens);
     std::string cmp = ComparisonForm(out);
     for (int i = 0; i < count; ++i) {
@@ -182,15 +182,15 @@ std::string VerseLabel(const VerseParts& parts) {
 }
 
 std::string RenderVerse(const VerseParts& parts, int style, int position, std::string_view rangeHeading,
-                        const SearchQuery& query, const GuiSettings& settings) {
-    if (settings.ParallelMode) {
+                        const SearchQuery& query, const VerseLook& look) {
+    if (look.layout == PageLayout::Parallel) {
         style = 0;
         position = SingleVerse;
     }
     if (style < 0 || style > 2 || position < SingleVerse || position > LastVerse) return {};
     std::string text = EscapeVerseText(parts.text);
-    if (settings.highlighting) text = reference::MarkSearchTerms(query, text, settings);
-    text = ItalicSuppliedWords(text, settings.brackets);
+    if (look.marks) text = reference::MarkSearchTerms(query, text, look.marks);
+    text = ItalicSuppliedWords(text, look.brackets);
     const std::string range(rangeHeading);
     const std::string quoted = "\"" + text + "\" (" + Heading(parts) + ")";
     switch (style * 4 + position) {
@@ -279,15 +279,13 @@ const std::vector<std::string> OddTexts = {
 TEST(RenderEquivalenceTest, MarkingEqualsTermByTermMarking) {
     std::vector<std::string> texts(OddTexts);
     for (std::string_view verse : Verses()) texts.emplace_back(VerseTextOf(verse));
-    GuiSettings settings;
     for (const MarkerPair& markers : MarkerPairs) {
-        settings.KeywordMarkOpen = markers.open;
-        settings.KeywordMarkClose = markers.close;
+        const KeywordMarks marks{markers.open, markers.close};
         for (const auto& terms : Queries) {
             const SearchQuery query = QueryOf(terms);
             for (const std::string& text : texts) {
-                const std::string expected = reference::MarkSearchTerms(query, text, settings);
-                ASSERT_EQ(MarkSearchTerms(query, text, settings), expected)
+                const std::string expected = reference::MarkSearchTerms(query, text, marks);
+                ASSERT_EQ(MarkSearchTerms(query, text, marks), expected)
                     << "markers " << markers.open << markers.close << ", first term '"
                     << (terms.empty() ? "" : terms[0].text) << "', text: " << text;
             }
@@ -303,21 +301,22 @@ protected:
     void ExpectSameVerses(const std::vector<std::string_view>& verses, const SearchQuery& searchQuery) {
         int turn = 0;
         for (std::string_view verse : verses) {
-            SplitVerse(verse, parts, ShownParallelBookNames(settings));
+            SplitVerse(verse, parts, parallelBible.BookNames());
             const int combination = turn++ % 48;
             const int style = combination % 3;
             const int position = combination / 3 % 4;
-            settings.brackets = combination / 12 % 2 == 0;
-            settings.highlighting = combination / 24 == 0;
+            preferences.brackets = combination / 12 % 2 == 0;
+            preferences.highlighting = combination / 24 == 0;
             const std::string expected =
-                reference::RenderVerse(parts, style, position, "R<&>", searchQuery, settings);
-            ASSERT_EQ(RenderVerse(parts, style, position, "R<&>", searchQuery, settings), expected)
+                reference::RenderVerse(parts, style, position, "R<&>", searchQuery, VerseLookOf(page));
+            ASSERT_EQ(RenderVerse(parts, static_cast<VerseStyle>(style), position, "R<&>", searchQuery, VerseLookOf(page)),
+                      expected)
                 << "style " << style << ", position " << position << ": " << verse;
 
             // Into a page, after what it holds already.
             page.PageHtml = "before";
-            AppendVerseCell(page, parts, style, position, "R<&>", searchQuery);
-            ASSERT_EQ(page.PageHtml, settings.ParallelMode ? "before<td valign=\"top\">" + expected + "</td>"
+            AppendVerseCell(page, parts, static_cast<VerseStyle>(style), position, "R<&>", searchQuery);
+            ASSERT_EQ(page.PageHtml, page.Layout() == PageLayout::Parallel ? "before<td valign=\"top\">" + expected + "</td>"
                                                            : "before" + expected);
         }
     }
@@ -333,12 +332,12 @@ TEST_F(RenderEquivalenceFixture, VersesEqualTheirRenderingFromWholeStrings) {
 TEST_F(RenderEquivalenceFixture, ParallelVersesWithOddNamesAndTexts) {
     LoadParallelBible([](int book) { return book % 2 == 0 ? "B&<" + std::to_string(book) + "\">" : "Book"; });
     std::vector<std::string_view> verses;
-    for (VerseIndex v = 0; v < VerseCount; v += 97) verses.push_back(settings.ParallelVerses[v]);
+    for (VerseIndex v = 0; v < VerseCount; v += 97) verses.push_back(parallelVerses[v]);
     const std::vector<std::string> odd = {"Book 1:1 the <b>The</b> [the] THE> x>the thee", "no address at all",
                                           "Book x:y [the] end", "", "B&<0\"> 1:1 the"};
     for (const std::string& line : odd) verses.push_back(line);
     for (const auto& terms : Queries) ExpectSameVerses(verses, QueryOf(terms));
-    settings.ParallelMode = false;
+    parallelBible = ParallelBible();
     ExpectSameVerses(verses, QueryOf({{"the"}}));
 }
 
@@ -346,8 +345,7 @@ TEST_F(RenderEquivalenceFixture, OddMarkersInVerses) {
     std::vector<std::string_view> verses = Verses();
     verses.resize(600);
     for (const MarkerPair& markers : MarkerPairs) {
-        settings.KeywordMarkOpen = markers.open;
-        settings.KeywordMarkClose = markers.close;
+        page.SetKeywordMarks({markers.open, markers.close});
         ExpectSameVerses(verses, QueryOf({{"the"}, {"lord"}, {"i"}}));
     }
 }
@@ -357,7 +355,7 @@ TEST_F(RenderEquivalenceFixture, ARangeHeadingFromThePageItself) {
     SplitVerse("John 11:35 Jesus wept.", parts);
     page.PageHtml = "John 11:35-36";
     page.PageHtml.shrink_to_fit();
-    AppendVerseCell(page, parts, 1, LastVerse, page.PageHtml, query);
+    AppendVerseCell(page, parts, VerseStyle::Quotation, LastVerse, page.PageHtml, query);
     EXPECT_EQ(page.PageHtml, "John 11:35-36Jesus wept.\" (John 11:35-36)");
 }
 

@@ -1,5 +1,5 @@
 // What the page tests share: a view that keeps the last page it was given,
-// the page with default settings, the dispatcher's work objects, and a
+// the page with default preferences, the dispatcher's work objects, and a
 // made-up parallel Bible built from the built-in text.
 #pragma once
 
@@ -15,7 +15,8 @@
 #include "render/Page.h"
 #include "render/VerseRenderer.h"
 #include "search/SearchQuery.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 namespace quillmere::test {
 
@@ -41,7 +42,6 @@ inline std::string NumberedBookName(int book) {
 
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture() { ResetSettings(settings); }
 
     // The page body built so far, taken out of the page.
     std::string TakePage() {
@@ -58,23 +58,29 @@ protected:
     // Every verse of the built-in text under the book names given, the way a
     // parallel Bible file holds it, loaded and shown.
     void LoadParallelBible(const std::function<std::string(int)>& bookName = NumberedBookName) {
-        settings.ParallelVerses.assign(VerseCount, std::string());
-        settings.ParallelBookNames.clear();
+        parallelVerses.assign(VerseCount, std::string());
+        parallelBookNames.clear();
         for (int book = 0; book < BookCount; ++book) {
             const std::string name = bookName(book);
-            settings.ParallelBookNames.push_back(name);
+            parallelBookNames.push_back(name);
             for (VerseIndex i = BookFirstVerseTable[book]; i < BookFirstVerseTable[book + 1]; ++i) {
                 const std::string_view verse = VerseTable[i];
                 const std::string_view builtInName = SplitVerseString(verse).book;
-                settings.ParallelVerses[i] = name + std::string(verse.substr(builtInName.size()));
+                parallelVerses[i] = name + std::string(verse.substr(builtInName.size()));
             }
         }
-        settings.ParallelMode = true;
+        UseParallelLines();
     }
+    // The parallel Bible made again from parallelVerses and
+    // parallelBookNames, after a test has changed them.
+    void UseParallelLines() { parallelBible = ParallelBible("made.qmpar", parallelVerses, parallelBookNames); }
 
-    GuiSettings settings;
+    Preferences preferences = DefaultPreferences();
+    std::vector<std::string> parallelVerses;
+    std::vector<std::string> parallelBookNames;
+    ParallelBible parallelBible;
     RecordingView view;
-    Page page{settings, view};
+    Page page{preferences, parallelBible, view};
     ReferenceRange range;
     SearchQuery query;
     VerseParts parts;

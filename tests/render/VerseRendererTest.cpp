@@ -20,7 +20,7 @@ class VerseRendererTest : public RenderFixture {
 protected:
     std::string Render(std::string_view verse, int style, int position, std::string_view rangeHeading = "R") {
         SplitVerse(verse, parts);
-        return RenderVerse(parts, style, position, rangeHeading, query, settings);
+        return RenderVerse(parts, static_cast<VerseStyle>(style), position, rangeHeading, query, VerseLookOf(page));
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(VerseRendererTest, OneVerseInEachStyle) {
     const std::string expected[] = {John3_16Heading + " " + John3_16 + "<br><br>", quoted, quoted};
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE(style);
-        settings.formattype = style;
+        preferences.verseStyle = static_cast<VerseStyle>(style);
         EXPECT_EQ(ReferencePage("John 3:16"), expected[style]);
     }
 }
@@ -93,13 +93,13 @@ TEST_F(VerseRendererTest, APassageReadsAsOneParagraphInEachStyle) {
     };
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE(style);
-        settings.formattype = style;
+        preferences.verseStyle = static_cast<VerseStyle>(style);
         EXPECT_EQ(ReferencePage("Jn 3:15-17"), expected[style]);
     }
 }
 
 TEST_F(VerseRendererTest, WholeChaptersFollowTheirChapterLine) {
-    settings.formattype = 0;
+    preferences.verseStyle = VerseStyle::ReferenceFirst;
     const std::string page = ReferencePage("Luke 6-7");
 
     const std::string line = "Chapters of Luke: ";
@@ -145,7 +145,7 @@ TEST_F(VerseRendererTest, ReferencesThatFindNothingGetTheirOwnLine) {
          R"(Chapters of Jude: <a href="Jude 1">1</a> <a href="about:welcome">Table of Contents</a> <br><br>)"
          "<br>No verses found for Jude 5<br><br><br>"},
     };
-    settings.formattype = 0;
+    preferences.verseStyle = VerseStyle::ReferenceFirst;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
         EXPECT_EQ(ReferencePage(c.reference), c.page);
@@ -153,29 +153,29 @@ TEST_F(VerseRendererTest, ReferencesThatFindNothingGetTheirOwnLine) {
 }
 
 TEST_F(VerseRendererTest, SuppliedWordsInItalicsWithOrWithoutBrackets) {
-    settings.formattype = 0;
-    settings.brackets = true;
+    preferences.verseStyle = VerseStyle::ReferenceFirst;
+    preferences.brackets = true;
     EXPECT_NE(ReferencePage("Genesis 1:2").find("and darkness [<i>was</i>] upon the face"), std::string::npos);
-    settings.brackets = false;
+    preferences.brackets = false;
     const std::string page = ReferencePage("Genesis 1:2");
     EXPECT_NE(page.find("and darkness <i>was</i> upon the face"), std::string::npos);
     EXPECT_EQ(page.find_first_of("[]"), std::string::npos);
 }
 
 TEST_F(VerseRendererTest, AngleBracketsOfAPsalmTitleAreShownLiterally) {
-    settings.formattype = 0;
+    preferences.verseStyle = VerseStyle::ReferenceFirst;
     EXPECT_EQ(ReferencePage("Psalms 3:1"),
               R"(<a href="Psalms 3">Psalms</a> <a href="related:Psalms 3:1">3:1</a> )"
               "&#60;&#60;A Psalm of David, when he fled from Absalom his son.&#62;&#62; LORD, how are they "
               "increased that trouble me! many [<i>are</i>] they that rise up against me.<br><br>");
     // A ">" alone is left as it stands.
     SplitVerse("Book 1:1 a > b", parts);
-    EXPECT_EQ(RenderVerse(parts, 1, 2, "", query, settings), "a > b ");
+    EXPECT_EQ(RenderVerse(parts, VerseStyle::Quotation, 2, "", query, VerseLookOf(page)), "a > b ");
 }
 
 TEST_F(VerseRendererTest, AReferencePageMarksNothingEvenAfterAKeywordSearch) {
-    settings.formattype = 0;
-    PrepareKeywordSearch(query, "god", settings);
+    preferences.verseStyle = VerseStyle::ReferenceFirst;
+    PrepareKeywordSearch(query, "god", preferences, parallelBible);
     const std::string page = ReferencePage("John 3:16");
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_EQ(query.termCount, 0);
@@ -185,10 +185,10 @@ TEST_F(VerseRendererTest, SearchTermsAreMarkedOnlyWhileHighlightingIsOn) {
     query.terms[0] = "god";
     query.termCount = 1;
     SplitVerse("Jude 1:25 To the only wise God our Saviour, [be] glory and majesty", parts);
-    EXPECT_EQ(RenderVerse(parts, 1, 2, "", query, settings),
+    EXPECT_EQ(RenderVerse(parts, VerseStyle::Quotation, 2, "", query, VerseLookOf(page)),
               "To the only wise <b>God</b> our Saviour, [<i>be</i>] glory and majesty ");
-    settings.highlighting = false;
-    EXPECT_EQ(RenderVerse(parts, 1, 2, "", query, settings),
+    preferences.highlighting = false;
+    EXPECT_EQ(RenderVerse(parts, VerseStyle::Quotation, 2, "", query, VerseLookOf(page)),
               "To the only wise God our Saviour, [<i>be</i>] glory and majesty ");
 }
 

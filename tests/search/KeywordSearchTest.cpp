@@ -19,6 +19,8 @@ namespace {
 
 using searchtest::ReferenceOf;
 using searchtest::Search;
+using searchtest::NoParallelBible;
+using searchtest::PreferencesWith;
 using searchtest::SettingsWith;
 
 struct CountCase {
@@ -107,7 +109,7 @@ TEST(KeywordSearch, CandidateStep) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.query);
         SearchQuery query;
-        PrepareKeywordSearch(query, r.query, SettingsWith(r.extensive));
+        PrepareKeywordSearch(query, r.query, PreferencesWith(r.extensive), NoParallelBible());
         EXPECT_EQ(query.candidatesValid, r.valid);
         EXPECT_EQ(query.candidateCount, r.count);
         EXPECT_EQ(query.candidates.size(), static_cast<std::size_t>(r.count) * GroupWidth);
@@ -154,7 +156,7 @@ TEST(KeywordSearch, CandidatesAcrossTerms) {
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.query) + (r.extensive ? " (word forms)" : ""));
         SearchQuery query;
-        PrepareKeywordSearch(query, r.query, SettingsWith(r.extensive));
+        PrepareKeywordSearch(query, r.query, PreferencesWith(r.extensive), NoParallelBible());
         EXPECT_EQ(query.candidates, r.expected);
         EXPECT_EQ(query.candidatesValid, !r.expected.empty());
         EXPECT_EQ(query.candidateCount, GroupCount(r.expected));
@@ -163,7 +165,7 @@ TEST(KeywordSearch, CandidatesAcrossTerms) {
 
 TEST(KeywordSearch, WholeWordsPhrasesAndCase) {
     SearchQuery query;
-    const GuiSettings off = SettingsWith(false);
+    const Preferences off = PreferencesWith(false);
     const std::string_view genesis12 = VerseTable[1];
     const std::string_view text = VerseTextOf(genesis12);
     const struct {
@@ -182,11 +184,11 @@ TEST(KeywordSearch, WholeWordsPhrasesAndCase) {
         {"form -spiritual", true},
     };
     for (const auto& r : rows) {
-        PrepareKeywordSearch(query, r.query, off);
+        PrepareKeywordSearch(query, r.query, off, NoParallelBible());
         EXPECT_EQ(VerseMatches(query, text, genesis12, false), r.matches) << r.query;
     }
     // "love" is not found in "loved" or "beloved".
-    PrepareKeywordSearch(query, "love", off);
+    PrepareKeywordSearch(query, "love", off, NoParallelBible());
     EXPECT_FALSE(VerseMatches(query, "and he loved the beloved", "John 1:1 and he loved the beloved", false));
     EXPECT_TRUE(VerseMatches(query, "[Love] is", "John 1:1 [Love] is", false));
 }
@@ -261,15 +263,15 @@ TEST(KeywordSearch, RestrictedHitsLieInTheirBooks) {
 
 TEST(KeywordSearch, HitsAreDeliveredOneAtATime) {
     SearchQuery query;
-    const GuiSettings settings = SettingsWith(false);
-    PrepareKeywordSearch(query, "love joy", settings);
+    const Preferences preferences = PreferencesWith(false);
+    PrepareKeywordSearch(query, "love joy", preferences, NoParallelBible());
     std::vector<bool> seenFlag;
-    RunKeywordSearch(query, settings, [&](VerseIndex) { seenFlag.push_back(query.anyVerseMatched); });
+    RunKeywordSearch(query, preferences, NoParallelBible(), [&](VerseIndex) { seenFlag.push_back(query.anyVerseMatched); });
     EXPECT_EQ(seenFlag, std::vector<bool>(8, true));
 
     // A search that finds nothing leaves the flag alone.
-    PrepareKeywordSearch(query, "happiness", SettingsWith(true));
-    RunKeywordSearch(query, SettingsWith(true), [](VerseIndex) { FAIL(); });
+    PrepareKeywordSearch(query, "happiness", PreferencesWith(true), NoParallelBible());
+    RunKeywordSearch(query, PreferencesWith(true), NoParallelBible(), [](VerseIndex) { FAIL(); });
     EXPECT_FALSE(query.anyVerseMatched);
 }
 
@@ -277,14 +279,14 @@ TEST(KeywordSearch, HitsAreDeliveredOneAtATime) {
 // parse time, the verse check the setting at search time.
 TEST(KeywordSearch, SettingIsReadAtEachUse) {
     SearchQuery query;
-    PrepareKeywordSearch(query, "love", SettingsWith(false));
+    PrepareKeywordSearch(query, "love", PreferencesWith(false), NoParallelBible());
     std::vector<VerseIndex> hits;
-    RunKeywordSearch(query, SettingsWith(true), [&](VerseIndex v) { hits.push_back(v); });
+    RunKeywordSearch(query, PreferencesWith(true), NoParallelBible(), [&](VerseIndex v) { hits.push_back(v); });
     EXPECT_EQ(hits.size(), 281u);  // the 281 candidates, all hits with word forms too
 
-    PrepareKeywordSearch(query, "love", SettingsWith(true));
+    PrepareKeywordSearch(query, "love", PreferencesWith(true), NoParallelBible());
     hits.clear();
-    RunKeywordSearch(query, SettingsWith(false), [&](VerseIndex v) { hits.push_back(v); });
+    RunKeywordSearch(query, PreferencesWith(false), NoParallelBible(), [&](VerseIndex v) { hits.push_back(v); });
     EXPECT_EQ(hits.size(), 281u);  // 415 candidates, of which 281 hold "love"
 }
 
@@ -296,7 +298,7 @@ TEST(KeywordSearch, BadQueryStatesDoNotCrash) {
     query.candidateCount = 7;  // more than the list holds
     query.candidatesValid = true;
     std::vector<VerseIndex> hits;
-    RunKeywordSearch(query, SettingsWith(false), [&](VerseIndex v) { hits.push_back(v); });
+    RunKeywordSearch(query, PreferencesWith(false), NoParallelBible(), [&](VerseIndex v) { hits.push_back(v); });
     EXPECT_TRUE(hits.empty());
 }
 

@@ -16,7 +16,6 @@
 
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
-#include "settings/GuiSettings.h"
 #include "settings/ParallelBible.h"
 
 namespace quillmere::langtest {
@@ -107,12 +106,12 @@ inline std::string WriteLanguageBible(Language language) {
     return path.string();
 }
 
-// The file written and loaded as the settings dialog loads it.
-inline void LoadLanguageBible(GuiSettings& settings, Language language) {
-    settings.parallelbible = WriteLanguageBible(language);
-    settings.ParallelMode = LoadParallelBible(settings, settings.parallelbible);
+// The file written and loaded.
+inline void LoadLanguageBible(ParallelBible& parallelBible, Language language) {
+    const std::string path = WriteLanguageBible(language);
+    parallelBible.Load(path);
     std::error_code ignored;
-    std::filesystem::remove(settings.parallelbible, ignored);
+    std::filesystem::remove(path, ignored);
 }
 
 }  // namespace quillmere::langtest

@@ -22,8 +22,8 @@ using searchtest::ReferenceOf;
 
 // The references of the hits of a query typed while the Bible is shown
 // (cleaned up as the dispatcher does), in the order they come.
-std::vector<std::string> Hits(GuiSettings& settings, std::string query) {
-    NormaliseQuery(query, ShownParallelBookNames(settings));
+std::vector<std::string> Hits(const searchtest::SearchSettings& settings, std::string query) {
+    NormaliseQuery(query, settings.parallelBible.BookNames());
     SearchQuery q;
     std::vector<std::string> refs;
     for (const VerseIndex v : searchtest::Search(q, query, settings)) refs.push_back(ReferenceOf(v));
@@ -36,10 +36,10 @@ class ParallelLanguageSearch : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override {
         settings = searchtest::SettingsWith(false);
-        langtest::LoadLanguageBible(settings, GetParam());
-        ASSERT_TRUE(settings.ParallelMode);
+        langtest::LoadLanguageBible(settings.parallelBible, GetParam());
+        ASSERT_TRUE(settings.parallelBible.IsLoaded());
     }
-    GuiSettings settings;
+    searchtest::SearchSettings settings;
 };
 
 TEST_P(ParallelLanguageSearch, WordsAsTypedWithoutCaseOrAccents) {
@@ -77,7 +77,7 @@ TEST_P(ParallelLanguageSearch, WordsAsTypedWithoutCaseOrAccents) {
     EXPECT_EQ(std::count(love.begin(), love.end(), "John 3:16"), 1);
     // With word forms the English pass finds "Amos" for "amo"; the parallel
     // pass, exact as always, adds "amó".
-    settings.extensivesearch = true;
+    settings.preferences.extensiveSearch = true;
     const Refs amo = Hits(settings, "amo");
     EXPECT_EQ(amo.front(), "Amos 1:1");
     EXPECT_EQ(amo.back(), "John 3:16");
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Spanish, ParallelLanguageSearch,
                          ::testing::Values(Language::Spanish, Language::SpanishDecomposed));
 
 TEST(ParallelLanguageSearchHebrew, PointedTextFoundUnpointed) {
-    GuiSettings settings = searchtest::SettingsWith(false);
-    langtest::LoadLanguageBible(settings, Language::Hebrew);
+    searchtest::SearchSettings settings = searchtest::SettingsWith(false);
+    langtest::LoadLanguageBible(settings.parallelBible, Language::Hebrew);
     const struct {
         const char* query;
         Refs hits;
@@ -112,15 +112,15 @@ TEST(ParallelLanguageSearchHebrew, PointedTextFoundUnpointed) {
 // before; with one, it is a word of the parallel text and finds no English
 // verse ("amó" is not "am", nor, by word forms, "Amos").
 TEST(ParallelLanguageSearchHebrew, WordsBeyondAsciiAreNotEnglishWords) {
-    GuiSettings plain = searchtest::SettingsWith(true);
+    searchtest::SearchSettings plain = searchtest::SettingsWith(true);
     EXPECT_EQ(Hits(plain, "amó").size(), Hits(plain, "am").size());
-    GuiSettings settings = searchtest::SettingsWith(true);
-    langtest::LoadLanguageBible(settings, Language::Spanish);
+    searchtest::SearchSettings settings = searchtest::SettingsWith(true);
+    langtest::LoadLanguageBible(settings.parallelBible, Language::Spanish);
     EXPECT_EQ(Hits(settings, "amó"), (Refs{"John 3:16"}));
 }
 
 TEST(ExcludedPhrase, MinusAndAQuotedPhrase) {
-    GuiSettings settings = searchtest::SettingsWith(false);
+    searchtest::SearchSettings settings = searchtest::SettingsWith(false);
     const Refs wine = Hits(settings, "wine");
     const Refs strongDrink = Hits(settings, "wine \"strong drink\"");
     ASSERT_FALSE(strongDrink.empty());

@@ -21,13 +21,13 @@ class ParallelSearch : public ::testing::Test {
 protected:
     void SetUp() override {
         settings = SettingsWith(false);
-        for (int b = 0; b < BookCount; ++b) settings.ParallelBookNames.push_back("Liber " + std::to_string(b + 1));
-        settings.ParallelVerses.reserve(VerseCount);
+        for (int b = 0; b < BookCount; ++b) names.push_back("Liber " + std::to_string(b + 1));
+        verses.reserve(VerseCount);
         for (VerseIndex v = 0; v < VerseCount; ++v) {
             const std::string_view s = VerseTable[v];
             const std::string_view book = SplitVerseString(s).book;
             const int number = BookNumber(book);
-            settings.ParallelVerses.push_back("Liber " + std::to_string(number) + std::string(s.substr(book.size())));
+            verses.push_back("Liber " + std::to_string(number) + std::string(s.substr(book.size())));
         }
         for (VerseIndex v = BookVerseRange("John").first;; ++v) {
             if (VerseTable[v].starts_with("John 3:16 ")) {
@@ -35,13 +35,19 @@ protected:
                 break;
             }
         }
-        settings.ParallelVerses[john316] = "Liber 43 3:16 Zorblat, love.";
-        settings.ParallelMode = true;
+        verses[john316] = "Liber 43 3:16 Zorblat, love.";
+        ShowParallelLines();
     }
+
+    // The parallel Bible made again from the lines, after a test has
+    // changed them.
+    void ShowParallelLines() { settings.parallelBible = ParallelBible("liber.qmpar", verses, names); }
 
     std::vector<VerseIndex> Hits(std::string_view query) { return Search(query_, query, settings); }
 
-    GuiSettings settings;
+    searchtest::SearchSettings settings;
+    std::vector<std::string> names;
+    std::vector<std::string> verses;
     SearchQuery query_;
     VerseIndex john316 = 0;
 };
@@ -75,7 +81,7 @@ TEST_F(ParallelSearch, SecondPassOverTheRange) {
 }
 
 TEST_F(ParallelSearch, ParallelHitsFollowTheBuiltInOnesWithoutWordForms) {
-    settings.extensivesearch = true;
+    settings.preferences.extensiveSearch = true;
     const std::vector<VerseIndex> hits = Hits("love");
     // First pass: the 415 verses with a form of "love". Second pass, exactly
     // and over every verse: the 281 verses with "love" plus the changed
@@ -84,7 +90,7 @@ TEST_F(ParallelSearch, ParallelHitsFollowTheBuiltInOnesWithoutWordForms) {
     EXPECT_TRUE(std::is_sorted(hits.begin(), hits.begin() + 415, std::less_equal<>()));
     EXPECT_TRUE(std::is_sorted(hits.begin() + 415, hits.end(), std::less_equal<>()));
     EXPECT_NE(std::find(hits.begin() + 415, hits.end(), john316), hits.end());
-    EXPECT_TRUE(settings.extensivesearch);
+    EXPECT_TRUE(settings.preferences.extensiveSearch);
 
     // The second pass ignores the candidates: John 3:16 is none of those of
     // "love" (its built-in text has "loved").
@@ -92,21 +98,24 @@ TEST_F(ParallelSearch, ParallelHitsFollowTheBuiltInOnesWithoutWordForms) {
 }
 
 TEST_F(ParallelSearch, UnknownBookNamesStayAsTheyAre) {
-    settings.ParallelVerses[john316] = "Unknown 3:16 zorblat";
+    verses[john316] = "Unknown 3:16 zorblat";
+    ShowParallelLines();
     EXPECT_EQ(Hits("zorblat").size(), 1u);
     EXPECT_TRUE(Hits("book:john zorblat").empty());
-    settings.ParallelVerses[john316] = "Unknown zorblat";  // no ":", so no text
+    verses[john316] = "Unknown zorblat";  // no ":", so no text
+    ShowParallelLines();
     EXPECT_TRUE(Hits("zorblat").empty());
-    settings.ParallelVerses[john316] = "3:16 zorblat";  // no book name
+    verses[john316] = "3:16 zorblat";  // no book name
+    ShowParallelLines();
     EXPECT_EQ(Hits("zorblat").size(), 1u);
     EXPECT_TRUE(Hits("scope:nt zorblat").empty());
 }
 
 TEST_F(ParallelSearch, OnlyWhileAParallelBibleIsShown) {
-    settings.ParallelMode = false;
+    settings.parallelBible = ParallelBible();
     EXPECT_TRUE(Hits("zorblat").empty());
-    settings.ParallelMode = true;
-    settings.ParallelVerses.pop_back();
+    verses.pop_back();
+    ShowParallelLines();
     EXPECT_TRUE(Hits("zorblat").empty());
 }
 

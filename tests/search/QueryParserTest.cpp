@@ -10,6 +10,8 @@
 namespace quillmere {
 namespace {
 
+using searchtest::NoParallelBible;
+using searchtest::PreferencesWith;
 using searchtest::SettingsWith;
 using Strings = std::vector<std::string>;
 
@@ -79,7 +81,7 @@ TEST(QueryParser, Classification) {
     for (const ParseCase& c : parseCases) {
         SCOPED_TRACE(c.query);
         SearchQuery q;
-        PrepareKeywordSearch(q, c.query, SettingsWith(false));
+        PrepareKeywordSearch(q, c.query, PreferencesWith(false), NoParallelBible());
         EXPECT_EQ(TermsOf(q), c.terms);
         EXPECT_EQ(PhraseFlags(q.termIsPhrase, q.termCount), c.termIsPhrase);
         EXPECT_EQ(ExclusionsOf(q), c.exclusions);
@@ -134,7 +136,7 @@ TEST(QueryParser, FiftyTokensAtMost) {
     for (int i = 0; i < 60; ++i) query += "w" + std::to_string(i) + " ";
     query.pop_back();
     SearchQuery q;
-    PrepareKeywordSearch(q, query, SettingsWith(false));
+    PrepareKeywordSearch(q, query, PreferencesWith(false), NoParallelBible());
     EXPECT_EQ(q.tokenCount, 50);
     EXPECT_EQ(q.termCount, 50);
     EXPECT_EQ(q.tokens[49], "w49");
@@ -143,20 +145,20 @@ TEST(QueryParser, FiftyTokensAtMost) {
 
 TEST(QueryParser, CandidatesFollowTheFirstWordOfAPhrase) {
     SearchQuery q;
-    PrepareKeywordSearch(q, "\"in the beginning\" god", SettingsWith(false));
+    PrepareKeywordSearch(q, "\"in the beginning\" god", PreferencesWith(false), NoParallelBible());
     // "in" is not indexed, so the candidates are those of "god".
     EXPECT_EQ(q.candidates, EntryVerseList(*FindWordEntry("god")));
 
-    PrepareKeywordSearch(q, "\"beloved building\"", SettingsWith(false));
+    PrepareKeywordSearch(q, "\"beloved building\"", PreferencesWith(false), NoParallelBible());
     EXPECT_EQ(q.candidates, EntryVerseList(*FindWordEntry("beloved")));
 }
 
 TEST(QueryParser, ResetAndEmptyQuery) {
     SearchQuery q;
-    PrepareKeywordSearch(q, "scope:nt book:john chapter:3 love -hate \"one another\"", SettingsWith(true));
+    PrepareKeywordSearch(q, "scope:nt book:john chapter:3 love -hate \"one another\"", PreferencesWith(true), NoParallelBible());
     q.anyVerseMatched = true;
     ASSERT_TRUE(q.candidatesValid);
-    PrepareKeywordSearch(q, "", SettingsWith(true));
+    PrepareKeywordSearch(q, "", PreferencesWith(true), NoParallelBible());
     const SearchQuery empty;
     EXPECT_EQ(q.scope, empty.scope);
     EXPECT_EQ(q.book, empty.book);

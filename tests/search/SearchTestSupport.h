@@ -8,21 +8,35 @@
 #include "data/VerseStore.h"
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
+#include "settings/Preferences.h"
 
 namespace quillmere::searchtest {
 
-inline GuiSettings SettingsWith(bool extensive) {
-    GuiSettings settings;
-    settings.extensivesearch = extensive;
-    return settings;
+inline Preferences PreferencesWith(bool extensive) {
+    Preferences preferences;
+    preferences.extensiveSearch = extensive;
+    return preferences;
 }
 
+inline const ParallelBible& NoParallelBible() {
+    static const ParallelBible none;
+    return none;
+}
+
+// What a search runs with.
+struct SearchSettings {
+    Preferences preferences;
+    ParallelBible parallelBible;
+};
+
+inline SearchSettings SettingsWith(bool extensive) { return {PreferencesWith(extensive), ParallelBible()}; }
+
 // The hits of a query, in the order they were delivered.
-inline std::vector<VerseIndex> Search(SearchQuery& query, std::string_view text, const GuiSettings& settings) {
+inline std::vector<VerseIndex> Search(SearchQuery& query, std::string_view text, const SearchSettings& settings) {
     std::vector<VerseIndex> hits;
-    PrepareKeywordSearch(query, text, settings);
-    RunKeywordSearch(query, settings, [&](VerseIndex v) { hits.push_back(v); });
+    PrepareKeywordSearch(query, text, settings.preferences, settings.parallelBible);
+    RunKeywordSearch(query, settings.preferences, settings.parallelBible, [&](VerseIndex v) { hits.push_back(v); });
     return hits;
 }
 

@@ -21,6 +21,8 @@ namespace quillmere {
 namespace {
 
 using plaincheck::PlainVerseMatches;
+using searchtest::NoParallelBible;
+using searchtest::PreferencesWith;
 using searchtest::SettingsWith;
 
 const char* const trickyQueries[] = {
@@ -77,7 +79,7 @@ TEST(VerseCheck, SameAsThePlainCheckOnEveryVerse) {
     for (const bool extensive : {false, true}) {
         for (const char* query : trickyQueries) {
             SCOPED_TRACE(std::string(query) + (extensive ? " (word forms)" : ""));
-            PrepareKeywordSearch(q, query, SettingsWith(extensive));
+            PrepareKeywordSearch(q, query, PreferencesWith(extensive), NoParallelBible());
             // One matcher for all verses, as in a search, with what it keeps
             // from one verse to the next.
             VerseMatcher matcher(q, extensive);
@@ -117,7 +119,7 @@ TEST(VerseCheck, CornerCasesOfTheNormalForm) {
     };
     SearchQuery q;
     for (const auto& r : rows) {
-        PrepareKeywordSearch(q, r.query, SettingsWith(false));
+        PrepareKeywordSearch(q, r.query, PreferencesWith(false), NoParallelBible());
         EXPECT_EQ(VerseMatches(q, r.text, "John 1:1 x", false), r.matches) << r.query << " / " << r.text;
     }
 }

@@ -6,7 +6,7 @@
 
 #include "session/Dispatcher.h"
 #include "data/VerseStore.h"
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 #include "tests/search/ParallelLanguageBibles.h"
 
 namespace quillmere {
@@ -58,9 +58,9 @@ protected:
     }
     static std::string Title(std::string_view q) { return "<span style='color:#FF9900;'><h1>" + std::string(q) + "</h1></span>"; }
 
-    GuiSettings settings;
+    Settings settings;
     RecordingView view;
-    Page page{settings, view};
+    Page page{settings.preferences, settings.parallelBible, view};
     FakeHost host;
     QueryContext context{page, host};
 };
@@ -89,10 +89,10 @@ TEST_F(Dispatch, CommonWordsAskFirst) {
 
 TEST_F(Dispatch, YesListsEveryVerseWithTheWord) {
     host.answer = true;
-    settings.extensivesearch = false;
+    settings.preferences.extensiveSearch = false;
     Run("the");
     EXPECT_EQ(page.LastPageVerses().size(), 24127u);
-    settings.extensivesearch = true;
+    settings.preferences.extensiveSearch = true;
     Run("the");
     EXPECT_EQ(page.LastPageVerses().size(), 24238u);
     EXPECT_EQ(host.yields, 0);  // no candidates, so no waiting page
@@ -140,7 +140,7 @@ TEST_F(Dispatch, PageShapes) {
     const std::string related = Run("related:John 3:16");
     EXPECT_TRUE(related.starts_with(Title("related:John 3:16") + "<span style='color:#FF9900;'><h2>God</h2></span>"));
 
-    settings.extensivesearch = false;
+    settings.preferences.extensiveSearch = false;
     const std::string loveJoy = Run("love joy");
     EXPECT_TRUE(loveJoy.starts_with(Title("love joy") + "\"But let all those that put their trust in thee rejoice:"));
     EXPECT_TRUE(loveJoy.ends_with("<br><br>"));
@@ -158,7 +158,7 @@ TEST_F(Dispatch, WaitingPageForMoreThanAThousandCandidates) {
     EXPECT_FALSE(NeedsWaitingPage(1000));
     EXPECT_TRUE(NeedsWaitingPage(1001));
 
-    settings.extensivesearch = false;
+    settings.preferences.extensiveSearch = false;
     Run("love");  // 281 candidates
     EXPECT_EQ(host.yields, 0);
     EXPECT_EQ(view.pages.size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(Dispatch, WaitingPageForMoreThanAThousandCandidates) {
 }
 
 TEST_F(Dispatch, QueriesDuringTheWaitingPageAreRefused) {
-    settings.extensivesearch = false;
+    settings.preferences.extensiveSearch = false;
     host.onYield = [this] { DispatchQuery("John 3:16", context); };
     const std::string page = Run("say");
     EXPECT_EQ(host.yields, 1);
@@ -195,9 +195,10 @@ TEST(DispatcherHelpers, HasLetter) {
 }
 
 TEST(DispatcherHelpers, CopyAndReplacePageHtml) {
-    GuiSettings s;
+    const Preferences s;
+    const ParallelBible none;
     RecordingView v;
-    Page p(s, v);
+    Page p(s, none, v);
     p.PageHtml = "title";
     const std::string saved = CopyPageHtml(p);
     EXPECT_EQ(saved, "title");
@@ -222,19 +223,19 @@ protected:
     static constexpr VerseIndex John316 = 26045 + 51 + 25 + 15;  // John 1 and 2, then 3:16
     void SetUp() override {
         Dispatch::SetUp();
-        settings.ParallelMode = true;
-        settings.ParallelBookNames.clear();
-        for (int b = 0; b < BookCount; ++b) settings.ParallelBookNames.push_back("Liber " + std::to_string(b + 1));
-        settings.ParallelVerses.assign(VerseCount, "");
+        std::vector<std::string> names;
+        for (int b = 0; b < BookCount; ++b) names.push_back("Liber " + std::to_string(b + 1));
+        std::vector<std::string> verses(VerseCount);
         for (int b = 0; b < BookCount; ++b) {
             for (VerseIndex v = BookFirstVerseTable[b]; v < BookFirstVerseTable[b + 1]; ++v) {
                 const VerseAddress a = SplitVerseString(VerseTable[v]);
-                settings.ParallelVerses[v] = settings.ParallelBookNames[b] + " " + std::string(a.chapter) + ":" +
-                                             std::string(a.verse) + " " + std::string(a.text);
+                verses[v] = names[b] + " " + std::string(a.chapter) + ":" + std::string(a.verse) + " " +
+                            std::string(a.text);
             }
         }
-        settings.ParallelVerses[John316] = "Liber 43 3:16 Sic enim zzyzx mundum.";
-        settings.extensivesearch = false;
+        verses[John316] = "Liber 43 3:16 Sic enim zzyzx mundum.";
+        settings.parallelBible = ParallelBible("liber.qmpar", std::move(verses), std::move(names));
+        settings.preferences.extensiveSearch = false;
     }
     static constexpr std::string_view ParallelFrame = "<body text=#000000 link=#000000><table cellpadding=15><tr>";
     std::string RunParallel(const std::string& q) {
@@ -252,7 +253,7 @@ TEST_F(ParallelDispatch, AKeywordHitIsOneRowOfTwoCells) {
     const std::string firstRow = body.substr(title.size(), body.find("</tr><tr>", title.size()) + 9 - title.size());
     EXPECT_TRUE(firstRow.starts_with("<td valign=\"top\"><a href=\"Psalms 5\">Psalms</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"))
         << firstRow;
-    EXPECT_NE(firstRow.find("</td>" + ParallelCellOpen(settings) + "<a href=\"Psalms 5\">Liber 19</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"),
+    EXPECT_NE(firstRow.find("</td>" + ParallelCellOpen(settings.preferences) + "<a href=\"Psalms 5\">Liber 19</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"),
               std::string::npos)
         << firstRow;
     EXPECT_TRUE(firstRow.ends_with("</td></tr><tr>"));
@@ -265,7 +266,7 @@ TEST_F(ParallelDispatch, AWordOnlyInTheParallelTextIsFound) {
     EXPECT_EQ(page.LastPageVerses(), (std::vector<int>{John316}));
     EXPECT_NE(body.find("<td valign=\"top\"><a href=\"John 3\">John</a> <a href=\"related:John 3:16\">3:16</a> For God so loved"),
               std::string::npos);
-    EXPECT_NE(body.find(ParallelCellOpen(settings) + "<a href=\"John 3\">Liber 43</a> <a href=\"related:John 3:16\">3:16</a> Sic enim <b>zzyzx</b> mundum.</td></tr><tr>"),
+    EXPECT_NE(body.find(ParallelCellOpen(settings.preferences) + "<a href=\"John 3\">Liber 43</a> <a href=\"related:John 3:16\">3:16</a> Sic enim <b>zzyzx</b> mundum.</td></tr><tr>"),
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("No matches"), std::string::npos);
@@ -306,7 +307,7 @@ TEST_F(Dispatch, OddQueriesGiveAPage) {
         }
         queries.push_back(q);
     }
-    settings.extensivesearch = false;
+    settings.preferences.extensiveSearch = false;
     for (const auto& q : queries) {
         view.pages.clear();
         DispatchQuery(q, context);
@@ -336,7 +337,7 @@ class ParallelLanguageDispatch : public Dispatch {
 protected:
     void SetUp() override {
         Dispatch::SetUp();
-        settings.extensivesearch = false;
+        settings.preferences.extensiveSearch = false;
     }
     std::vector<int> Verses(const std::string& q) {
         DispatchQuery(q, context);
@@ -345,7 +346,7 @@ protected:
 };
 
 TEST_F(ParallelLanguageDispatch, TypedInTheParallelLanguage) {
-    langtest::LoadLanguageBible(settings, Language::Spanish);
+    langtest::LoadLanguageBible(settings.parallelBible, Language::Spanish);
     const int john316 = IndexOf("John 3:16");
     EXPECT_EQ(Verses("Juan 3:16"), (std::vector<int>{john316}));
     EXPECT_EQ(Verses("  juan3:16 "), (std::vector<int>{john316}));
@@ -363,10 +364,10 @@ TEST_F(ParallelLanguageDispatch, TypedInTheParallelLanguage) {
 }
 
 TEST_F(ParallelLanguageDispatch, RightToLeftText) {
-    langtest::LoadLanguageBible(settings, Language::Hebrew);
+    langtest::LoadLanguageBible(settings.parallelBible, Language::Hebrew);
     EXPECT_EQ(Verses("יוחנן 3:16"), (std::vector<int>{IndexOf("John 3:16")}));
     Verses("אהב");
-    EXPECT_NE(view.pages.back().find(ParallelCellOpen(settings) + "<a href=\"John 3\">יוֹחָנָן</a>"), std::string::npos);
+    EXPECT_NE(view.pages.back().find(ParallelCellOpen(settings.preferences) + "<a href=\"John 3\">יוֹחָנָן</a>"), std::string::npos);
     EXPECT_NE(view.pages.back().find("<b>אָהַב</b>"), std::string::npos);
 }
 
@@ -382,13 +383,13 @@ TEST_F(ParallelLanguageDispatch, TheLetterGuardOfTypedQueries) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(HasLetter(r.text), r.plain);
-        EXPECT_EQ(HasLetter(r.text, settings), r.plain);
+        EXPECT_EQ(HasLetter(r.text, settings.parallelBible), r.plain);
     }
-    langtest::LoadLanguageBible(settings, Language::Hebrew);
+    langtest::LoadLanguageBible(settings.parallelBible, Language::Hebrew);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(HasLetter(r.text), r.plain);
-        EXPECT_EQ(HasLetter(r.text, settings), r.parallel);
+        EXPECT_EQ(HasLetter(r.text, settings.parallelBible), r.parallel);
     }
 }
 

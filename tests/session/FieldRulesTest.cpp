@@ -4,13 +4,13 @@
 #include <string>
 
 #include "session/FieldRules.h"
-#include "settings/GuiSettings.h"
+#include "settings/ParallelBible.h"
 
 namespace quillmere {
 namespace {
 
 TEST(FieldRules, AutoPasteRunsOnlyReferences) {
-    const GuiSettings settings;
+    const ParallelBible none;
     struct Case {
         const char* clipboard;
         std::optional<std::string> query;
@@ -27,11 +27,11 @@ TEST(FieldRules, AutoPasteRunsOnlyReferences) {
         {"about:settings", std::nullopt},
         {"https://example.org/John3:16", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(AutoPasteQuery(c.clipboard, settings), c.query) << c.clipboard;
+    for (const auto& c : cases) EXPECT_EQ(AutoPasteQuery(c.clipboard, none), c.query) << c.clipboard;
 }
 
 TEST(FieldRules, SettingsDialogRunsTheFieldAgainButNotItself) {
-    const GuiSettings settings;
+    const ParallelBible none;
     struct Case {
         const char* field;
         bool runs;
@@ -40,7 +40,7 @@ TEST(FieldRules, SettingsDialogRunsTheFieldAgainButNotItself) {
         {"", false},         {"about:settings", false}, {"  about:settings  ", false},
         {"3:16", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunsAgainAfterSettings(c.field, settings), c.runs) << c.field;
+    for (const auto& c : cases) EXPECT_EQ(RunsAgainAfterSettings(c.field, none), c.runs) << c.field;
 }
 
 }  // namespace

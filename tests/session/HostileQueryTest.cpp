@@ -6,7 +6,7 @@
 #include <string>
 
 #include "session/Dispatcher.h"
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 #include "tests/DispatchSupport.h"
 
 namespace quillmere {
@@ -25,9 +25,9 @@ protected:
         DispatchQuery(q, context);
         return view.shown > before;
     }
-    GuiSettings settings;
+    Settings settings;
     LastPageView view;
-    Page page{settings, view};
+    Page page{settings.preferences, settings.parallelBible, view};
     YesHost host;
     QueryContext context{page, host};
 };

@@ -8,7 +8,7 @@
 #include "session/Dispatcher.h"
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 #include "tests/DispatchSupport.h"
 
 namespace quillmere {
@@ -29,9 +29,9 @@ protected:
         return q;
     }
 
-    GuiSettings settings;
+    Settings settings;
     LastPageView view;
-    Page page{settings, view};
+    Page page{settings.preferences, settings.parallelBible, view};
     YesHost host;
     QueryContext context{page, host};
 };
@@ -76,9 +76,8 @@ TEST_F(PageLimit, ListOfVersesThatDoNotExistGivesALineForEach) {
 }
 
 TEST_F(PageLimit, ParallelLayoutEndsWithTheLineInACell) {
-    settings.ParallelMode = true;
-    settings.ParallelVerses.assign(VerseCount, "Genesis 1:1 x");
-    settings.ParallelBookNames.assign(BookCount, "");
+    settings.parallelBible = ParallelBible("x.qmpar", std::vector<std::string>(VerseCount, "Genesis 1:1 x"),
+                                           std::vector<std::string>(BookCount, ""));
     Run(RepeatedChapter("Ps", 40000));
     EXPECT_TRUE(page.LastPageCut());
     EXPECT_TRUE(page.LastPageHtml.ends_with("<td valign=\"top\">" + std::string(LeftOutLine) + "</td></tr><tr>"))
@@ -97,9 +96,10 @@ TEST_F(PageLimit, CrossReferencePagesAndSearchesStopAtTheLimitToo) {
         ASSERT_FALSE(page.LastPageCut());
         const std::size_t wholePage = page.LastPageVerses().size();
 
-        settings.KeywordMarkOpen = std::string(row.markLength, 'x');
+        const std::string longMark(row.markLength, 'x');
+        page.SetKeywordMarks({longMark, BoldKeywordMarks.close});
         Run(row.query);
-        settings.KeywordMarkOpen = "<b>";
+        page.SetKeywordMarks(BoldKeywordMarks);
         EXPECT_TRUE(page.LastPageCut());
         EXPECT_TRUE(page.LastPageHtml.ends_with(EndOfCutPage()));
         EXPECT_LT(page.LastPageHtml.size(), MaxPageLength + 2 * row.markLength + 64 * 1024);

@@ -75,11 +75,11 @@ TEST(Paths, SettingsFilePlace) {
         {"", plain, "QuillmereGUI.ini", true},
     };
     for (const Case& c : cases) {
-        GuiSettings s;
-        s.ProgramDir = c.programDir;
+        FileLocations s;
+        s.programDir = c.programDir;
         LocateSettingsFile(s, c.env);
-        EXPECT_EQ(s.SettingsFilePath, c.expected) << c.programDir << " prefix " << c.env.installPrefix;
-        EXPECT_EQ(s.SettingsBesideProgram, c.beside) << c.programDir << " prefix " << c.env.installPrefix;
+        EXPECT_EQ(s.settingsFile, c.expected) << c.programDir << " prefix " << c.env.installPrefix;
+        EXPECT_EQ(s.settingsBesideProgram, c.beside) << c.programDir << " prefix " << c.env.installPrefix;
     }
 }
 
@@ -113,19 +113,19 @@ TEST(Paths, ProcessEnvironment) {
     {
         ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
         ScopedVariable home("HOME", "/home/tester");
-        GuiSettings s;
-        s.ProgramDir = "/usr/bin/";
+        FileLocations s;
+        s.programDir = "/usr/bin/";
         LocateSettingsFile(s);
-        EXPECT_EQ(s.SettingsFilePath, "/home/tester/.config/quillmere/QuillmereGUI.ini");
-        EXPECT_FALSE(s.SettingsBesideProgram);
+        EXPECT_EQ(s.settingsFile, "/home/tester/.config/quillmere/QuillmereGUI.ini");
+        EXPECT_FALSE(s.settingsBesideProgram);
     }
     {
         ScopedVariable xdg("XDG_CONFIG_HOME", "/var/tmp/conf");
         ScopedVariable home("HOME", "/home/tester");
-        GuiSettings s;
-        s.ProgramDir = "/opt/quillmere/";
+        FileLocations s;
+        s.programDir = "/opt/quillmere/";
         LocateSettingsFile(s);
-        EXPECT_EQ(s.SettingsFilePath, "/var/tmp/conf/quillmere/QuillmereGUI.ini");
+        EXPECT_EQ(s.settingsFile, "/var/tmp/conf/quillmere/QuillmereGUI.ini");
     }
     {
         // Without HOME the password database still knows the home folder.
@@ -149,23 +149,23 @@ TEST(Paths, InstalledProgramKeepsItsSettingsInTheUserFolder) {
     const SettingsEnvironment env{folder + "conf", "/home/nobody", ""};
     const std::string expected = folder + "conf/quillmere/QuillmereGUI.ini";
 
-    GuiSettings s;
+    Settings s;
     LoadSettings(s, "/usr/bin/quillmere", {}, env);
-    EXPECT_EQ(s.ProgramDir, "/usr/bin/");
-    EXPECT_EQ(s.SettingsFilePath, expected);
-    EXPECT_FALSE(s.SettingsBesideProgram);
+    EXPECT_EQ(s.files.programDir, "/usr/bin/");
+    EXPECT_EQ(s.files.settingsFile, expected);
+    EXPECT_FALSE(s.files.settingsBesideProgram);
     EXPECT_FALSE(std::filesystem::exists(folder + "conf"));
 
-    s.formattype = 0;
+    s.preferences.verseStyle = VerseStyle::ReferenceFirst;
     ASSERT_TRUE(SaveSettings(s));
     ASSERT_TRUE(ReadFile(expected).has_value());
     struct stat info {};
     ASSERT_EQ(::stat((folder + "conf/quillmere").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    GuiSettings next;
+    Settings next;
     LoadSettings(next, "/usr/bin/quillmere", {}, env);
-    EXPECT_EQ(next.formattype, 0);
+    EXPECT_EQ(next.preferences.verseStyle, VerseStyle::ReferenceFirst);
 }
 
 TEST(Paths, FileExistsMeansARegularFile) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/VerseStore.h"
+#include "render/PageStyle.h"
 #include "settings/ParallelBible.h"
 #include "settings/SettingsFile.h"
 #include "tests/settings/SettingsTestFiles.h"
@@ -45,18 +46,18 @@ protected:
         iniPath = folder + "QuillmereGUI.ini";
     }
 
-    GuiSettings Load(const PlatformDefaults& platform = {}) {
-        GuiSettings s;
+    Settings Load(const PlatformDefaults& platform = {}) {
+        Settings s;
         LoadSettings(s, exe, platform, BesideProgramEnvironment());
-        EXPECT_EQ(s.ProgramDir, folder);
-        EXPECT_EQ(s.SettingsFilePath, iniPath);
-        EXPECT_TRUE(s.SettingsBesideProgram);
+        EXPECT_EQ(s.files.programDir, folder);
+        EXPECT_EQ(s.files.settingsFile, iniPath);
+        EXPECT_TRUE(s.files.settingsBesideProgram);
         return s;
     }
 
     // The settings file with the given lines (each given its own line end),
     // read at start-up.
-    GuiSettings LoadLines(std::string_view lines) {
+    Settings LoadLines(std::string_view lines) {
         WriteFile(iniPath, std::string(Header) + std::string(lines));
         return Load();
     }
@@ -74,23 +75,21 @@ TEST_F(SettingsFile, WritesEveryLineOfAKnownRecordByteForByte) {
     WriteFile(bible, "Mose 1:1 Am Anfang\r\nMose 1:2 Und\r\n");
     WriteFile(image, "not really a jpeg");
 
-    GuiSettings s = Load();
-    s.formattype = 1;
-    s.welcometext = false;
-    s.extensivesearch = false;
-    s.parallelbible = bible;
-    s.ParallelMode = LoadParallelBible(s, bible);
-    s.x = -8;
-    s.y = 20;
-    s.width = 1024;
-    s.height = 700;
-    s.brackets = false;
-    s.fontsize = 12;
-    s.fontname = "DejaVu Serif";
-    LoadBackgroundImage(s, image);
-    s.bgcolor = {0xFF, 0xF8, 0xDC};
-    s.fontcolor = {0x33, 0x66, 0x99};
-    BuildBodyTag(s);
+    Settings s = Load();
+    s.preferences.verseStyle = VerseStyle::Quotation;
+    s.preferences.welcomeText = false;
+    s.preferences.extensiveSearch = false;
+    ASSERT_TRUE(ChooseParallelBible(s, bible));
+    s.preferences.window.x = -8;
+    s.preferences.window.y = 20;
+    s.preferences.window.width = 1024;
+    s.preferences.window.height = 700;
+    s.preferences.brackets = false;
+    s.preferences.fontSize = 12;
+    s.preferences.fontName = "DejaVu Serif";
+    UseBackgroundImage(s.preferences, image);
+    s.preferences.backgroundColour = {0xFF, 0xF8, 0xDC};
+    ChooseTextColour(s.preferences, {0x33, 0x66, 0x99}, s.platform);
     ASSERT_TRUE(SaveSettings(s));
 
     const std::string expected = std::string(Header) +
@@ -112,38 +111,98 @@ TEST_F(SettingsFile, WritesEveryLineOfAKnownRecordByteForByte) {
                                  "fontcolor=#336699\r\n";
     EXPECT_EQ(ReadFile(iniPath), expected);
 
-    const GuiSettings back = Load();
-    EXPECT_EQ(back.formattype, 1);
-    EXPECT_FALSE(back.welcometext);
-    EXPECT_TRUE(back.highlighting);
-    EXPECT_FALSE(back.extensivesearch);
-    EXPECT_EQ(back.parallelbible, bible);
-    EXPECT_TRUE(back.ParallelMode);
-    EXPECT_EQ(back.ParallelVerses[1], "Mose 1:2 Und\r");
-    EXPECT_EQ(back.ParallelBookNames[0], "Mose");
-    EXPECT_EQ(back.x, -8);
-    EXPECT_EQ(back.y, 20);
-    EXPECT_EQ(back.width, 1024);
-    EXPECT_EQ(back.height, 700);
-    EXPECT_FALSE(back.brackets);
-    EXPECT_TRUE(back.autopaste);
-    EXPECT_EQ(back.fontsize, 12);
-    EXPECT_EQ(back.fontname, "DejaVu Serif");
-    EXPECT_TRUE(back.HasBackgroundImage);
-    EXPECT_EQ(back.htmlbackgroundimage, image);
-    EXPECT_EQ(back.bgcolor, s.bgcolor);
-    EXPECT_EQ(back.fontcolor, s.fontcolor);
-    EXPECT_EQ(back.BodyTag, "<body text=#336699 link=#336699>");
-    EXPECT_EQ(back.HeadingStyle, "");
+    const Settings back = Load();
+    EXPECT_EQ(back.preferences.verseStyle, VerseStyle::Quotation);
+    EXPECT_FALSE(back.preferences.welcomeText);
+    EXPECT_TRUE(back.preferences.highlighting);
+    EXPECT_FALSE(back.preferences.extensiveSearch);
+    EXPECT_EQ(back.preferences.parallelBible, bible);
+    EXPECT_TRUE(back.parallelBible.IsLoaded());
+    EXPECT_EQ(back.parallelBible.Verses()[1], "Mose 1:2 Und\r");
+    EXPECT_EQ(back.parallelBible.BookNames()[0], "Mose");
+    EXPECT_EQ(back.preferences.window.x, -8);
+    EXPECT_EQ(back.preferences.window.y, 20);
+    EXPECT_EQ(back.preferences.window.width, 1024);
+    EXPECT_EQ(back.preferences.window.height, 700);
+    EXPECT_FALSE(back.preferences.brackets);
+    EXPECT_TRUE(back.preferences.autoPaste);
+    EXPECT_EQ(back.preferences.fontSize, 12);
+    EXPECT_EQ(back.preferences.fontName, "DejaVu Serif");
+    EXPECT_TRUE(back.preferences.HasBackgroundImage());
+    EXPECT_EQ(back.preferences.backgroundImage, image);
+    EXPECT_EQ(back.preferences.backgroundColour, s.preferences.backgroundColour);
+    EXPECT_EQ(back.preferences.textColour, s.preferences.textColour);
+    EXPECT_EQ(BodyTag(back.preferences), "<body text=#336699 link=#336699>");
+    EXPECT_EQ(HeadingStyle(back.preferences), "");
 
     // Saved again unchanged, the file is the same to the byte.
-    GuiSettings again = back;
+    Settings again = back;
     ASSERT_TRUE(SaveSettings(again));
     EXPECT_EQ(ReadFile(iniPath), expected);
 }
 
+// Files as the program leaves them for different users are read and
+// written back to the byte; files edited by hand come back in the
+// program's own form.
+TEST_F(SettingsFile, RealFilesComeBackByteForByte) {
+    const std::string bible = folder + "es.qmpar";
+    const std::string image = folder + "quillmere_default1080p.jpg";
+    WriteFile(bible, "Genesis 1:1 En el principio\r\nGenesis 1:2 Y la tierra\r\n");
+    WriteFile(image, "jpeg");
+    const PlatformDefaults light{{255, 255, 255}, {0, 0, 0}, {0, 0, 1920, 1080}};
+    const PlatformDefaults dark{{0x1E, 0x1E, 0x1E}, {0xEE, 0xEE, 0xEE}, {0, 27, 2560, 1413}};
+    auto always = [](std::string_view style, std::string_view flags, std::string_view window,
+                     std::string_view rest) {
+        return std::string(Header) + "formattype=" + std::string(style) + "\r\n" + std::string(flags) +
+               std::string(window) + std::string(rest);
+    };
+    const std::string flags = "welcometext=true\r\nhighlighting=true\r\nextensivesearch=true\r\n";
+    const struct {
+        const char* who;
+        PlatformDefaults platform;
+        std::string file;
+        std::string written;  // "" when it is the file itself
+    } rows[] = {
+        {"first start, nothing changed", light,
+         always("2", flags, "x=0\r\ny=0\r\nwidth=1920\r\nheight=1080\r\n",
+                "brackets=true\r\nautopaste=true\r\nfontsize=-1\r\nfontname=Georgia\r\n"),
+         ""},
+        {"a reader with a Spanish Bible beside the text", light,
+         always("0", "welcometext=false\r\nhighlighting=true\r\nextensivesearch=false\r\nparallelbible=" + bible + "\r\n",
+                "x=-8\r\ny=31\r\nwidth=1296\r\nheight=759\r\n",
+                "brackets=false\r\nautopaste=true\r\nfontsize=15\r\nfontname=DejaVu Serif\r\n"),
+         ""},
+        {"the picture behind the pages, light text on a dark desktop", dark,
+         always("1", flags, "x=2560\r\ny=0\r\nwidth=1280\r\nheight=1413\r\n",
+                "brackets=true\r\nautopaste=false\r\nfontsize=20\r\nfontname=Noto Serif\r\n"
+                "htmlbackgroundimage=" + image + "\r\nbgcolor=#FFF8DC\r\nfontcolor=#102030\r\n"),
+         ""},
+        {"white text on black, the largest font size", light,
+         always("2", flags, "x=0\r\ny=0\r\nwidth=854\r\nheight=480\r\n",
+                "brackets=true\r\nautopaste=true\r\nfontsize=34\r\nfontname=Georgia\r\nbgcolor=#000000\r\n"
+                "fontcolor=#FFFFFF\r\n"),
+         ""},
+        {"a verse style this program does not have", light,
+         always("7", flags, "x=0\r\ny=0\r\nwidth=1920\r\nheight=1080\r\n",
+                "brackets=true\r\nautopaste=true\r\nfontsize=-1\r\nfontname=Georgia\r\n"),
+         ""},
+        {"edited by hand: LF ends, another order, unknown keys, files gone", light,
+         ";mine\nfontname=Arial\nformattype=1\nunknown=1\nwidth=800\nparallelbible=/gone/de.qmpar\n"
+         "htmlbackgroundimage=/gone/rain.jpg\nbgcolor=#ffffff\nfontcolor=black\nx=5",
+         always("1", flags, "x=5\r\ny=0\r\nwidth=800\r\nheight=1080\r\n",
+                "brackets=true\r\nautopaste=true\r\nfontsize=-1\r\nfontname=Arial\r\n")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.who);
+        WriteFile(iniPath, row.file);
+        Settings s = Load(row.platform);
+        ASSERT_TRUE(SaveSettings(s, row.platform));
+        EXPECT_EQ(ReadFile(iniPath), row.written.empty() ? row.file : row.written);
+    }
+}
+
 TEST_F(SettingsFile, DefaultsWriteOnlyTheLinesThatAlwaysStand) {
-    GuiSettings s = Load();
+    Settings s = Load();
     ASSERT_TRUE(SaveSettings(s));
     EXPECT_EQ(ReadFile(iniPath), std::string(Header) +
                                      "formattype=2\r\n"
@@ -163,47 +222,41 @@ TEST_F(SettingsFile, DefaultsWriteOnlyTheLinesThatAlwaysStand) {
 TEST_F(SettingsFile, OptionalLines) {
     struct Case {
         const char* what;
-        std::function<void(GuiSettings&)> change;
+        std::function<void(Settings&)> change;
         PlatformDefaults now;
         std::vector<std::string> present;
         std::vector<std::string> absent;
     };
     const PlatformDefaults grey{{240, 240, 240}, {0, 0, 0}, {}};
     const Case cases[] = {
-        {"empty font name", [](GuiSettings& s) { s.fontname.clear(); }, {}, {}, {"fontname="}},
+        {"empty font name", [](Settings& s) { s.preferences.fontName.clear(); }, {}, {}, {"fontname="}},
         {"path kept, Bible not loaded",
-         [](GuiSettings& s) {
-             s.parallelbible = "/gone.qmpar";
-             s.ParallelMode = false;
-         },
+         [](Settings& s) { EXPECT_FALSE(ChooseParallelBible(s, "/gone.qmpar")); },
          {},
          {},
          {"parallelbible="}},
-        {"image path kept, not in use",
-         [](GuiSettings& s) {
-             s.htmlbackgroundimage = "/bg.jpg";
-             s.HasBackgroundImage = false;
-         },
+        {"no image in use",
+         [](Settings& s) { ChooseNoBackgroundImage(s.preferences); },
          {},
          {},
          {"htmlbackgroundimage="}},
-        {"window colour changed since start", [](GuiSettings&) {}, grey, {"bgcolor=#FFFFFF\r\n"}, {}},
-        {"background equal to the window colour now", [](GuiSettings& s) { s.bgcolor = {240, 240, 240}; }, grey,
+        {"window colour changed since start", [](Settings&) {}, grey, {"bgcolor=#FFFFFF\r\n"}, {}},
+        {"background equal to the window colour now", [](Settings& s) { s.preferences.backgroundColour = {240, 240, 240}; }, grey,
          {},
          {"bgcolor="}},
-        {"text colour back to the default, heading style cleared",
-         [](GuiSettings& s) {
-             s.fontcolor = s.DefaultTextColour;
-             s.HeadingStyle.clear();
+        {"text colour back to the default, headings in the text colour",
+         [](Settings& s) {
+             s.preferences.textColour = s.platform.windowTextColour;
+             s.preferences.headingsInTextColour = true;
          },
          {},
          {},
          {"fontcolor="}},
-        {"text colour customised", [](GuiSettings& s) { s.fontcolor = {1, 2, 3}; }, {}, {"fontcolor=#010203\r\n"},
+        {"text colour customised", [](Settings& s) { s.preferences.textColour = {1, 2, 3}; }, {}, {"fontcolor=#010203\r\n"},
          {}},
     };
     for (const Case& c : cases) {
-        GuiSettings s = Load();
+        Settings s = Load();
         c.change(s);
         ASSERT_TRUE(SaveSettings(s, c.now)) << c.what;
         const std::string text = *ReadFile(iniPath);
@@ -214,26 +267,26 @@ TEST_F(SettingsFile, OptionalLines) {
 
 TEST_F(SettingsFile, ColoursAtTheirReferencesAndAnEmptyFontNameComeBackAsDefaults) {
     const PlatformDefaults dark{{30, 30, 30}, {220, 220, 220}, {}};
-    GuiSettings s = Load(dark);
-    s.fontname.clear();
+    Settings s = Load(dark);
+    s.preferences.fontName.clear();
     ASSERT_TRUE(SaveSettings(s, dark));
 
     // Next start with other platform colours: the unsaved colours follow.
     const PlatformDefaults light{{255, 255, 255}, {0, 0, 0}, {}};
-    const GuiSettings back = Load(light);
-    EXPECT_EQ(back.fontname, "Georgia");
-    EXPECT_EQ(back.bgcolor, light.windowColour);
-    EXPECT_EQ(back.fontcolor, light.windowTextColour);
-    EXPECT_EQ(back.HeadingStyle, OrangeHeadingStyle);
+    const Settings back = Load(light);
+    EXPECT_EQ(back.preferences.fontName, "Georgia");
+    EXPECT_EQ(back.preferences.backgroundColour, light.windowColour);
+    EXPECT_EQ(back.preferences.textColour, light.windowTextColour);
+    EXPECT_EQ(HeadingStyle(back.preferences), OrangeHeadingStyle);
 }
 
 TEST_F(SettingsFile, AValueWithALineBreakIsNotStored) {
-    GuiSettings s = Load();
-    s.fontname = "Evil\nformattype=0";
+    Settings s = Load();
+    s.preferences.fontName = "Evil\nformattype=0";
     ASSERT_TRUE(SaveSettings(s));
-    const GuiSettings back = Load();
-    EXPECT_EQ(back.formattype, 2);
-    EXPECT_EQ(back.fontname, "Georgia");
+    const Settings back = Load();
+    EXPECT_EQ(back.preferences.verseStyle, VerseStyle::NumberedQuotation);
+    EXPECT_EQ(back.preferences.fontName, "Georgia");
 }
 
 // ---- saving safely -------------------------------------------------------
@@ -244,8 +297,8 @@ TEST_F(SettingsFile, SaveReplacesTheWholeOldFileAndLeavesNothingElse) {
     WriteFile(iniPath, old);
     ASSERT_EQ(::chmod(iniPath.c_str(), 0640), 0);
 
-    GuiSettings s = Load();
-    s.fontname = "Serif";
+    Settings s = Load();
+    s.preferences.fontName = "Serif";
     ASSERT_TRUE(SaveSettings(s));
     const std::string text = *ReadFile(iniPath);
     EXPECT_TRUE(text.ends_with("fontname=Serif\r\n")) << text;
@@ -268,9 +321,9 @@ TEST_F(SettingsFile, SaveThroughALinkReplacesTheLinkedFile) {
     WriteFile(real, std::string(Header) + "formattype=0\r\n");
     std::filesystem::create_symlink("dotfiles/QuillmereGUI.ini", iniPath);
 
-    GuiSettings s = Load();
-    EXPECT_EQ(s.formattype, 0);
-    s.formattype = 1;
+    Settings s = Load();
+    EXPECT_EQ(s.preferences.verseStyle, VerseStyle::ReferenceFirst);
+    s.preferences.verseStyle = VerseStyle::Quotation;
     ASSERT_TRUE(SaveSettings(s));
     EXPECT_TRUE(std::filesystem::is_symlink(iniPath));
     EXPECT_NE(ReadFile(real)->find("\r\nformattype=1\r\n"), std::string::npos);
@@ -283,11 +336,11 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileAsItWas) {
     WriteFile(iniPath, old);
     std::filesystem::create_directory(ReplacementFilePath(iniPath));
 
-    GuiSettings s = Load();
-    s.formattype = 1;
+    Settings s = Load();
+    s.preferences.verseStyle = VerseStyle::Quotation;
     EXPECT_FALSE(SaveSettings(s));
     EXPECT_EQ(ReadFile(iniPath), old);
-    EXPECT_EQ(s.formattype, 1);
+    EXPECT_EQ(s.preferences.verseStyle, VerseStyle::Quotation);
 }
 
 // Limits the size of files this process writes (as a full disk would stop
@@ -320,8 +373,8 @@ private:
 TEST_F(SettingsFile, SaveStoppedHalfWayLeavesTheOldFileAsItWas) {
     const std::string old = std::string(Header) + "formattype=0\r\n";
     WriteFile(iniPath, old);
-    GuiSettings s = Load();
-    s.formattype = 1;
+    Settings s = Load();
+    s.preferences.verseStyle = VerseStyle::Quotation;
     {
         ScopedFileSizeLimit limit(64);
         ASSERT_TRUE(limit.ok());
@@ -404,21 +457,21 @@ TEST_F(SettingsFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWholeAndSaysSo) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         WriteFile(iniPath, old);
-        GuiSettings s = Load();
-        s.formattype = 1;
-        s.fontname = std::string(5000, 'n');  // more than one write's worth when halved
+        Settings s = Load();
+        s.preferences.verseStyle = VerseStyle::Quotation;
+        s.preferences.fontName = std::string(5000, 'n');  // more than one write's worth when halved
         failing = step.step;
         writes = 0;
         EXPECT_FALSE(SaveSettings(s));
         EXPECT_EQ(ReadFile(iniPath), old);
         EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
-        EXPECT_EQ(s.formattype, 1) << "the record keeps its values";
+        EXPECT_EQ(s.preferences.verseStyle, VerseStyle::Quotation) << "the record keeps its values";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     }
     // The same calls without a failure save the file.
     failing = Failing::Nothing;
-    GuiSettings s = Load();
-    s.formattype = 2;
+    Settings s = Load();
+    s.preferences.verseStyle = VerseStyle::NumberedQuotation;
     EXPECT_TRUE(SaveSettings(s));
     EXPECT_NE(ReadFile(iniPath)->find("formattype=2\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
@@ -443,8 +496,8 @@ TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
         {"the path links to a pipe", folder + "link-to-pipe"},
     };
     for (const Case& c : cases) {
-        GuiSettings s = Load();
-        s.SettingsFilePath = c.path;
+        Settings s = Load();
+        s.files.settingsFile = c.path;
         EXPECT_FALSE(SaveSettings(s)) << c.what;
     }
     EXPECT_EQ(ReadFile(blocker), "keep me");
@@ -463,8 +516,8 @@ TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
     OpenToEveryone(folder);
 
     AsOrdinaryUser([&] {
-        GuiSettings s = Load();
-        s.formattype = 1;
+        Settings s = Load();
+        s.preferences.verseStyle = VerseStyle::Quotation;
         EXPECT_FALSE(SaveSettings(s));
     });
     EXPECT_EQ(ReadFile(iniPath), old);
@@ -476,36 +529,36 @@ TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
 // ---- reading ---------------------------------------------------------------
 
 TEST_F(SettingsFile, NoSettingsFileMeansDefaults) {
-    const GuiSettings s = Load();
-    GuiSettings defaults;
+    const Settings s = Load();
+    Settings defaults;
     ResetSettings(defaults);
-    EXPECT_EQ(s.formattype, defaults.formattype);
-    EXPECT_EQ(s.fontname, defaults.fontname);
-    EXPECT_EQ(s.BodyTag, defaults.BodyTag);
-    EXPECT_EQ(s.HeadingStyle, OrangeHeadingStyle);
-    EXPECT_FALSE(s.HasBackgroundImage);
-    EXPECT_EQ(s.htmlbackgroundimage, "");
+    EXPECT_EQ(s.preferences.verseStyle, defaults.preferences.verseStyle);
+    EXPECT_EQ(s.preferences.fontName, defaults.preferences.fontName);
+    EXPECT_EQ(BodyTag(s.preferences), BodyTag(defaults.preferences));
+    EXPECT_EQ(HeadingStyle(s.preferences), OrangeHeadingStyle);
+    EXPECT_FALSE(s.preferences.HasBackgroundImage());
+    EXPECT_EQ(s.preferences.backgroundImage, "");
 }
 
 TEST_F(SettingsFile, DefaultImageIsUsedOnlyWhenThereIsNoSettingsFile) {
     const std::string image = folder + "quillmere_default1080p.jpg";
     WriteFile(image, "jpeg");
 
-    GuiSettings first = Load();
-    EXPECT_TRUE(first.HasBackgroundImage);
-    EXPECT_EQ(first.htmlbackgroundimage, image);
-    EXPECT_EQ(first.HeadingStyle, "");
+    Settings first = Load();
+    EXPECT_TRUE(first.preferences.HasBackgroundImage());
+    EXPECT_EQ(first.preferences.backgroundImage, image);
+    EXPECT_EQ(HeadingStyle(first.preferences), "");
     ASSERT_TRUE(SaveSettings(first));
     EXPECT_NE(ReadFile(iniPath)->find("\r\nhtmlbackgroundimage=" + image + "\r\n"), std::string::npos);
 
     // A settings file without the key: no background, image or not.
-    const GuiSettings without = LoadLines("formattype=1\r\n");
-    EXPECT_FALSE(without.HasBackgroundImage);
-    EXPECT_EQ(without.htmlbackgroundimage, "");
-    EXPECT_EQ(without.HeadingStyle, OrangeHeadingStyle);
+    const Settings without = LoadLines("formattype=1\r\n");
+    EXPECT_FALSE(without.preferences.HasBackgroundImage());
+    EXPECT_EQ(without.preferences.backgroundImage, "");
+    EXPECT_EQ(HeadingStyle(without.preferences), OrangeHeadingStyle);
 
-    const GuiSettings empty = LoadLines("");
-    EXPECT_FALSE(empty.HasBackgroundImage);
+    const Settings empty = LoadLines("");
+    EXPECT_FALSE(empty.preferences.HasBackgroundImage());
 }
 
 TEST_F(SettingsFile, OnlyFalseIsFalse) {
@@ -518,16 +571,16 @@ TEST_F(SettingsFile, OnlyFalseIsFalse) {
         {"0", true},      {"", true},       {"false ", true}, {" false", true}, {"falsehood", true},
     };
     for (const Case& c : cases) {
-        const GuiSettings s = LoadLines(std::string("brackets=") + c.value + "\r\n");
-        EXPECT_EQ(s.brackets, c.expected) << '"' << c.value << '"';
+        const Settings s = LoadLines(std::string("brackets=") + c.value + "\r\n");
+        EXPECT_EQ(s.preferences.brackets, c.expected) << '"' << c.value << '"';
     }
-    const GuiSettings all = LoadLines(
+    const Settings all = LoadLines(
         "welcometext=false\r\nhighlighting=false\r\nextensivesearch=false\r\nbrackets=false\r\nautopaste=false\r\n");
-    EXPECT_FALSE(all.welcometext);
-    EXPECT_FALSE(all.highlighting);
-    EXPECT_FALSE(all.extensivesearch);
-    EXPECT_FALSE(all.brackets);
-    EXPECT_FALSE(all.autopaste);
+    EXPECT_FALSE(all.preferences.welcomeText);
+    EXPECT_FALSE(all.preferences.highlighting);
+    EXPECT_FALSE(all.preferences.extensiveSearch);
+    EXPECT_FALSE(all.preferences.brackets);
+    EXPECT_FALSE(all.preferences.autoPaste);
 }
 
 TEST_F(SettingsFile, NumbersAreReadAsAtoiReadsThem) {
@@ -543,21 +596,21 @@ TEST_F(SettingsFile, NumbersAreReadAsAtoiReadsThem) {
     };
     for (const Case& c : cases) {
         const std::string v = c.value;
-        const GuiSettings s = LoadLines("x=" + v + "\r\ny=" + v + "\r\nwidth=" + v + "\r\nheight=" + v +
+        const Settings s = LoadLines("x=" + v + "\r\ny=" + v + "\r\nwidth=" + v + "\r\nheight=" + v +
                                         "\r\nfontsize=" + v + "\r\nformattype=" + v + "\r\n");
-        EXPECT_EQ(s.x, c.expected) << '"' << v << '"';
-        EXPECT_EQ(s.y, c.expected) << '"' << v << '"';
-        EXPECT_EQ(s.width, c.expected) << '"' << v << '"';
-        EXPECT_EQ(s.height, c.expected) << '"' << v << '"';
-        EXPECT_EQ(s.fontsize, c.expected) << '"' << v << '"';
-        EXPECT_EQ(s.formattype, c.expected) << '"' << v << '"';
+        EXPECT_EQ(s.preferences.window.x, c.expected) << '"' << v << '"';
+        EXPECT_EQ(s.preferences.window.y, c.expected) << '"' << v << '"';
+        EXPECT_EQ(s.preferences.window.width, c.expected) << '"' << v << '"';
+        EXPECT_EQ(s.preferences.window.height, c.expected) << '"' << v << '"';
+        EXPECT_EQ(s.preferences.fontSize, c.expected) << '"' << v << '"';
+        EXPECT_EQ(s.preferences.verseStyle, static_cast<VerseStyle>(c.expected)) << '"' << v << '"';
     }
     // No range check: a verse style the program does not have is kept.
-    EXPECT_EQ(LoadLines("formattype=7\r\n").formattype, 7);
+    EXPECT_EQ(LoadLines("formattype=7\r\n").preferences.verseStyle, static_cast<VerseStyle>(7));
 }
 
 TEST_F(SettingsFile, KeysMatchExactlyAtTheStartOfTheLine) {
-    const GuiSettings s = LoadLines(
+    const Settings s = LoadLines(
         " formattype=0\r\n"
         "formattype =0\r\n"
         "FormatType=0\r\n"
@@ -567,22 +620,22 @@ TEST_F(SettingsFile, KeysMatchExactlyAtTheStartOfTheLine) {
         "colour=#FFFFFF\r\n"
         "fontnames=Wrong\r\n"
         "x\r\n");
-    EXPECT_EQ(s.formattype, 2);
-    EXPECT_EQ(s.fontname, "Georgia");
-    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.preferences.verseStyle, VerseStyle::NumberedQuotation);
+    EXPECT_EQ(s.preferences.fontName, "Georgia");
+    EXPECT_EQ(s.preferences.window.x, 0);
 }
 
 TEST_F(SettingsFile, LaterLinesOfAKeyWin) {
-    const GuiSettings s = LoadLines(
+    const Settings s = LoadLines(
         "formattype=0\r\n"
         "fontname=Arial\r\n"
         "formattype=1\r\n"
         "fontname=\r\n"
         "fontsize=30\r\n"
         "fontsize=9\r\n");
-    EXPECT_EQ(s.formattype, 1);
-    EXPECT_EQ(s.fontname, "");
-    EXPECT_EQ(s.fontsize, 9);
+    EXPECT_EQ(s.preferences.verseStyle, VerseStyle::Quotation);
+    EXPECT_EQ(s.preferences.fontName, "");
+    EXPECT_EQ(s.preferences.fontSize, 9);
 }
 
 TEST_F(SettingsFile, BackgroundColourKeepsItsValueWhenTheTextIsNoColour) {
@@ -596,10 +649,10 @@ TEST_F(SettingsFile, BackgroundColourKeepsItsValueWhenTheTextIsNoColour) {
         {"nonsense", white},             {"#12345", white},               {"", white},
     };
     for (const Case& c : cases) {
-        const GuiSettings s = LoadLines(std::string("bgcolor=") + c.value + "\r\n");
-        EXPECT_EQ(s.bgcolor, c.expected) << c.value;
-        EXPECT_EQ(s.BodyTag, "<body text=#000000 link=#000000>");
-        EXPECT_EQ(s.HeadingStyle, OrangeHeadingStyle);
+        const Settings s = LoadLines(std::string("bgcolor=") + c.value + "\r\n");
+        EXPECT_EQ(s.preferences.backgroundColour, c.expected) << c.value;
+        EXPECT_EQ(BodyTag(s.preferences), "<body text=#000000 link=#000000>");
+        EXPECT_EQ(HeadingStyle(s.preferences), OrangeHeadingStyle);
     }
 }
 
@@ -617,10 +670,37 @@ TEST_F(SettingsFile, FontColourLineRebuildsTheBodyTagAndAlwaysClearsTheHeadingSt
         {"fontcolor=#123456\r\nfontcolor=#zzzzzz\r\n", {0x12, 0x34, 0x56}, "<body text=#123456 link=#123456>"},
     };
     for (const Case& c : cases) {
-        const GuiSettings s = LoadLines(c.lines);
-        EXPECT_EQ(s.fontcolor, c.colour) << c.lines;
-        EXPECT_EQ(s.BodyTag, c.bodyTag) << c.lines;
-        EXPECT_EQ(s.HeadingStyle, "") << c.lines;
+        const Settings s = LoadLines(c.lines);
+        EXPECT_EQ(s.preferences.textColour, c.colour) << c.lines;
+        EXPECT_EQ(BodyTag(s.preferences), c.bodyTag) << c.lines;
+        EXPECT_EQ(HeadingStyle(s.preferences), "") << c.lines;
+    }
+}
+
+// The headings lose their orange by the lines read, in the order read: a
+// text colour (any), an image in use, or an image that was in use before a
+// later line named one that is gone.
+TEST_F(SettingsFile, TheHeadingsAfterTheLinesRead) {
+    const std::string image = folder + "sky.jpg";
+    WriteFile(image, "jpeg");
+    const std::string orange(OrangeHeadingStyle);
+    const struct {
+        std::string lines;
+        bool imageInUse;
+        std::string heading;
+    } rows[] = {
+        {"", false, orange},
+        {"bgcolor=#000000\r\n", false, orange},
+        {"fontcolor=nothing\r\n", false, ""},
+        {"htmlbackgroundimage=" + image + "\r\n", true, ""},
+        {"htmlbackgroundimage=/gone/rain.jpg\r\n", false, orange},
+        {"htmlbackgroundimage=" + image + "\r\nhtmlbackgroundimage=/gone/rain.jpg\r\n", false, ""},
+        {"htmlbackgroundimage=/gone/rain.jpg\r\nhtmlbackgroundimage=" + image + "\r\n", true, ""},
+    };
+    for (const auto& row : rows) {
+        const Settings s = LoadLines(row.lines);
+        EXPECT_EQ(s.preferences.HasBackgroundImage(), row.imageInUse) << row.lines;
+        EXPECT_EQ(HeadingStyle(s.preferences), row.heading) << row.lines;
     }
 }
 
@@ -634,17 +714,17 @@ TEST_F(SettingsFile, LinesKeepTheirLastCharacterWithoutCarriageReturn) {
               "fontname=Noto Serif\r\n"
               "x=5\n"
               "fontcolor=#123456");
-    const GuiSettings s = Load();
-    EXPECT_FALSE(s.brackets);
-    EXPECT_EQ(s.fontsize, 12);
-    EXPECT_EQ(s.fontname, "Noto Serif");
-    EXPECT_EQ(s.x, 5);
-    EXPECT_EQ(s.fontcolor, (Colour{0x12, 0x34, 0x56}));
+    const Settings s = Load();
+    EXPECT_FALSE(s.preferences.brackets);
+    EXPECT_EQ(s.preferences.fontSize, 12);
+    EXPECT_EQ(s.preferences.fontName, "Noto Serif");
+    EXPECT_EQ(s.preferences.window.x, 5);
+    EXPECT_EQ(s.preferences.textColour, (Colour{0x12, 0x34, 0x56}));
 
     // The last line of a CR LF file without its line end.
-    const GuiSettings crlf = LoadLines("formattype=1\r\nfontsize=24");
-    EXPECT_EQ(crlf.formattype, 1);
-    EXPECT_EQ(crlf.fontsize, 24);
+    const Settings crlf = LoadLines("formattype=1\r\nfontsize=24");
+    EXPECT_EQ(crlf.preferences.verseStyle, VerseStyle::Quotation);
+    EXPECT_EQ(crlf.preferences.fontSize, 24);
 }
 
 TEST_F(SettingsFile, BackgroundImageIsLookedForBesideTheProgram) {
@@ -664,10 +744,10 @@ TEST_F(SettingsFile, BackgroundImageIsLookedForBesideTheProgram) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        const GuiSettings s = LoadLines("htmlbackgroundimage=" + c.value + "\r\n");
-        EXPECT_EQ(s.HasBackgroundImage, !c.expected.empty()) << c.value;
-        EXPECT_EQ(s.htmlbackgroundimage, c.expected) << c.value;
-        EXPECT_EQ(s.HeadingStyle, c.expected.empty() ? std::string(OrangeHeadingStyle) : "") << c.value;
+        const Settings s = LoadLines("htmlbackgroundimage=" + c.value + "\r\n");
+        EXPECT_EQ(s.preferences.HasBackgroundImage(), !c.expected.empty()) << c.value;
+        EXPECT_EQ(s.preferences.backgroundImage, c.expected) << c.value;
+        EXPECT_EQ(HeadingStyle(s.preferences), c.expected.empty() ? std::string(OrangeHeadingStyle) : "") << c.value;
     }
 }
 
@@ -686,13 +766,13 @@ TEST_F(SettingsFile, ParallelBibleIsLoadedFromItsPathOrBesideTheProgram) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        GuiSettings s = LoadLines("parallelbible=" + c.value + "\r\n");
-        EXPECT_EQ(s.ParallelMode, !c.expected.empty()) << c.value;
-        EXPECT_EQ(s.parallelbible, c.expected) << c.value;
-        if (s.ParallelMode) {
-            ASSERT_EQ(s.ParallelVerses.size(), static_cast<std::size_t>(VerseCount));
-            EXPECT_EQ(s.ParallelVerses[0], "Genese 1:1 Au commencement\r");
-            EXPECT_EQ(s.ParallelBookNames[0], "Genese");
+        Settings s = LoadLines("parallelbible=" + c.value + "\r\n");
+        EXPECT_EQ(s.parallelBible.IsLoaded(), !c.expected.empty()) << c.value;
+        EXPECT_EQ(s.preferences.parallelBible, c.expected) << c.value;
+        if (s.parallelBible.IsLoaded()) {
+            ASSERT_EQ(s.parallelBible.Verses().size(), static_cast<std::size_t>(VerseCount));
+            EXPECT_EQ(s.parallelBible.Verses()[0], "Genese 1:1 Au commencement\r");
+            EXPECT_EQ(s.parallelBible.BookNames()[0], "Genese");
         }
         // A Bible that was dropped is not written again.
         ASSERT_TRUE(SaveSettings(s));
@@ -709,9 +789,9 @@ TEST_F(SettingsFile, UnreadableParallelBibleIsKeptButNotLoaded) {
     OpenToEveryone(folder);
 
     AsOrdinaryUser([&] {
-        GuiSettings s = LoadLines("parallelbible=" + bible + "\r\n");
-        EXPECT_FALSE(s.ParallelMode);
-        EXPECT_EQ(s.parallelbible, bible);
+        Settings s = LoadLines("parallelbible=" + bible + "\r\n");
+        EXPECT_FALSE(s.parallelBible.IsLoaded());
+        EXPECT_EQ(s.preferences.parallelBible, bible);
         ASSERT_TRUE(SaveSettings(s));
         EXPECT_EQ(ReadFile(iniPath)->find("parallelbible="), std::string::npos);
     });
@@ -720,59 +800,59 @@ TEST_F(SettingsFile, UnreadableParallelBibleIsKeptButNotLoaded) {
 TEST_F(SettingsFile, ASecondParallelBibleLineReplacesTheFirst) {
     WriteFile(folder + "a.qmpar", "Aaa 1:1 a\n");
     WriteFile(folder + "b.qmpar", "Bbb 1:1 b\n");
-    const GuiSettings s = LoadLines("parallelbible=" + folder + "a.qmpar\r\nparallelbible=" + folder + "b.qmpar\r\n");
-    EXPECT_TRUE(s.ParallelMode);
-    EXPECT_EQ(s.parallelbible, folder + "b.qmpar");
-    EXPECT_EQ(s.ParallelVerses[0], "Bbb 1:1 b");
-    EXPECT_EQ(s.ParallelBookNames[0], "Bbb");
+    const Settings s = LoadLines("parallelbible=" + folder + "a.qmpar\r\nparallelbible=" + folder + "b.qmpar\r\n");
+    EXPECT_TRUE(s.parallelBible.IsLoaded());
+    EXPECT_EQ(s.preferences.parallelBible, folder + "b.qmpar");
+    EXPECT_EQ(s.parallelBible.Verses()[0], "Bbb 1:1 b");
+    EXPECT_EQ(s.parallelBible.BookNames()[0], "Bbb");
 
-    const GuiSettings dropped = LoadLines("parallelbible=" + folder + "a.qmpar\r\nparallelbible=/gone.qmpar\r\n");
-    EXPECT_FALSE(dropped.ParallelMode);
-    EXPECT_EQ(dropped.parallelbible, "");
+    const Settings dropped = LoadLines("parallelbible=" + folder + "a.qmpar\r\nparallelbible=/gone.qmpar\r\n");
+    EXPECT_FALSE(dropped.parallelBible.IsLoaded());
+    EXPECT_EQ(dropped.preferences.parallelBible, "");
 }
 
 TEST_F(SettingsFile, ASettingsFileThatIsAFolderCountsAsMissing) {
     std::filesystem::create_directory(iniPath);
     WriteFile(folder + "quillmere_default1080p.jpg", "jpeg");
-    const GuiSettings s = Load();
-    EXPECT_TRUE(s.HasBackgroundImage);
+    const Settings s = Load();
+    EXPECT_TRUE(s.preferences.HasBackgroundImage());
 }
 
 TEST_F(SettingsFile, BinaryGarbageIsReadWithoutHarm) {
     std::string junk;
     for (int i = 0; i < 70000; ++i) junk += static_cast<char>((i * 7919) % 256);
     WriteFile(iniPath, junk + "\nformattype=1\r\n" + std::string(100000, 'z'));
-    const GuiSettings s = Load();
-    EXPECT_EQ(s.formattype, 1);
-    EXPECT_EQ(s.fontname, "Georgia");
+    const Settings s = Load();
+    EXPECT_EQ(s.preferences.verseStyle, VerseStyle::Quotation);
+    EXPECT_EQ(s.preferences.fontName, "Georgia");
 }
 
 // ---- one line at a time (the command-line tool's --set) --------------------
 
 TEST_F(SettingsFile, ApplySettingsLineIsTheReader) {
-    GuiSettings s = Load();
+    Settings s = Load();
     EXPECT_TRUE(ApplySettingsLine(s, "formattype=0"));
     EXPECT_TRUE(ApplySettingsLine(s, "fontcolor=#FF0000"));
     EXPECT_TRUE(ApplySettingsLine(s, "parallelbible=/nowhere/x.qmpar"));
     EXPECT_FALSE(ApplySettingsLine(s, ";formattype=1"));
     EXPECT_FALSE(ApplySettingsLine(s, "unknown=1"));
     EXPECT_FALSE(ApplySettingsLine(s, ""));
-    EXPECT_EQ(s.formattype, 0);
-    EXPECT_EQ(s.BodyTag, "<body text=#FF0000 link=#FF0000>");
-    EXPECT_EQ(s.HeadingStyle, "");
-    EXPECT_FALSE(s.ParallelMode);
+    EXPECT_EQ(s.preferences.verseStyle, VerseStyle::ReferenceFirst);
+    EXPECT_EQ(BodyTag(s.preferences), "<body text=#FF0000 link=#FF0000>");
+    EXPECT_EQ(HeadingStyle(s.preferences), "");
+    EXPECT_FALSE(s.parallelBible.IsLoaded());
 }
 
 TEST_F(SettingsFile, ReadSettingsFileOverTheRecordAsItStands) {
     const std::string other = folder + "other.ini";
     WriteFile(other, "fontsize=20\r\n");
-    GuiSettings s = Load();
-    s.formattype = 0;
+    Settings s = Load();
+    s.preferences.verseStyle = VerseStyle::ReferenceFirst;
     EXPECT_TRUE(ReadSettingsFile(s, other));
-    EXPECT_EQ(s.fontsize, 20);
-    EXPECT_EQ(s.formattype, 0);
+    EXPECT_EQ(s.preferences.fontSize, 20);
+    EXPECT_EQ(s.preferences.verseStyle, VerseStyle::ReferenceFirst);
     EXPECT_FALSE(ReadSettingsFile(s, folder + "missing.ini"));
-    EXPECT_EQ(s.fontsize, 20);
+    EXPECT_EQ(s.preferences.fontSize, 20);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 
 #include <array>
 #include <cstdio>
@@ -143,38 +143,24 @@ std::optional<Colour> Colour::FromText(std::string_view text) {
     return FromName(text);
 }
 
-void ResetSettings(GuiSettings& s, const PlatformDefaults& platform) {
-    // Where the program and its settings file lie is found before the
-    // defaults are set, and must survive them.
-    std::string programDir = std::move(s.ProgramDir);
-    std::string settingsFilePath = std::move(s.SettingsFilePath);
-    const bool besideProgram = s.SettingsBesideProgram;
-
-    s = GuiSettings{};
-    s.ProgramDir = std::move(programDir);
-    s.SettingsFilePath = std::move(settingsFilePath);
-    s.SettingsBesideProgram = besideProgram;
-
-    s.platform = platform;
-    s.x = platform.clientArea.x;
-    s.y = platform.clientArea.y;
-    s.width = platform.clientArea.width;
-    s.height = platform.clientArea.height;
-    s.bgcolor = platform.windowColour;
-    s.DefaultTextColour = platform.windowTextColour;
-    s.fontcolor = platform.windowTextColour;
-    BuildBodyTag(s);
+Preferences DefaultPreferences(const PlatformDefaults& platform) {
+    Preferences p;
+    p.window = platform.clientArea;
+    p.backgroundColour = platform.windowColour;
+    p.textColour = platform.windowTextColour;
+    return p;
 }
 
-void BuildBodyTag(GuiSettings& s) {
-    const std::string c = s.fontcolor.ToHtml();
-    s.BodyTag = "<body text=" + c + " link=" + c + ">";
+void UseBackgroundImage(Preferences& p, std::string_view path) { p.backgroundImage = std::string(path); }
+
+void ChooseNoBackgroundImage(Preferences& p) {
+    p.backgroundImage.clear();
+    p.headingsInTextColour = false;
 }
 
-void LoadBackgroundImage(GuiSettings& s, std::string_view path) {
-    s.htmlbackgroundimage = std::string(path);
-    s.HasBackgroundImage = true;
-    s.HeadingStyle.clear();
+void ChooseTextColour(Preferences& p, Colour colour, const PlatformDefaults& platform) {
+    p.textColour = colour;
+    p.headingsInTextColour = colour != platform.windowTextColour;
 }
 
 }  // namespace quillmere
