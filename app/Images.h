@@ -7,7 +7,7 @@
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 

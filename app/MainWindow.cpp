@@ -34,33 +34,34 @@ constexpr int TypingTimerId = wxID_HIGHEST + 2;
 
 }  // namespace
 
-QuillmereForm::QuillmereForm(GuiSettings& settings, const wxString& title)
-    : wxFrame(nullptr, wxID_ANY, title, wxPoint(settings.x, settings.y), wxSize(settings.width, settings.height),
-              wxDEFAULT_FRAME_STYLE, "frame"),
+QuillmereForm::QuillmereForm(Settings& settings, const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxPoint(settings.preferences.window.x, settings.preferences.window.y),
+              wxSize(settings.preferences.window.width, settings.preferences.window.height), wxDEFAULT_FRAME_STYLE,
+              "frame"),
       settings_(settings),
       AutoPasteTimer(this, AutoPasteTimerId),
       TypingTimer(this, TypingTimerId) {
     SetIcons(ProgramIcons());
-    if (!settings_.HasBackgroundImage) SetBackgroundColour(Orange);
+    if (!settings_.preferences.HasBackgroundImage()) SetBackgroundColour(Orange);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     TopBarSizer = new wxBoxSizer(wxHORIZONTAL);
     column->Add(TopBarSizer, 0, wxALL, 5);
     BuildTopBar();
 
-    pageViewOwner_ = std::make_unique<WebPageView>(this, settings_, *this);
+    pageViewOwner_ = std::make_unique<WebPageView>(this, settings_.preferences, *this);
     PageView = pageViewOwner_.get();
     column->Add(PageView->Window(), 1, wxEXPAND);
     BuildFindBar();
     column->Add(findBar_, 0, wxEXPAND);
     findBar_->Hide();
 
-    page_ = std::make_unique<Page>(settings_, *PageView);
+    page_ = std::make_unique<Page>(settings_.preferences, settings_.parallelBible, *PageView);
     context_ = std::make_unique<QueryContext>(*page_, *this);
     page_->PageHtml.clear();
 
     Bind(wxEVT_TIMER, &QuillmereForm::OnAutoPasteTimer, this, AutoPasteTimerId);
-    if (settings_.autopaste) AutoPasteTimer.Start(AutoPastePeriod);
+    if (settings_.preferences.autoPaste) AutoPasteTimer.Start(AutoPastePeriod);
     TakeClipboardSnapshot();
     Bind(wxEVT_TIMER, &QuillmereForm::OnTypingTimer, this, TypingTimerId);
 
@@ -81,7 +82,7 @@ QuillmereForm::~QuillmereForm() {
 
 wxBitmapButton* QuillmereForm::MakeButton(const char* icon, const wxString& tip,
                                           void (QuillmereForm::*handler)(wxCommandEvent&)) {
-    auto* button = new wxBitmapButton(this, wxID_ANY, IconBundle(icon, settings_.DefaultTextColour),
+    auto* button = new wxBitmapButton(this, wxID_ANY, IconBundle(icon, settings_.platform.windowTextColour),
                                       wxDefaultPosition, wxSize(35, 35), wxBU_AUTODRAW | wxBORDER_NONE,
                                       wxDefaultValidator, "button");
     button->Bind(wxEVT_BUTTON, handler, this);
@@ -93,15 +94,15 @@ wxBitmapButton* QuillmereForm::MakeButton(const char* icon, const wxString& tip,
 }
 
 void QuillmereForm::BuildTopBar() {
-    Banner = new wxStaticBitmap(this, wxID_ANY, BannerBundle(UseWideBanner(settings_.width)), wxDefaultPosition,
-                                wxDefaultSize, 0, "staticBitmap");
+    Banner = new wxStaticBitmap(this, wxID_ANY, BannerBundle(UseWideBanner(settings_.preferences.window.width)),
+                                wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     TopBarSizer->Add(Banner, 0, wxALL, 5);
     BackButton = MakeButton("icon-back", "Back", &QuillmereForm::OnBack);
     ForwardButton = MakeButton("icon-forward", "Forward", &QuillmereForm::OnForward);
 
-    SearchField = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(settings_.width / 3, 35), 0,
-                                 nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB, wxDefaultValidator,
-                                 "comboBox");
+    SearchField = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                 wxSize(settings_.preferences.window.width / 3, 35), 0, nullptr,
+                                 wxCB_DROPDOWN | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB, wxDefaultValidator, "comboBox");
     TopBarSizer->Add(SearchField, 0, wxALL, 5);
     SearchField->Bind(wxEVT_TEXT_ENTER, &QuillmereForm::OnSearch, this);
     SearchField->Bind(wxEVT_LEFT_DCLICK, &QuillmereForm::OnSearchFieldDoubleClick, this);
@@ -117,7 +118,7 @@ void QuillmereForm::BuildTopBar() {
     SearchButton = MakeButton("icon-search", "Search", &QuillmereForm::OnSearch);
     SettingsButton = MakeButton("icon-settings", "Settings", &QuillmereForm::OnSettings);
     HelpButton = MakeButton("icon-help", "Help", &QuillmereForm::OnHelp);
-    if (!settings_.HasBackgroundImage) ApplyOrangeBackground();
+    if (!settings_.preferences.HasBackgroundImage()) ApplyOrangeBackground();
 }
 
 std::array<wxWindow*, 5> QuillmereForm::TopBarButtons() const {
@@ -170,10 +171,10 @@ void QuillmereForm::OnSettings(wxCommandEvent&) {
     SettingsDialog = nullptr;
 
     ApplyPageFonts();
-    if (!settings_.HasBackgroundImage) ApplyOrangeBackground();
+    if (!settings_.preferences.HasBackgroundImage()) ApplyOrangeBackground();
     Refresh(true);
     Update();
-    if (settings_.autopaste) {
+    if (settings_.preferences.autoPaste) {
         AutoPasteTimer.Start(AutoPastePeriod);
     } else {
         AutoPasteTimer.Stop();
@@ -181,7 +182,7 @@ void QuillmereForm::OnSettings(wxCommandEvent&) {
     // The field's own query runs again with the new settings; a field that
     // holds "about:settings" itself would open the dialog again at once.
     const std::string q = FieldQuery(false);
-    if (RunsAgainAfterSettings(q, settings_)) {
+    if (RunsAgainAfterSettings(q, settings_.parallelBible)) {
         PageView->KeepScrollOnNextPage();
         RunQuery(q);
     }
@@ -193,13 +194,10 @@ void QuillmereForm::OnClose(wxCloseEvent&) {
     TypingTimer.Stop();
     if (!IsFullScreen() && !IsIconized()) {
         const wxRect r = GetRect();
-        settings_.x = r.x;
-        settings_.y = r.y;
-        settings_.width = r.width;
-        settings_.height = r.height;
+        settings_.preferences.window = {r.x, r.y, r.width, r.height};
     }
     SaveSettings(settings_, settings_.platform);
-    if (settings_.ParallelMode) UnloadParallelBible(settings_);
+    if (settings_.parallelBible.IsLoaded()) DropParallelBible(settings_);
     Destroy();
 }
 

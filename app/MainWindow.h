@@ -17,7 +17,7 @@
 #include "session/History.h"
 #include "app/WebPageView.h"
 #include "render/Page.h"
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 
 class wxBitmapButton;
 class wxBoxSizer;
@@ -33,7 +33,7 @@ class SettingsForm;
 
 class QuillmereForm : public wxFrame, public QueryHost, public PageViewListener {
 public:
-    QuillmereForm(GuiSettings& settings, const wxString& title);
+    QuillmereForm(Settings& settings, const wxString& title);
     ~QuillmereForm() override;
 
     // Runs a query through the dispatcher (no history, no title).
@@ -132,7 +132,7 @@ private:
     void HideFindBar();
     void FindInPage(bool backwards);
 
-    GuiSettings& settings_;
+    Settings& settings_;
     wxBoxSizer* TopBarSizer = nullptr;
     WebPageView* PageView = nullptr;
     std::unique_ptr<WebPageView> pageViewOwner_;

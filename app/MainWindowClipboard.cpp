@@ -49,7 +49,8 @@ void QuillmereForm::OnClipboardText(const wxString& text) {
     if (beforeOurCopy) return;
     if (text.empty() || text == LastClipboardText) return;
     LastClipboardText = text;
-    if (const auto q = AutoPasteQuery(text.utf8_string(), settings_)) OnLinkClicked(wxString::FromUTF8(*q));
+    if (const auto q = AutoPasteQuery(text.utf8_string(), settings_.parallelBible))
+        OnLinkClicked(wxString::FromUTF8(*q));
 }
 
 void QuillmereForm::CopyToClipboard(const wxString& text) {
@@ -67,7 +68,7 @@ void QuillmereForm::OnPageLeftUp(wxMouseEvent& event) {
     wxTheClipboard->Clear();
     const wxString selection = PageView->SelectedText();
     if (!selection.empty()) CopyToClipboard(selection);
-    if (settings_.autopaste) AutoPasteTimer.Start(2000);
+    if (settings_.preferences.autoPaste) AutoPasteTimer.Start(2000);
     event.Skip();
 }
 

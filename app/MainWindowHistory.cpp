@@ -26,7 +26,7 @@ void QuillmereForm::OnSearch(wxCommandEvent&) {
     TypingTimer.Stop();
     history_.SetCursor(-1);
     const std::string q = FieldQuery(true);
-    if (!HasLetter(q, settings_)) return;
+    if (!HasLetter(q, settings_.parallelBible)) return;
     SaveScrollOf(history_.Count() - 1);
     RunQuery(q);
     AddHistoryEntry(SearchField->GetValue());
@@ -37,7 +37,7 @@ void QuillmereForm::OnSearch(wxCommandEvent&) {
 void QuillmereForm::OnHistorySelected(wxCommandEvent& event) {
     history_.SetCursor(event.GetSelection());
     const std::string q = FieldQuery(false);
-    if (!HasLetter(q, settings_)) return;
+    if (!HasLetter(q, settings_.parallelBible)) return;
     RunQuery(q);
     SetTitleFromField();
     SearchField->SetFocus();

@@ -59,9 +59,9 @@ void QuillmereForm::SetupShortcuts() {
 
 void QuillmereForm::ChangeFontSize(int direction) {
     if (direction == 0) {
-        settings_.fontsize = -1;
+        settings_.preferences.fontSize = -1;
     } else {
-        settings_.fontsize = FontSizeStep(settings_.fontsize, direction > 0);
+        settings_.preferences.fontSize = FontSizeStep(settings_.preferences.fontSize, direction > 0);
     }
     ApplyPageFonts();
 }

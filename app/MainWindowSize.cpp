@@ -28,10 +28,7 @@ void QuillmereForm::OnWindowSize(wxSizeEvent&) {
     if (!PageView || !Banner) return;
     const wxRect r = GetRect();
     if (!IsFullScreen() && !IsIconized()) {
-        settings_.x = r.x;
-        settings_.y = r.y;
-        settings_.width = r.width;
-        settings_.height = r.height;
+        settings_.preferences.window = {r.x, r.y, r.width, r.height};
     }
     const wxSize client = GetClientSize();
     const int ybar = SearchButton->GetPosition().y;
@@ -42,13 +39,13 @@ void QuillmereForm::OnWindowSize(wxSizeEvent&) {
     PageView->Window()->SetSize(pageAt.x, pageAt.y, client.x, std::max(0, client.y - barHeight - findHeight));
     if (findHeight > 0) findBar_->SetSize(0, client.y - findHeight, client.x, findHeight);
 
-    if (ShowsNarrowBanner(bannerWidth) && UseWideBanner(settings_.width)) {
+    if (ShowsNarrowBanner(bannerWidth) && UseWideBanner(settings_.preferences.window.width)) {
         SwitchBanner(true);
-    } else if (ShowsWideBanner(bannerWidth) && !UseWideBanner(settings_.width)) {
+    } else if (ShowsWideBanner(bannerWidth) && !UseWideBanner(settings_.preferences.window.width)) {
         SwitchBanner(false);
     } else {
         const int before = SearchField->GetSize().x;
-        SearchField->SetSize(settings_.width / 3, 30);
+        SearchField->SetSize(settings_.preferences.window.width / 3, 30);
         const int d = SearchField->GetSize().x - before;
         for (wxWindow* w : {static_cast<wxWindow*>(SearchButton), static_cast<wxWindow*>(SettingsButton),
                             static_cast<wxWindow*>(HelpButton)}) {
@@ -58,7 +55,8 @@ void QuillmereForm::OnWindowSize(wxSizeEvent&) {
 }
 
 void QuillmereForm::ApplySize() {
-    SetSize(settings_.x, settings_.y, settings_.width, settings_.height, wxSIZE_AUTO);
+    const ScreenArea& window = settings_.preferences.window;
+    SetSize(window.x, window.y, window.width, window.height, wxSIZE_AUTO);
     wxSizeEvent made(GetSize());
     OnWindowSize(made);
 }
@@ -66,15 +64,15 @@ void QuillmereForm::ApplySize() {
 void QuillmereForm::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL); }
 
 void QuillmereForm::ApplyWindowSize(std::string_view name) {
-    settings_.x = 0;
-    settings_.y = 0;
+    settings_.preferences.window.x = 0;
+    settings_.preferences.window.y = 0;
     if (name == FullScreenName) {
         ToggleFullScreen();
         return;
     }
     if (const auto size = VideoSizeByName(name)) {
-        settings_.width = size->width;
-        settings_.height = size->height;
+        settings_.preferences.window.width = size->width;
+        settings_.preferences.window.height = size->height;
     }
     ApplySize();
 }

@@ -39,23 +39,19 @@ void CloseOnTerminate() {
 
 // The window's place from the settings file, onto the screen as it is now
 // (a file written on a larger screen, or with a display since removed).
-void FitWindowOnScreen(GuiSettings& settings) {
+void FitWindowOnScreen(Settings& settings) {
     std::vector<ScreenArea> displays;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
         const wxRect area = wxDisplay(i).GetClientArea();
         displays.push_back(ScreenArea{area.x, area.y, area.width, area.height});
     }
-    const ScreenArea place = FitOnScreen({settings.x, settings.y, settings.width, settings.height}, displays);
-    settings.x = place.x;
-    settings.y = place.y;
-    settings.width = place.width;
-    settings.height = place.height;
+    settings.preferences.window = FitOnScreen(settings.preferences.window, displays);
 }
 
 }  // namespace
 
-GuiSettings& ProgramSettings() {
-    static GuiSettings settings;
+Settings& ProgramSettings() {
+    static Settings settings;
     return settings;
 }
 
@@ -70,7 +66,7 @@ PlatformDefaults ToolkitPlatformDefaults() {
     return p;
 }
 
-QuillmereForm* OpenMainWindow(GuiSettings& settings, const std::string& firstQuery) {
+QuillmereForm* OpenMainWindow(Settings& settings, const std::string& firstQuery) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
     auto* window = new QuillmereForm(settings, "Quillmere");

@@ -6,7 +6,7 @@
 
 #include <wx/app.h>
 
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 
 namespace quillmere {
 
@@ -17,7 +17,7 @@ PlatformDefaults ToolkitPlatformDefaults();
 
 // Creates the main window, runs the first query ("about:welcome", or the
 // one given) as the first history entry, and shows the window.
-QuillmereForm* OpenMainWindow(GuiSettings& settings, const std::string& firstQuery);
+QuillmereForm* OpenMainWindow(Settings& settings, const std::string& firstQuery);
 
 class Quillmere : public wxApp {
 public:
@@ -29,6 +29,6 @@ public:
 };
 
 // The program-wide settings record.
-GuiSettings& ProgramSettings();
+Settings& ProgramSettings();
 
 }  // namespace quillmere

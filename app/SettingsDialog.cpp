@@ -13,7 +13,6 @@
 
 #include "app/Images.h"
 #include "app/ToolkitColour.h"
-#include "settings/ParallelBible.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
 
@@ -29,7 +28,7 @@ const wxString VerseStyles[] = {
 
 }  // namespace
 
-SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, GuiSettings& settings)
+SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, Settings& settings)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(2, 1, 0, 0);
@@ -90,20 +89,21 @@ SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, GuiSettings&
     outer->Add(buttons, 1, wxEXPAND | wxALL, 5);
     SetSizer(outer);
 
-    verseStyle->SetSelection(settings_.formattype >= 0 && settings_.formattype <= 2 ? settings_.formattype
-                                                                                   : wxNOT_FOUND);
-    if (settings_.fontname.empty()) {
+    const Preferences& p = settings_.preferences;
+    const int style = static_cast<int>(p.verseStyle);
+    verseStyle->SetSelection(style >= 0 && style <= 2 ? style : wxNOT_FOUND);
+    if (p.fontName.empty()) {
         fontName->SetSelection(0);
     } else {
-        fontName->SetSelection(fontName->FindString(wxString::FromUTF8(settings_.fontname), true));
+        fontName->SetSelection(fontName->FindString(wxString::FromUTF8(p.fontName), true));
     }
-    fontSize->SetValue(settings_.fontsize == -1 ? 13 : settings_.fontsize);
-    brackets->SetValue(settings_.brackets);
-    highlighting->SetValue(settings_.highlighting);
-    extensiveSearch->SetValue(settings_.extensivesearch);
-    autoPaste->SetValue(settings_.autopaste);
-    fontColour->SetColour(ToWx(settings_.fontcolor));
-    backgroundColour->SetColour(ToWx(settings_.bgcolor));
+    fontSize->SetValue(p.fontSize == -1 ? 13 : p.fontSize);
+    brackets->SetValue(p.brackets);
+    highlighting->SetValue(p.highlighting);
+    extensiveSearch->SetValue(p.extensiveSearch);
+    autoPaste->SetValue(p.autoPaste);
+    fontColour->SetColour(ToWx(p.textColour));
+    backgroundColour->SetColour(ToWx(p.backgroundColour));
 
     okButton->Bind(wxEVT_BUTTON, &SettingsForm::OnOk, this);
     cancelButton->Bind(wxEVT_BUTTON, &SettingsForm::OnCancel, this);
@@ -117,23 +117,17 @@ SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, GuiSettings&
 }
 
 void SettingsForm::OnOk(wxCommandEvent&) {
-    settings_.brackets = brackets->GetValue();
+    Preferences& p = settings_.preferences;
+    p.brackets = brackets->GetValue();
     const int style = verseStyle->GetSelection();
-    if (style != wxNOT_FOUND) settings_.formattype = style;
-    settings_.fontname = fontName->GetSelection() == wxNOT_FOUND ? std::string()
-                                                                 : fontName->GetStringSelection().utf8_string();
-    settings_.fontsize = fontSize->GetValue();
-    settings_.highlighting = highlighting->GetValue();
-    settings_.extensivesearch = extensiveSearch->GetValue();
-    settings_.autopaste = autoPaste->GetValue();
-    settings_.bgcolor = FromWx(backgroundColour->GetColour());
-    settings_.fontcolor = FromWx(fontColour->GetColour());
-    BuildBodyTag(settings_);
-    if (settings_.fontcolor == settings_.DefaultTextColour) {
-        if (!settings_.HasBackgroundImage) settings_.HeadingStyle = OrangeHeadingStyle;
-    } else {
-        settings_.HeadingStyle.clear();
-    }
+    if (style != wxNOT_FOUND) p.verseStyle = static_cast<VerseStyle>(style);
+    p.fontName = fontName->GetSelection() == wxNOT_FOUND ? std::string() : fontName->GetStringSelection().utf8_string();
+    p.fontSize = fontSize->GetValue();
+    p.highlighting = highlighting->GetValue();
+    p.extensiveSearch = extensiveSearch->GetValue();
+    p.autoPaste = autoPaste->GetValue();
+    p.backgroundColour = FromWx(backgroundColour->GetColour());
+    ChooseTextColour(p, FromWx(fontColour->GetColour()), settings_.platform);
     SaveSettings(settings_, settings_.platform);
     EndModal(1);
 }
@@ -152,23 +146,20 @@ void SettingsForm::OnChooseBackgroundImage(wxCommandEvent&) {
     const std::string path =
         AskForFile("Choose background image...", "JPEG files (*.JP*G)|*.jp*g;*.JP*G").utf8_string();
     if (path.empty() || !FileExists(path)) {
-        settings_.HasBackgroundImage = false;
-        settings_.htmlbackgroundimage.clear();
-        settings_.HeadingStyle = OrangeHeadingStyle;
+        ChooseNoBackgroundImage(settings_.preferences);
         return;
     }
-    LoadBackgroundImage(settings_, path);
+    UseBackgroundImage(settings_.preferences, path);
 }
 
 void SettingsForm::OnChooseParallelBible(wxCommandEvent&) {
     const std::string path =
         AskForFile("Choose parallel Bible...", "Quillmere Bible files (*.qmpar)|*.qmpar").utf8_string();
     if (path.empty() || !FileExists(path)) {
-        UnloadParallelBible(settings_);
+        DropParallelBible(settings_);
         return;
     }
-    settings_.parallelbible = path;
-    settings_.ParallelMode = LoadParallelBible(settings_, path);
+    ChooseParallelBible(settings_, path);
 }
 
 void SettingsForm::OnFontColourChanged(wxColourPickerEvent& event) { event.Skip(); }

@@ -6,7 +6,7 @@
 
 #include <wx/dialog.h>
 
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 
 class wxChoice;
 class wxSpinCtrl;
@@ -19,7 +19,7 @@ namespace quillmere {
 
 class SettingsForm : public wxDialog {
 public:
-    SettingsForm(wxWindow* parent, const wxString& title, GuiSettings& settings);
+    SettingsForm(wxWindow* parent, const wxString& title, Settings& settings);
 
     virtual void OnOk(wxCommandEvent& event);
     virtual void OnCancel(wxCommandEvent& event);
@@ -48,7 +48,7 @@ public:
 
 private:
     wxString AskForFile(const wxString& message, const wxString& wildcard);
-    GuiSettings& settings_;
+    Settings& settings_;
 };
 
 }  // namespace quillmere

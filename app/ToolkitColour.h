@@ -5,7 +5,7 @@
 
 #include <wx/colour.h>
 
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 
 namespace quillmere {
 

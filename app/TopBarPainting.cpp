@@ -16,11 +16,11 @@ namespace quillmere {
 namespace {
 
 // The background image as loaded from its file, kept while the path stays.
-const wxImage& BackgroundImage(const GuiSettings& settings) {
+const wxImage& BackgroundImage(const Settings& settings) {
     static std::string path;
     static wxImage image;
-    if (path != settings.htmlbackgroundimage) {
-        path = settings.htmlbackgroundimage;
+    if (path != settings.preferences.backgroundImage) {
+        path = settings.preferences.backgroundImage;
         image = wxImage();
         if (!path.empty()) {
             wxLogNull quiet;  // a file that is no readable JPEG simply gives no band
@@ -52,7 +52,7 @@ wxBitmap OverBand(const wxImage& band, const wxRect& at, const wxImage& picture,
 
 void QuillmereForm::OnPaint(wxPaintEvent& event) {
     wxPaintDC dc(this);
-    if (!settings_.HasBackgroundImage) {
+    if (!settings_.preferences.HasBackgroundImage()) {
         event.Skip();
         return;
     }
@@ -62,8 +62,8 @@ void QuillmereForm::OnPaint(wxPaintEvent& event) {
 
     // New bitmaps make the controls, and so the window, paint again: they are
     // set only when the band or a control's place has changed since.
-    std::string now = settings_.htmlbackgroundimage + "|" + std::to_string(clientWidth) + "|" +
-                      std::to_string(UseWideBanner(settings_.width));
+    std::string now = settings_.preferences.backgroundImage + "|" + std::to_string(clientWidth) + "|" +
+                      std::to_string(UseWideBanner(settings_.preferences.window.width));
     const auto addPlace = [&now](const wxWindow* c) {
         const wxRect r = c->GetRect();
         now += "|" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width);
@@ -85,12 +85,13 @@ void QuillmereForm::OnPaint(wxPaintEvent& event) {
         const wxRect at = c.control->GetRect();
         if (clientWidth - at.width < at.x) break;  // does not fit: this and the rest stay as they are
         if (!c.icon) {
-            const wxImage banner = LoadImage(UseWideBanner(settings_.width) ? "banner-wide" : "banner-narrow");
+            const wxImage banner =
+                LoadImage(UseWideBanner(settings_.preferences.window.width) ? "banner-wide" : "banner-narrow");
             const wxRect area(at.GetPosition(), Banner->GetBitmap().GetSize());
             Banner->SetBitmap(OverBand(band, area, banner, wxPoint(0, 0)));
             continue;
         }
-        const wxImage icon = TintImage(LoadImage(c.icon), settings_.DefaultTextColour);
+        const wxImage icon = TintImage(LoadImage(c.icon), settings_.platform.windowTextColour);
         const wxPoint centre(at.width / 2 - icon.GetWidth() / 2, at.height / 2 - icon.GetHeight() / 2);
         static_cast<wxBitmapButton*>(c.control)->SetBitmap(OverBand(band, at, icon, centre));
     }

@@ -36,8 +36,8 @@ ScrollPoint ParsePoint(const wxString& text) {
 
 }  // namespace
 
-WebPageView::WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListener& listener)
-    : settings_(settings), listener_(listener) {
+WebPageView::WebPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener)
+    : preferences_(preferences), listener_(listener) {
     engine::PrepareProcess();
     panel_ = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "pageView");
     panel_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -169,9 +169,9 @@ double WebPageView::StandardPoints() {
 }
 
 std::string WebPageView::BackgroundImageUrl() const {
-    if (!settings_.HasBackgroundImage || settings_.htmlbackgroundimage.empty()) return {};
-    if (imagePath_ != settings_.htmlbackgroundimage) {
-        imagePath_ = settings_.htmlbackgroundimage;
+    if (!preferences_.HasBackgroundImage()) return {};
+    if (imagePath_ != preferences_.backgroundImage) {
+        imagePath_ = preferences_.backgroundImage;
         std::ifstream in(imagePath_, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         imageUrl_ = bytes.empty() ? std::string() : DataUrl("image/jpeg", bytes);
@@ -181,11 +181,11 @@ std::string WebPageView::BackgroundImageUrl() const {
 
 ViewStyle WebPageView::CurrentStyle() const {
     ViewStyle style;
-    style.fontFace = settings_.fontname;
-    style.fontPoints = settings_.fontsize;
+    style.fontFace = preferences_.fontName;
+    style.fontPoints = preferences_.fontSize;
     style.standardFace = StandardFace().utf8_string();
     style.standardPoints = StandardPoints();
-    style.background = settings_.bgcolor;
+    style.background = preferences_.backgroundColour;
     style.backgroundImageUrl = BackgroundImageUrl();
     style.serial = serial_;
     return style;

@@ -16,7 +16,7 @@
 #include "app/WebEngine.h"
 #include "render/Page.h"
 #include "render/ViewDocument.h"
-#include "settings/GuiSettings.h"
+#include "settings/Preferences.h"
 
 class wxPanel;
 class wxWebView;
@@ -44,7 +44,7 @@ public:
 
 class WebPageView : public PageView {
 public:
-    WebPageView(wxWindow* parent, GuiSettings& settings, PageViewListener& listener);
+    WebPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener);
     ~WebPageView() override;
     WebPageView(const WebPageView&) = delete;
     WebPageView& operator=(const WebPageView&) = delete;
@@ -145,7 +145,7 @@ private:
     bool currentLong_ = false;
     bool spareReady_ = false;
     bool spareToEmpty_ = false;
-    GuiSettings& settings_;
+    const Preferences& preferences_;
     PageViewListener& listener_;
     unsigned long serial_ = 0;
     unsigned long shownSerial_ = 0;

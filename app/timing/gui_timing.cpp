@@ -24,6 +24,7 @@
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
 #include "app/WebEngine.h"
+#include "render/PageStyle.h"
 
 namespace {
 
@@ -159,16 +160,16 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     const double toolkitStarted = MsSinceProcessStart();
 
-    GuiSettings& settings = ProgramSettings();
+    Settings& settings = ProgramSettings();
     ResetSettings(settings, ToolkitPlatformDefaults());
-    settings.ProgramDir = "/nonexistent/";
-    settings.SettingsFilePath = "/nonexistent/QuillmereGUI.ini";
-    settings.x = 0;
-    settings.y = 0;
-    settings.width = 1280;
-    settings.height = 800;
-    settings.autopaste = false;
-    settings.extensivesearch = true;
+    settings.files.programDir = "/nonexistent/";
+    settings.files.settingsFile = "/nonexistent/QuillmereGUI.ini";
+    settings.preferences.window.x = 0;
+    settings.preferences.window.y = 0;
+    settings.preferences.window.width = 1280;
+    settings.preferences.window.height = 800;
+    settings.preferences.autoPaste = false;
+    settings.preferences.extensiveSearch = true;
 
     const auto start = Clock::now();
     QuillmereForm* w = OpenMainWindow(settings, "");
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
     for (const char* q : {"John 3", "love", "the"}) {
         w->RunQuery(q);
         WaitFor([&] { return w->View().IsPageShown(); });
-        std::string text = settings.BodyTag + "<table cellpadding=15><tr><td>" + w->CurrentPage().LastPageHtml;
+        std::string text =
+            BodyTag(settings.preferences) + "<table cellpadding=15><tr><td>" + w->CurrentPage().LastPageHtml;
         TimeBare(text, q);
     }
     w->Destroy();

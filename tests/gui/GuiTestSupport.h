@@ -24,7 +24,7 @@
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
 #include "app/WebEngine.h"
-#include "settings/GuiSettings.h"
+#include "settings/Settings.h"
 
 namespace quillmere::guitest {
 
@@ -102,15 +102,12 @@ inline void InstallFakeBrowser() {
 
 // A settings record as a fresh start would have it, with the settings file
 // in a folder of the test's own.
-inline void FreshSettings(GuiSettings& s, const std::string& folder) {
+inline void FreshSettings(Settings& s, const std::string& folder) {
     ResetSettings(s, ToolkitPlatformDefaults());
-    s.ProgramDir = folder;
-    s.SettingsFilePath = folder + "QuillmereGUI.ini";
-    s.x = 0;
-    s.y = 0;
-    s.width = 1200;
-    s.height = 800;
-    s.autopaste = false;
+    s.files.programDir = folder;
+    s.files.settingsFile = folder + "QuillmereGUI.ini";
+    s.preferences.window = {0, 0, 1200, 800};
+    s.preferences.autoPaste = false;
 }
 
 // Runs a script in the page and returns its result as text.
@@ -208,7 +205,7 @@ protected:
     }
     std::vector<std::string> Entries() const { return window->History().Entries(); }
 
-    GuiSettings settings;
+    Settings settings;
     std::string folder;
     QuillmereForm* window = nullptr;
 };

@@ -217,8 +217,8 @@ TEST_F(MainWindowTest, ViewSizesResizeTheWindowAndSwitchTheBanner) {
     EXPECT_EQ(window->GetSize(), wxSize(854, 480));
     EXPECT_EQ(window->BannerControl()->GetSize().x, 106);
     EXPECT_LT(window->HelpControl()->GetPosition().x, helpBefore);
-    EXPECT_EQ(settings.width, 854);
-    EXPECT_EQ(settings.height, 480);
+    EXPECT_EQ(settings.preferences.window.width, 854);
+    EXPECT_EQ(settings.preferences.window.height, 480);
 }
 
 // The shortcuts work wherever the keyboard focus is: in the field (the

@@ -20,7 +20,7 @@
 #include "app/RuntimeCall.h"
 #include "app/SettingsDialog.h"
 #include "data/VerseStore.h"
-#include "settings/ParallelBible.h"
+#include "render/PageStyle.h"
 
 namespace quillmere::guitest {
 namespace {
@@ -125,7 +125,7 @@ protected:
         white.SetRGB(wxRect(0, 0, 300, 40), 255, 255, 255);
         const std::string path = folder + "white.jpg";
         white.SaveFile(path, wxBITMAP_TYPE_JPEG);
-        LoadBackgroundImage(settings, path);
+        UseBackgroundImage(settings.preferences, path);
     }
 };
 
@@ -145,7 +145,7 @@ TEST_F(PaintedBandTest, BackgroundImageGivesADarkenedBandBehindTheTopBar) {
     EXPECT_NEAR(top.GetRed(2, 2), 225, 3);
     EXPECT_NEAR(top.GetGreen(2, 2), 225, 3);
     EXPECT_NEAR(top.GetBlue(2, 2), 225, 3);
-    EXPECT_EQ(settings.HeadingStyle, "");
+    EXPECT_EQ(HeadingStyle(settings.preferences), "");
 }
 
 TEST_F(WindowFeaturesTest, CtrlWheelAndCtrlKeysChangeTheFontSize) {
@@ -153,25 +153,25 @@ TEST_F(WindowFeaturesTest, CtrlWheelAndCtrlKeysChangeTheFontSize) {
     const std::string standard = FontSizeOfPage(*window);
     ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
     Shell("xdotool keydown ctrl click 4 keyup ctrl");  // the wheel turned up
-    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 14; })) << settings.fontsize;
+    ASSERT_TRUE(WaitFor([this] { return settings.preferences.fontSize == 14; })) << settings.preferences.fontSize;
     ASSERT_TRUE(WaitFor([this] { return FontSizeOfPage(*window).starts_with("18.66"); })) << FontSizeOfPage(*window);
     Shell("xdotool keydown ctrl click 5 click 5 keyup ctrl");  // down twice
-    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 12; })) << settings.fontsize;
+    ASSERT_TRUE(WaitFor([this] { return settings.preferences.fontSize == 12; })) << settings.preferences.fontSize;
 
     TypeIntoField(*window, "");
     PressKey('=', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 13; })) << settings.fontsize;
+    ASSERT_TRUE(WaitFor([this] { return settings.preferences.fontSize == 13; })) << settings.preferences.fontSize;
     PressKey('-', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == 12; }));
+    ASSERT_TRUE(WaitFor([this] { return settings.preferences.fontSize == 12; }));
     PressKey('0', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([this] { return settings.fontsize == -1; }));
+    ASSERT_TRUE(WaitFor([this] { return settings.preferences.fontSize == -1; }));
     ASSERT_TRUE(WaitFor([&] { return FontSizeOfPage(*window) == standard; }));
 }
 
 class AutoPasteTest : public WindowFixture {
 protected:
     void Configure() override {
-        settings.autopaste = true;
+        settings.preferences.autoPaste = true;
         PutOnClipboard("John 3:16");
         ASSERT_TRUE(ClipboardHereIs("John 3:16"));
     }
@@ -325,10 +325,10 @@ TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain
     ClickAt(window->FindWindow("Settings")->GetScreenRect().GetPosition() + wxPoint(10, 10));
     ASSERT_TRUE(WaitNewPage(*window, before));
     EXPECT_FALSE(window->SettingsOpen());
-    EXPECT_EQ(settings.formattype, 0);
+    EXPECT_EQ(settings.preferences.verseStyle, VerseStyle::ReferenceFirst);
     EXPECT_NE(PageText(*window).find("John 3:16 For God so loved"), std::string::npos) << PageText(*window);
     EXPECT_EQ(window->GetTitle(), "John 3:16 - Quillmere");
-    std::ifstream file(settings.SettingsFilePath);
+    std::ifstream file(settings.files.settingsFile);
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("formattype=0\r\n"), std::string::npos);
@@ -341,7 +341,7 @@ TEST_F(WindowFeaturesTest, ClosingWritesTheSettingsFile) {
     window->Close();
     window = nullptr;
     Settle(100);
-    std::ifstream file(settings.SettingsFilePath);
+    std::ifstream file(settings.files.settingsFile);
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("width=1000\r\n"), std::string::npos) << text.str();
@@ -384,9 +384,7 @@ TEST_F(WindowFeaturesTest, Screenshots) {
     Search("related:John 3:16");
     shoot("related");
     const std::string parallel = WriteParallelBible(folder);
-    settings.parallelbible = parallel;
-    settings.ParallelMode = LoadParallelBible(settings, parallel);
-    ASSERT_TRUE(settings.ParallelMode);
+    ASSERT_TRUE(ChooseParallelBible(settings, parallel));
     Search("Psalms 23");
     shoot("parallel");
 
