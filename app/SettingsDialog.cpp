@@ -29,7 +29,7 @@ const wxString VerseStyles[] = {
 
 }  // namespace
 
-SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, GuiSettings& settings)
+SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, GuiSettings& settings)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(2, 1, 0, 0);
@@ -105,18 +105,16 @@ SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, GuiSettings&
     fontColour->SetColour(ToWx(settings_.fontcolor));
     backgroundColour->SetColour(ToWx(settings_.bgcolor));
 
-    okButton->Bind(wxEVT_BUTTON, &SettingsForm::OnOk, this);
-    cancelButton->Bind(wxEVT_BUTTON, &SettingsForm::OnCancel, this);
-    backgroundButton->Bind(wxEVT_BUTTON, &SettingsForm::OnChooseBackgroundImage, this);
-    parallelButton->Bind(wxEVT_BUTTON, &SettingsForm::OnChooseParallelBible, this);
-    fontColour->Bind(wxEVT_COLOURPICKER_CHANGED, &SettingsForm::OnFontColourChanged, this);
-    backgroundColour->Bind(wxEVT_COLOURPICKER_CHANGED, &SettingsForm::OnBackgroundColourChanged, this);
+    okButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(); });
+    cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(0); });
+    backgroundButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseBackgroundImage(); });
+    parallelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseParallelBible(); });
 
     Fit();
     Centre(wxBOTH);
 }
 
-void SettingsForm::OnOk(wxCommandEvent&) {
+void SettingsDialog::Accept() {
     settings_.brackets = brackets->GetValue();
     const int style = verseStyle->GetSelection();
     if (style != wxNOT_FOUND) settings_.formattype = style;
@@ -138,9 +136,7 @@ void SettingsForm::OnOk(wxCommandEvent&) {
     EndModal(1);
 }
 
-void SettingsForm::OnCancel(wxCommandEvent&) { EndModal(0); }
-
-wxString SettingsForm::AskForFile(const wxString& message, const wxString& wildcard) {
+wxString SettingsDialog::AskForFile(const wxString& message, const wxString& wildcard) {
     if (chooseFile) return chooseFile(message, wildcard);
     wxFileDialog dialog(this, message, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -148,7 +144,7 @@ wxString SettingsForm::AskForFile(const wxString& message, const wxString& wildc
     return dialog.GetPath();
 }
 
-void SettingsForm::OnChooseBackgroundImage(wxCommandEvent&) {
+void SettingsDialog::ChooseBackgroundImage() {
     const std::string path =
         AskForFile("Choose background image...", "JPEG files (*.JP*G)|*.jp*g;*.JP*G").utf8_string();
     if (path.empty() || !FileExists(path)) {
@@ -160,7 +156,7 @@ void SettingsForm::OnChooseBackgroundImage(wxCommandEvent&) {
     LoadBackgroundImage(settings_, path);
 }
 
-void SettingsForm::OnChooseParallelBible(wxCommandEvent&) {
+void SettingsDialog::ChooseParallelBible() {
     const std::string path =
         AskForFile("Choose parallel Bible...", "Quillmere Bible files (*.qmpar)|*.qmpar").utf8_string();
     if (path.empty() || !FileExists(path)) {
@@ -170,9 +166,5 @@ void SettingsForm::OnChooseParallelBible(wxCommandEvent&) {
     settings_.parallelbible = path;
     settings_.ParallelMode = LoadParallelBible(settings_, path);
 }
-
-void SettingsForm::OnFontColourChanged(wxColourPickerEvent& event) { event.Skip(); }
-
-void SettingsForm::OnBackgroundColourChanged(wxColourPickerEvent& event) { event.Skip(); }
 
 }  // namespace quillmere

@@ -20,13 +20,14 @@ add_library(quillmere_gui STATIC
   Images.cpp
   MainWindow.cpp
   MainWindowHistory.cpp
-  MainWindowClipboard.cpp
   MainWindowKeys.cpp
-  MainWindowSize.cpp
-  TopBarPainting.cpp
+  TopBar.cpp
+  FindBar.cpp
+  AutoPasteWatcher.cpp
   SettingsDialog.cpp
   WebPageView.cpp
   WebPageViewFind.cpp
+  WebPageViewMessages.cpp
   PageScript.cpp
   WebEngine.cpp
   ClipboardText.cpp
