@@ -13,29 +13,21 @@ using ShortcutPaths::Both;
 using ShortcutPaths::Page;
 using enum ShortcutAction;
 
+// Two to a line, in the order of the accelerator table.
 constexpr std::array<Shortcut, 18> Table = {{
-    {Alt, "ArrowLeft", Back, Both},
-    {Alt, "ArrowRight", Forward, Both},
-    {Ctrl, "L", FocusField, Both},
-    {None, "F6", FocusField, Both},
-    {None, "F1", Help, Both},
-    {Ctrl, "F", Find, Both},
-    {Ctrl, "P", Print, Both},
-    {Ctrl, "+", Larger, Both},
-    {Ctrl, "=", Larger, Both},
-    // The page reports the number pad's keys under their main keys' names.
-    {Ctrl, "NumpadAdd", Larger, Accelerator},
-    // Ctrl + plus where plus is Shift + equals.
-    {Ctrl | Shift, "=", Larger, Both},
-    {Ctrl, "-", Smaller, Both},
-    {Ctrl, "NumpadSubtract", Smaller, Accelerator},
-    {Ctrl, "0", StandardSize, Both},
-    {Ctrl, "Numpad0", StandardSize, Accelerator},
-    {Ctrl, "Q", Close, Both},
-    // Ctrl + Shift + minus as the page names it; the window has no
-    // accelerator for it.
-    {Ctrl, "_", Smaller, Page},
-    {None, "Escape", ReturnToField, Page},
+    {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
+    {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
+    {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
+    {Ctrl, "P", Print, Both},                 {Ctrl, "+", Larger, Both},
+    // The page reports the number pad's keys under their main keys' names;
+    // Ctrl + Shift + equals is Ctrl + plus where plus is shifted.
+    {Ctrl, "=", Larger, Both},                {Ctrl, "NumpadAdd", Larger, Accelerator},
+    {Ctrl | Shift, "=", Larger, Both},        {Ctrl, "-", Smaller, Both},
+    {Ctrl, "NumpadSubtract", Smaller, Accelerator}, {Ctrl, "0", StandardSize, Both},
+    {Ctrl, "Numpad0", StandardSize, Accelerator},   {Ctrl, "Q", Close, Both},
+    // Ctrl + Shift + minus as the page names it (the window has no
+    // accelerator for it), and Escape, which leaves the page for the field.
+    {Ctrl, "_", Smaller, Page},               {None, "Escape", ReturnToField, Page},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z'; }

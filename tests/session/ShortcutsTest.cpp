@@ -106,25 +106,18 @@ TEST(Shortcuts, KeysNotInTheTableTypeIntoTheFieldOrDoNothing) {
         char typed;
         bool kept;  // the page script keeps the key from the web view
     } cases[] = {
-        {"Backspace", false, false, PageKeyEffect::Backspace, 0, true},
-        {"Enter", false, false, PageKeyEffect::Run, 0, true},
-        {"j", false, false, PageKeyEffect::Append, 'j', true},
-        {"F", false, false, PageKeyEffect::Append, 'F', true},
-        {"!", false, false, PageKeyEffect::Append, '!', true},
-        {"}", false, false, PageKeyEffect::Append, '}', true},
-        {" ", false, false, PageKeyEffect::None, 0, false},
-        {"~", false, false, PageKeyEffect::None, 0, false},
-        {"\xc3\xa9", false, false, PageKeyEffect::None, 0, false},
-        {"F2", false, false, PageKeyEffect::None, 0, false},
-        {"Tab", false, false, PageKeyEffect::None, 0, false},
-        {"ArrowDown", false, false, PageKeyEffect::None, 0, false},
+        {"Backspace", false, false, PageKeyEffect::Backspace, 0, true}, {"Enter", false, false, PageKeyEffect::Run, 0, true},
+        {"j", false, false, PageKeyEffect::Append, 'j', true},  {"F", false, false, PageKeyEffect::Append, 'F', true},
+        {"!", false, false, PageKeyEffect::Append, '!', true},  {"}", false, false, PageKeyEffect::Append, '}', true},
+        // Not printable, or not ASCII, or not a key of the page's lists.
+        {" ", false, false, PageKeyEffect::None, 0, false},  {"~", false, false, PageKeyEffect::None, 0, false},
+        {"\xc3\xa9", false, false, PageKeyEffect::None, 0, false}, {"F2", false, false, PageKeyEffect::None, 0, false},
+        {"Tab", false, false, PageKeyEffect::None, 0, false}, {"ArrowDown", false, false, PageKeyEffect::None, 0, false},
         {"", false, false, PageKeyEffect::None, 0, false},
-        {"x", true, false, PageKeyEffect::None, 0, false},
-        {"Enter", true, false, PageKeyEffect::None, 0, false},
-        {"Backspace", false, true, PageKeyEffect::None, 0, false},
-        {"ArrowUp", false, true, PageKeyEffect::None, 0, false},
-        {"1", true, false, PageKeyEffect::None, 0, false},
-        {")", true, false, PageKeyEffect::None, 0, false},
+        // With Ctrl or Alt only the shortcuts count.
+        {"x", true, false, PageKeyEffect::None, 0, false},   {"Enter", true, false, PageKeyEffect::None, 0, false},
+        {"Backspace", false, true, PageKeyEffect::None, 0, false}, {"ArrowUp", false, true, PageKeyEffect::None, 0, false},
+        {"1", true, false, PageKeyEffect::None, 0, false},   {")", true, false, PageKeyEffect::None, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key));
