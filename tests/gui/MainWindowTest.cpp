@@ -221,6 +221,42 @@ TEST_F(MainWindowTest, ClosesWhileALongPageArrivesAndAfterTheSpareWasSwappedIn) 
     }
 }
 
+// The page view alone in a window of the test's: the view destroyed first
+// takes its windows with it; the window destroyed first leaves the view with
+// no window, and the view then goes without reaching the destroyed ones.
+TEST(PageViewLifetime, ThePageViewAndItsWindowsGoInEitherOrder) {
+    struct Listener : PageViewListener {
+        void PageLinkClicked(const wxString&) override {}
+        void PageLeftUp() override {}
+        void PageRightUp() override {}
+        void PageCtrlWheel(int) override {}
+        bool PageKey(const wxString&, bool, bool, bool) override { return false; }
+    } listener;
+    GuiSettings settings;
+    FreshSettings(settings, TempFolder("lifetime"));
+    for (const bool viewFirst : {true, false}) {
+        SCOPED_TRACE(viewFirst);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "lifetime", wxPoint(0, 0), wxSize(600, 400));
+        auto view = std::make_unique<WebPageView>(frame, settings, listener);
+        frame->Show();
+        view->SetPage(settings.BodyTag + "<table cellpadding=15><tr><td>In the beginning");
+        ASSERT_TRUE(WaitFor([&view] { return view->IsPageShown(); }));
+        if (viewFirst) {
+            view.reset();
+            EXPECT_EQ(frame->GetChildren().GetCount(), 0u);
+            frame->Destroy();
+        } else {
+            frame->Destroy();
+            ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.GetCount() == 0; }));
+            EXPECT_EQ(view->Window(), nullptr);
+            EXPECT_EQ(view->WebView(), nullptr);
+            view.reset();
+        }
+        ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.GetCount() == 0; }));
+        Settle(100);
+    }
+}
+
 TEST_F(MainWindowTest, UpAndDownInTheFieldScrollThePage) {
     Open("fieldkeys");
     Search("love");
