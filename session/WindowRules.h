@@ -1,6 +1,6 @@
 // What the main window decides without the toolkit: window sizes, the
-// banner, font-size steps, link targets that leave
-// the program, and the pixel work of the top bar's images.
+// banner, font-size steps, link targets that leave the program, and the
+// pixel work of the top bar's images. Its keys: session/Shortcuts.h.
 #pragma once
 
 #include <cstddef>
