@@ -35,19 +35,23 @@ cmake --build build
 
 if [ "$mode" = test ]; then
   # The window's tests need an X display; without one they get a virtual one.
-  if [ -n "${DISPLAY:-}" ]; then
-    ctest --test-dir build --output-on-failure -j"$(nproc)"
-  else
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-      ctest --test-dir build --output-on-failure -j"$(nproc)"
-  fi
-  # The core's tests once more with AddressSanitizer and UndefinedBehaviorSanitizer,
-  # and a short run of every fuzz target, built with clang into build-asan/.
+  run_tests() {
+    if [ -n "${DISPLAY:-}" ]; then
+      ctest --test-dir "$1" --output-on-failure -j"$(nproc)"
+    else
+      xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+        ctest --test-dir "$1" --output-on-failure -j"$(nproc)"
+    fi
+  }
+  run_tests build
+  # Every test once more with AddressSanitizer and UndefinedBehaviorSanitizer, the
+  # window's included, and a short run of every fuzz target, built with clang into
+  # build-asan/.
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_FUZZ=ON -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_BUILD_GUI=OFF \
+    -DQUILLMERE_SANITIZE=ON -DQUILLMERE_BUILD_FUZZ=ON -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_BUILD_GUI=ON \
     "${data_option[@]}"
   cmake --build build-asan
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+  run_tests build-asan
 else
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "setup.sh: no display to open the window on; on a machine without one run: xvfb-run -a build/quillmere" >&2

@@ -11,7 +11,7 @@
 #include "app/QuillmereApp.h"
 #include "app/WebEngine.h"
 
-wxIMPLEMENT_APP_NO_MAIN(quillmere::Quillmere);
+wxIMPLEMENT_APP_NO_MAIN(quillmere::QuillmereApp);
 
 namespace {
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     quillmere::engine::PrepareProcess();
-    auto* app = new quillmere::Quillmere;
+    auto* app = new quillmere::QuillmereApp;
     app->startQuery = query;
     wxApp::SetInstance(app);
     int wxArgc = 1;

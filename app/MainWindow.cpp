@@ -3,14 +3,15 @@
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
-#include <wx/panel.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/textctrl.h>
 
-#include "app/AccessibleName.h"
+#include "app/AutoPasteWatcher.h"
+#include "app/FindBar.h"
 #include "app/Images.h"
 #include "app/SettingsDialog.h"
+#include "app/TopBar.h"
 #include "render/PageWordMarking.h"
 #include "session/FieldRules.h"
 #include "session/WindowRules.h"
@@ -19,179 +20,120 @@
 
 namespace quillmere {
 
-wxBEGIN_EVENT_TABLE(QuillmereForm, wxFrame)
-    EVT_CLOSE(QuillmereForm::OnClose)
-wxEND_EVENT_TABLE()
-
 namespace {
 
-const wxColour Orange(255, 153, 0);
-constexpr int AutoPastePeriod = 2000;
-constexpr int TypingDelay = 1000;
-// The timers deliver their ticks to the window, told apart by these ids.
-constexpr int AutoPasteTimerId = wxID_HIGHEST + 1;
 constexpr int TypingTimerId = wxID_HIGHEST + 2;
 
 }  // namespace
 
-QuillmereForm::QuillmereForm(Settings& settings, const wxString& title)
+MainWindow::MainWindow(Settings& settings, const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(settings.preferences.window.x, settings.preferences.window.y),
               wxSize(settings.preferences.window.width, settings.preferences.window.height), wxDEFAULT_FRAME_STYLE,
               "frame"),
       settings_(settings),
-      AutoPasteTimer(this, AutoPasteTimerId),
-      TypingTimer(this, TypingTimerId) {
+      typingTimer_(this, TypingTimerId) {
     SetIcons(ProgramIcons());
-    if (!settings_.preferences.HasBackgroundImage()) SetBackgroundColour(Orange);
+    if (!settings_.preferences.HasBackgroundImage()) SetBackgroundColour(TopBar::Orange());
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    TopBarSizer = new wxBoxSizer(wxHORIZONTAL);
-    column->Add(TopBarSizer, 0, wxALL, 5);
-    BuildTopBar();
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(row, 0, wxALL, 5);
+    topBar_ = std::make_unique<TopBar>(*this, row, settings_,
+                                       TopBar::Actions{[this] { GoBack(); }, [this] { GoForward(); },
+                                                       [this] { Search(); }, [this] { OpenSettings(); },
+                                                       [this] { ShowHelp(); }});
+    BindFieldEvents();
 
-    pageViewOwner_ = std::make_unique<WebPageView>(this, settings_.preferences, *this);
-    PageView = pageViewOwner_.get();
-    column->Add(PageView->Window(), 1, wxEXPAND);
-    BuildFindBar();
+    pageView_ = std::make_unique<WebPageView>(this, settings_.preferences, *this);
+    column->Add(pageView_->Window(), 1, wxEXPAND);
+    findBar_ = new FindBar(this, *pageView_, [this] {
+        GetSizer()->Layout();
+        Relayout();
+    });
     column->Add(findBar_, 0, wxEXPAND);
     findBar_->Hide();
 
-    page_ = std::make_unique<Page>(settings_.preferences, settings_.parallelBible, *PageView);
+    page_ = std::make_unique<Page>(settings_.preferences, settings_.parallelBible, *pageView_);
     context_ = std::make_unique<QueryContext>(*page_, *this);
     page_->PageHtml.clear();
 
-    Bind(wxEVT_TIMER, &QuillmereForm::OnAutoPasteTimer, this, AutoPasteTimerId);
-    if (settings_.preferences.autoPaste) AutoPasteTimer.Start(AutoPastePeriod);
-    TakeClipboardSnapshot();
-    Bind(wxEVT_TIMER, &QuillmereForm::OnTypingTimer, this, TypingTimerId);
+    autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowMarkedWord(); }, TypingTimerId);
 
     SetSizer(column);
     Layout();
 
-    Bind(wxEVT_SIZE, &QuillmereForm::OnWindowSize, this);
-    Bind(wxEVT_ACTIVATE, &QuillmereForm::OnActivate, this);
-    Bind(wxEVT_PAINT, &QuillmereForm::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Relayout(); });
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent&) { FocusField(); });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) { topBar_->Paint(event); });
+    Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
     SetupShortcuts();
-    SearchField->SetFocus();
+    Field()->SetFocus();
 }
 
-QuillmereForm::~QuillmereForm() {
-    AutoPasteTimer.Stop();
-    TypingTimer.Stop();
+MainWindow::~MainWindow() {
+    autoPaste_->Stop();
+    typingTimer_.Stop();
+    // The page and the dispatcher's context refer to the view; the view takes
+    // its web views with it, whose handlers refer to the view.
+    context_.reset();
+    page_.reset();
+    pageView_.reset();
 }
 
-wxBitmapButton* QuillmereForm::MakeButton(const char* icon, const wxString& tip,
-                                          void (QuillmereForm::*handler)(wxCommandEvent&)) {
-    auto* button = new wxBitmapButton(this, wxID_ANY, IconBundle(icon, settings_.platform.windowTextColour),
-                                      wxDefaultPosition, wxSize(35, 35), wxBU_AUTODRAW | wxBORDER_NONE,
-                                      wxDefaultValidator, "button");
-    button->Bind(wxEVT_BUTTON, handler, this);
-    button->SetToolTip(tip);
-    button->SetLabel(tip);  // the accessible name where the toolkit takes it from the label
-    SetAccessibleName(button, tip);
-    TopBarSizer->Add(button, 0, wxALL, 5);
-    return button;
+wxComboBox* MainWindow::Field() const { return topBar_->Field(); }
+wxStaticBitmap* MainWindow::BannerControl() const { return topBar_->Banner(); }
+wxBitmapButton* MainWindow::HelpControl() const { return topBar_->HelpButton(); }
+wxPanel* MainWindow::FindBarPanel() const { return findBar_; }
+wxTextCtrl* MainWindow::FindText() const { return findBar_->Text(); }
+wxString MainWindow::FindCountText() const { return findBar_->CountText(); }
+wxString MainWindow::LastClipboard() const { return autoPaste_->LastText().value_or(wxString()); }
+
+void MainWindow::RunQuery(const std::string& query) { DispatchQuery(query, *context_); }
+
+void MainWindow::SetTitleFromField() { SetTitle(WindowTitle(Field()->GetValue().utf8_string()).c_str()); }
+
+void MainWindow::FocusField() {
+    Field()->SetFocus();
+    Field()->SelectAll();
 }
 
-void QuillmereForm::BuildTopBar() {
-    Banner = new wxStaticBitmap(this, wxID_ANY, BannerBundle(UseWideBanner(settings_.preferences.window.width)),
-                                wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
-    TopBarSizer->Add(Banner, 0, wxALL, 5);
-    BackButton = MakeButton("icon-back", "Back", &QuillmereForm::OnBack);
-    ForwardButton = MakeButton("icon-forward", "Forward", &QuillmereForm::OnForward);
-
-    SearchField = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition,
-                                 wxSize(settings_.preferences.window.width / 3, 35), 0, nullptr,
-                                 wxCB_DROPDOWN | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB, wxDefaultValidator, "comboBox");
-    TopBarSizer->Add(SearchField, 0, wxALL, 5);
-    SearchField->Bind(wxEVT_TEXT_ENTER, &QuillmereForm::OnSearch, this);
-    SearchField->Bind(wxEVT_LEFT_DCLICK, &QuillmereForm::OnSearchFieldDoubleClick, this);
-    SearchField->Bind(wxEVT_COMBOBOX, &QuillmereForm::OnHistorySelected, this);
-    SearchField->Bind(wxEVT_TEXT, &QuillmereForm::OnSearchTextChanged, this);
-    SearchField->Bind(wxEVT_KEY_DOWN, &QuillmereForm::OnSearchFieldChar, this);
-    SearchField->Bind(wxEVT_MOUSEWHEEL, &QuillmereForm::OnSearchFieldWheel, this);
-    const wxString fieldTip = "Type verses or keywords to search and hit [Enter]";
-    SearchField->SetToolTip(fieldTip);
-    SetAccessibleName(SearchField, fieldTip);
-    SearchField->SetFont(wxFont(13, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-
-    SearchButton = MakeButton("icon-search", "Search", &QuillmereForm::OnSearch);
-    SettingsButton = MakeButton("icon-settings", "Settings", &QuillmereForm::OnSettings);
-    HelpButton = MakeButton("icon-help", "Help", &QuillmereForm::OnHelp);
-    if (!settings_.preferences.HasBackgroundImage()) ApplyOrangeBackground();
+void MainWindow::ShowMarkedWord() {
+    typingTimer_.Stop();
+    pageView_->KeepScrollOnNextPage();
+    if (!MarkWordAndShowAgain(*page_, Field()->GetValue().utf8_string())) pageView_->CancelScrollRequest();
 }
 
-std::array<wxWindow*, 5> QuillmereForm::TopBarButtons() const {
-    return {BackButton, ForwardButton, SearchButton, SettingsButton, HelpButton};
+void MainWindow::ShowHelp() {
+    Field()->ChangeValue("about:help");
+    Search();
 }
 
-void QuillmereForm::ApplyOrangeBackground() {
-    SetBackgroundColour(Orange);
-    for (wxWindow* w : TopBarButtons()) {
-        w->SetBackgroundColour(Orange);
-    }
-}
-
-void QuillmereForm::ApplyPageFonts() { PageView->ApplyStyle(); }
-
-void QuillmereForm::RunQuery(const std::string& query) {
-    DispatchQuery(query, *context_);
-}
-
-void QuillmereForm::SetTitleFromField() { SetTitle(WindowTitle(SearchField->GetValue().utf8_string()).c_str()); }
-
-void QuillmereForm::FocusField() {
-    SearchField->SetFocus();
-    SearchField->SelectAll();
-}
-
-void QuillmereForm::OnActivate(wxActivateEvent&) { FocusField(); }
-
-void QuillmereForm::OnSearchFieldDoubleClick(wxMouseEvent&) { SearchField->SelectAll(); }
-
-void QuillmereForm::OnSearchTextChanged(wxCommandEvent&) { TypingTimer.Start(TypingDelay); }
-
-void QuillmereForm::OnTypingTimer(wxTimerEvent&) {
-    TypingTimer.Stop();
-    PageView->KeepScrollOnNextPage();
-    if (!MarkWordAndShowAgain(*page_, SearchField->GetValue().utf8_string())) PageView->CancelScrollRequest();
-}
-
-void QuillmereForm::OnHelp(wxCommandEvent&) {
-    SearchField->ChangeValue("about:help");
-    wxCommandEvent made;
-    OnSearch(made);
-}
-
-void QuillmereForm::OnSettings(wxCommandEvent&) {
-    if (SettingsDialog) return;  // the dialog is open already
-    SettingsForm dialog(this, "Settings", settings_);
-    SettingsDialog = &dialog;
+void MainWindow::OpenSettings() {
+    if (settingsDialog_) return;  // the dialog is open already
+    SettingsDialog dialog(this, "Settings", settings_);
+    settingsDialog_ = &dialog;
     dialog.ShowModal();
-    SettingsDialog = nullptr;
+    settingsDialog_ = nullptr;
 
-    ApplyPageFonts();
-    if (!settings_.preferences.HasBackgroundImage()) ApplyOrangeBackground();
+    pageView_->ApplyStyle();
+    if (!settings_.preferences.HasBackgroundImage()) topBar_->ApplyOrangeBackground();
     Refresh(true);
     Update();
-    if (settings_.preferences.autoPaste) {
-        AutoPasteTimer.Start(AutoPastePeriod);
-    } else {
-        AutoPasteTimer.Stop();
-    }
+    autoPaste_->FollowSettings();
     // The field's own query runs again with the new settings; a field that
     // holds "about:settings" itself would open the dialog again at once.
-    const std::string q = FieldQuery(false);
+    const std::string q = FieldQuery();
     if (RunsAgainAfterSettings(q, settings_.parallelBible)) {
-        PageView->KeepScrollOnNextPage();
+        pageView_->KeepScrollOnNextPage();
         RunQuery(q);
     }
-    SearchField->SetFocus();
+    Field()->SetFocus();
 }
 
-void QuillmereForm::OnClose(wxCloseEvent&) {
-    AutoPasteTimer.Stop();
-    TypingTimer.Stop();
+void MainWindow::OnClose(wxCloseEvent&) {
+    autoPaste_->Stop();
+    typingTimer_.Stop();
     if (!IsFullScreen() && !IsIconized()) {
         const wxRect r = GetRect();
         settings_.preferences.window = {r.x, r.y, r.width, r.height};
@@ -201,22 +143,57 @@ void QuillmereForm::OnClose(wxCloseEvent&) {
     Destroy();
 }
 
-bool QuillmereForm::ConfirmLongSearch(std::string_view message, std::string_view caption) {
+bool MainWindow::ConfirmLongSearch(std::string_view message, std::string_view caption) {
     if (confirmAnswer_ != 0) return confirmAnswer_ != wxID_NO;
     wxMessageDialog ask(this, wxString::FromUTF8(message.data(), message.size()),
                         wxString::FromUTF8(caption.data(), caption.size()), wxYES | wxNO | wxNO_DEFAULT | wxICON_QUESTION);
     return ask.ShowModal() != wxID_NO;
 }
 
-void QuillmereForm::OpenSettings() {
-    wxCommandEvent made;
-    OnSettings(made);
+void MainWindow::YieldToEvents() { wxYield(); }
+
+void MainWindow::PageShown() {
+    if (pageShownHook) pageShownHook();
 }
 
-void QuillmereForm::YieldToEvents() { wxYield(); }
+void MainWindow::PageFound(long count) { findBar_->Found(count); }
 
-void QuillmereForm::PageShown() {
-    if (pageShownHook) pageShownHook();
+// The window's size: the page below the top bar, the find bar at the bottom
+// when shown, the top bar fitted to the width; the "view:" sizes.
+void MainWindow::Relayout() {
+    if (!pageView_ || !topBar_) return;
+    const wxRect r = GetRect();
+    if (!IsFullScreen() && !IsIconized()) {
+        settings_.preferences.window = {r.x, r.y, r.width, r.height};
+    }
+    const wxSize client = GetClientSize();
+    const int barHeight = topBar_->Height();
+    const int findHeight = findBar_->IsShown() ? findBar_->GetBestSize().y : 0;
+    const wxPoint pageAt = pageView_->Window()->GetPosition();
+    pageView_->Window()->SetSize(pageAt.x, pageAt.y, client.x, std::max(0, client.y - barHeight - findHeight));
+    if (findHeight > 0) findBar_->SetSize(0, client.y - findHeight, client.x, findHeight);
+    topBar_->Fit();
+}
+
+void MainWindow::ApplySize() {
+    SetSize(settings_.preferences.window.x, settings_.preferences.window.y, settings_.preferences.window.width, settings_.preferences.window.height, wxSIZE_AUTO);
+    Relayout();
+}
+
+void MainWindow::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_ALL); }
+
+void MainWindow::ApplyWindowSize(std::string_view name) {
+    settings_.preferences.window.x = 0;
+    settings_.preferences.window.y = 0;
+    if (name == FullScreenName) {
+        ToggleFullScreen();
+        return;
+    }
+    if (const auto size = VideoSizeByName(name)) {
+        settings_.preferences.window.width = size->width;
+        settings_.preferences.window.height = size->height;
+    }
+    ApplySize();
 }
 
 }  // namespace quillmere

@@ -1,82 +1,58 @@
-// The main window: a top bar (banner, Back, Forward, the search field,
-// Search, Settings, Help) above the page view. Every action ends in a small
-// local step or in one query through the dispatcher.
+// The main window: the top bar (banner, Back, Forward, the search field,
+// Search, Settings, Help) above the page view, the find bar below it, and
+// AutoPaste watching the clipboard. Every action ends in a small local step
+// or in one query through the dispatcher.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include <wx/bmpbndl.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "app/ClipboardText.h"
-#include "session/Dispatcher.h"
-#include "session/History.h"
 #include "app/WebPageView.h"
 #include "render/Page.h"
+#include "session/Dispatcher.h"
+#include "session/History.h"
+#include "session/Shortcuts.h"
 #include "settings/Settings.h"
 
 class wxBitmapButton;
-class wxBoxSizer;
 class wxComboBox;
 class wxStaticBitmap;
 class wxPanel;
 class wxTextCtrl;
-class wxStaticText;
 
 namespace quillmere {
 
-class SettingsForm;
+class AutoPasteWatcher;
+class FindBar;
+class SettingsDialog;
+class TopBar;
 
-class QuillmereForm : public wxFrame, public QueryHost, public PageViewListener {
+class MainWindow : public wxFrame, public QueryHost, public PageViewListener {
 public:
-    QuillmereForm(Settings& settings, const wxString& title);
-    ~QuillmereForm() override;
+    MainWindow(Settings& settings, const wxString& title);
+    ~MainWindow() override;
 
     // Runs a query through the dispatcher (no history, no title).
     void RunQuery(const std::string& query);
     // The history's first entry, at start-up.
     void AddFirstEntry(const wxString& entry) { AddHistoryEntry(entry); }
 
-    // What tests and the timing program look at.
-    WebPageView& View() { return *PageView; }
-    wxComboBox* Field() const { return SearchField; }
-    const NavigationHistory& History() const { return history_; }
-    Page& CurrentPage() { return *page_; }
-    bool SettingsOpen() const { return SettingsDialog != nullptr; }
-    SettingsForm* OpenSettingsForm() const { return SettingsDialog; }
-    wxStaticBitmap* BannerControl() const { return Banner; }
-    wxBitmapButton* HelpControl() const { return HelpButton; }
-    wxPanel* FindBarPanel() const { return findBar_; }
-    wxTextCtrl* FindText() const { return findText_; }
-    wxString FindCountText() const;
-    wxString LastClipboard() const { return LastClipboardText; }
-
-    // The handlers, in the order the window binds them.
-    virtual void OnWindowSize(wxSizeEvent& event);
-    virtual void OnSearch(wxCommandEvent& event);
-    virtual void OnSearchTextChanged(wxCommandEvent& event);
-    virtual void OnSearchFieldWheel(wxMouseEvent& event);
-    virtual void OnBack(wxCommandEvent& event);
-    virtual void OnForward(wxCommandEvent& event);
-    virtual void OnSettings(wxCommandEvent& event);
-    virtual void OnHelp(wxCommandEvent& event);
-    virtual void OnHistorySelected(wxCommandEvent& event);
-    virtual void OnSearchFieldDoubleClick(wxMouseEvent& event);
-    virtual void OnPageLeftUp(wxMouseEvent& event);
-    virtual void OnPageRightUp(wxMouseEvent& event);
-    virtual void OnPageWheel(wxMouseEvent& event);
-    virtual void OnPageChar(wxKeyEvent& event);
-    virtual void OnSearchFieldChar(wxKeyEvent& event);
-    virtual void OnActivate(wxActivateEvent& event);
-    virtual void OnPaint(wxPaintEvent& event);
-
-    void OnLinkClicked(const wxString& target);
-    void OnAutoPasteTimer(wxTimerEvent& event);
-    void OnClose(wxCloseEvent& event);
+    // What the buttons, the keys, the links and the page ask for.
+    // The field's query, as Enter or the Search button runs it.
+    void Search();
+    void GoBack();
+    void GoForward();
+    void ShowHelp();
+    // A link's target (or a selection, or a reference AutoPaste found) as
+    // the next query; addresses of the web go to the browser.
+    void OpenLink(const wxString& target);
+    void Perform(ShortcutAction action);
+    // The page, the find bar and the top bar placed for the window's size.
+    void Relayout();
 
     // "view:" sizes.
     void ApplySize();
@@ -85,6 +61,20 @@ public:
     // The base font size one step larger or smaller (Ctrl + wheel,
     // Ctrl+plus, Ctrl+minus), or back to the standard size (Ctrl+0).
     void ChangeFontSize(int direction);
+
+    // What tests and the timing program look at.
+    WebPageView& View() { return *pageView_; }
+    wxComboBox* Field() const;
+    const NavigationHistory& History() const { return history_; }
+    Page& CurrentPage() { return *page_; }
+    bool SettingsOpen() const { return settingsDialog_ != nullptr; }
+    SettingsDialog* ShownSettingsDialog() const { return settingsDialog_; }
+    wxStaticBitmap* BannerControl() const;
+    wxBitmapButton* HelpControl() const;
+    wxPanel* FindBarPanel() const;
+    wxTextCtrl* FindText() const;
+    wxString FindCountText() const;
+    wxString LastClipboard() const;
 
     // QueryHost
     bool ConfirmLongSearch(std::string_view message, std::string_view caption) override;
@@ -108,61 +98,36 @@ public:
     void SetConfirmAnswerForTesting(int answer) { confirmAnswer_ = answer; }
 
 private:
-    void BuildTopBar();
-    wxBitmapButton* MakeButton(const char* icon, const wxString& tip, void (QuillmereForm::*handler)(wxCommandEvent&));
-    void ApplyOrangeBackground();
-    // The five buttons of the top bar, in their order.
-    std::array<wxWindow*, 5> TopBarButtons() const;
-    void ApplyPageFonts();
+    // After this long without typing, the field's word is marked in the page.
+    static constexpr int TypingDelay = 1000;
+
+    void BindFieldEvents();
+    void SetupShortcuts();
     void SetTitleFromField();
     void FocusField();
     void SaveScrollOf(int entry);
-    std::string FieldQuery(bool utf8Fallback) const;
+    std::string FieldQuery() const;
     void AddHistoryEntry(const wxString& entry);
     void ShowEntry(int entry);
-    void OnTypingTimer(wxTimerEvent& event);
-    void TakeClipboardSnapshot();
-    void AskClipboard();
-    void OnClipboardText(const wxString& text);
-    void CopyToClipboard(const wxString& text);
-    void SwitchBanner(bool wide);
-    void SetupShortcuts();
-    void BuildFindBar();
-    void ShowFindBar();
-    void HideFindBar();
-    void FindInPage(bool backwards);
+    void ChooseFromHistory(int selection);
+    void ShowMarkedWord();
+    void ScrollFromField(wxKeyEvent& event);
+    void WheelOverField(wxMouseEvent& event);
+    void OnClose(wxCloseEvent& event);
 
     Settings& settings_;
-    wxBoxSizer* TopBarSizer = nullptr;
-    WebPageView* PageView = nullptr;
-    std::unique_ptr<WebPageView> pageViewOwner_;
+    std::unique_ptr<TopBar> topBar_;
+    // The page view goes before the window's children do (its destructor
+    // takes its own windows with it).
+    std::unique_ptr<WebPageView> pageView_;
+    FindBar* findBar_ = nullptr;
     std::unique_ptr<Page> page_;
     std::unique_ptr<QueryContext> context_;
-    wxTimer AutoPasteTimer;
-    wxTimer TypingTimer;
-    wxString LastClipboardText;
-    std::unique_ptr<ClipboardText> clipboardReader_;
-    bool snapshotPending_ = false;
-    // Our own copies so far, and their count when the clipboard was asked.
-    unsigned long copies_ = 0;
-    unsigned long requestedCopy_ = 0;
-    wxStaticBitmap* Banner = nullptr;
-    wxComboBox* SearchField = nullptr;
-    wxBitmapButton* BackButton = nullptr;
-    wxBitmapButton* ForwardButton = nullptr;
-    wxBitmapButton* SearchButton = nullptr;
-    wxBitmapButton* SettingsButton = nullptr;
-    wxBitmapButton* HelpButton = nullptr;
+    std::unique_ptr<AutoPasteWatcher> autoPaste_;
+    wxTimer typingTimer_;
     NavigationHistory history_;
-    SettingsForm* SettingsDialog = nullptr;
-    wxPanel* findBar_ = nullptr;
-    wxTextCtrl* findText_ = nullptr;
-    wxStaticText* findCount_ = nullptr;
-    std::string paintedTopBar_;  // what the controls' bitmaps were last painted for
+    SettingsDialog* settingsDialog_ = nullptr;
     int confirmAnswer_ = 0;  // 0: ask; otherwise wxID_YES or wxID_NO
-    bool running_ = false;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace quillmere

@@ -2,74 +2,71 @@
 #include <wx/combobox.h>
 #include <wx/utils.h>
 
+#include "app/AutoPasteWatcher.h"
 #include "app/MainWindow.h"
 #include "app/WebEngine.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
 
-std::string QuillmereForm::FieldQuery(bool utf8Fallback) const {
-    // The program's narrow text is UTF-8 on every platform it is built for
-    // now, so the UTF-8 fallback of a failed conversion is never needed.
-    (void)utf8Fallback;
-    return SearchField->GetValue().utf8_string();
-}
+// The program's narrow text is UTF-8 on every platform it is built for.
+std::string MainWindow::FieldQuery() const { return Field()->GetValue().utf8_string(); }
 
-void QuillmereForm::AddHistoryEntry(const wxString& entry) {
+void MainWindow::AddHistoryEntry(const wxString& entry) {
     history_.Append(entry.utf8_string());
-    SearchField->Append(entry);
+    Field()->Append(entry);
 }
 
-void QuillmereForm::SaveScrollOf(int entry) { history_.SaveScroll(entry, PageView->ScrollPosition()); }
+void MainWindow::SaveScrollOf(int entry) { history_.SaveScroll(entry, pageView_->ScrollPosition()); }
 
-void QuillmereForm::OnSearch(wxCommandEvent&) {
-    TypingTimer.Stop();
+void MainWindow::Search() {
+    typingTimer_.Stop();
     history_.SetCursor(-1);
-    const std::string q = FieldQuery(true);
+    const std::string q = FieldQuery();
     if (!HasLetter(q, settings_.parallelBible)) return;
     SaveScrollOf(history_.Count() - 1);
     RunQuery(q);
-    AddHistoryEntry(SearchField->GetValue());
+    AddHistoryEntry(Field()->GetValue());
     SetTitleFromField();
     FocusField();
 }
 
-void QuillmereForm::OnHistorySelected(wxCommandEvent& event) {
-    history_.SetCursor(event.GetSelection());
-    const std::string q = FieldQuery(false);
+void MainWindow::ChooseFromHistory(int selection) {
+    history_.SetCursor(selection);
+    const std::string q = FieldQuery();
     if (!HasLetter(q, settings_.parallelBible)) return;
     RunQuery(q);
     SetTitleFromField();
-    SearchField->SetFocus();
+    Field()->SetFocus();
 }
 
-void QuillmereForm::ShowEntry(int entry) {
+void MainWindow::ShowEntry(int entry) {
     const wxString text = wxString::FromUTF8(history_.Entries()[static_cast<std::size_t>(entry)]);
-    SearchField->ChangeValue(text);
+    Field()->ChangeValue(text);
     SetTitleFromField();
-    PageView->ScrollOnNextPage(history_.ScrollOf(entry));
+    pageView_->ScrollOnNextPage(history_.ScrollOf(entry));
     RunQuery(text.utf8_string());
-    SearchField->SetFocus();
+    Field()->SetFocus();
 }
 
-void QuillmereForm::OnBack(wxCommandEvent&) {
+void MainWindow::GoBack() {
     const auto move = history_.Back();
     if (!move) return;
     SaveScrollOf(move->leave);
     ShowEntry(move->show);
 }
 
-void QuillmereForm::OnForward(wxCommandEvent&) {
+void MainWindow::GoForward() {
     const auto move = history_.Forward();
     if (!move) return;
     SaveScrollOf(move->leave);
     ShowEntry(move->show);
 }
 
-void QuillmereForm::OnLinkClicked(const wxString& target) {
+void MainWindow::OpenLink(const wxString& target) {
     if (history_.DropForwardEntries()) {
-        for (unsigned n = SearchField->GetCount(); n > static_cast<unsigned>(history_.Count()); --n) {
-            SearchField->Delete(n - 1);
+        for (unsigned n = Field()->GetCount(); n > static_cast<unsigned>(history_.Count()); --n) {
+            Field()->Delete(n - 1);
         }
     }
     SaveScrollOf(history_.Count() - 1);
@@ -82,11 +79,20 @@ void QuillmereForm::OnLinkClicked(const wxString& target) {
     history_.SetCursor(-1);
     RunQuery(t);
     AddHistoryEntry(target);
-    SearchField->ChangeValue(target);
+    Field()->ChangeValue(target);
     SetTitleFromField();
     FocusField();
 }
 
-void QuillmereForm::PageLinkClicked(const wxString& target) { OnLinkClicked(target); }
+void MainWindow::PageLinkClicked(const wxString& target) { OpenLink(target); }
+
+// A right click on a selection looks it up.
+void MainWindow::PageRightUp() {
+    const wxString selection = pageView_->SelectedText();
+    if (!selection.empty()) OpenLink(selection);
+}
+
+// Copy on select.
+void MainWindow::PageLeftUp() { autoPaste_->CopySelection(pageView_->SelectedText()); }
 
 }  // namespace quillmere

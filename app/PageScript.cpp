@@ -1,13 +1,20 @@
 #include "app/PageScript.h"
 
+#include <sstream>
+
+#include "session/Shortcuts.h"
+
 namespace quillmere {
+
+namespace {
 
 // Our one script in the page. It runs in every page we load, before the
 // page's own markup (which may not run script at all), and reports what the
 // window needs: link targets exactly as written in the page, mouse buttons
 // with the selection, Ctrl + wheel, keys, scrolling, and the moment the page
-// is laid out.
-const char* const PageScript = R"JS(
+// is laid out. The lists of keys it keeps from the web view come from the
+// window's shortcuts.
+constexpr std::string_view ScriptText = R"JS(
 (function () {
   if (window.__quillmere) return;
   window.__quillmere = true;
@@ -44,8 +51,8 @@ const char* const PageScript = R"JS(
       return;
     }
     var printable = k.length === 1 && k.charCodeAt(0) > 32 && k.charCodeAt(0) < 126;
-    var mine = (e.ctrlKey || e.altKey) ? /^(ArrowLeft|ArrowRight|[fFlLpPqQ+=\-0_])$/.test(k)
-                                        : (printable || /^(F1|F6|Escape|Enter|Backspace)$/.test(k));
+    var mine = (e.ctrlKey || e.altKey) ? /@KEYS_WITH_CTRL_OR_ALT@/.test(k)
+                                        : (printable || /@KEYS_WITHOUT@/.test(k));
     if (mine) e.preventDefault();
     post('key\n' + mods + '\n' + k);
   }, true);
@@ -100,6 +107,70 @@ const char* const PageScript = R"JS(
   };
 })();
 )JS";
+
+void ReplaceOnce(std::string& text, std::string_view placeholder, const std::string& by) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::string::npos) text.replace(at, placeholder.size(), by);
+}
+
+}  // namespace
+
+const std::string& PageScript() {
+    static const std::string script = [] {
+        std::string s(ScriptText);
+        ReplaceOnce(s, "@KEYS_WITH_CTRL_OR_ALT@", PageKeyPattern(true));
+        ReplaceOnce(s, "@KEYS_WITHOUT@", PageKeyPattern(false));
+        return s;
+    }();
+    return script;
+}
+
+std::string StyleScript(const ViewStyle& style) {
+    const double points = style.fontPoints > 0 ? style.fontPoints : style.standardPoints;
+    std::ostringstream js;
+    js << "(function(){var s=document.body?document.body.style:null;if(!s)return;"
+       << "s.fontSize='" << points << "pt';"
+       << "s.fontFamily=" << JsString(CssFontFamily(style.fontFace, style.standardFace)) << ";";
+    js << "document.documentElement.style.backgroundColor='" << style.background.ToHtml() << "';"
+       << "s.backgroundColor='" << style.background.ToHtml() << "';";
+    if (!style.backgroundImageUrl.empty()) {
+        js << "s.backgroundImage='url(\"" << style.backgroundImageUrl << "\")';";
+    } else {
+        js << "s.backgroundImage='none';";
+    }
+    js << "})();";
+    return js.str();
+}
+
+std::string ScrollToScript(ScrollPoint at) {
+    return "window.__quillmereScrollTo && window.__quillmereScrollTo(" + std::to_string(at.x) + "," +
+           std::to_string(at.y) + ");";
+}
+
+std::string ScrollByScript(int lines, int pages) {
+    return "window.scrollBy(0," + std::to_string(lines) + "*40+" + std::to_string(pages) +
+           "*Math.max(40,window.innerHeight-40));";
+}
+
+// The answer arrives as a "selectall" message.
+const char* const SelectAllScript =
+    "window.getSelection().selectAllChildren(document.body);"
+    "window.webkit.messageHandlers.quillmere.postMessage('selectall\\n'+String(window.getSelection()));";
+
+const char* const ClearSelectionScript = "window.getSelection().removeAllRanges();";
+
+const char* const VisibleTextScript = "document.body ? document.body.innerText : ''";
+
+void PieceScript(std::string& out, std::string_view html) {
+    out.clear();
+    out += "window.__quillmereAppend(";
+    AppendJsString(out, html);
+    out += ");";
+}
+
+std::string PiecesDoneScript(unsigned long serial) {
+    return "window.__quillmereAppendDone(" + std::to_string(serial) + ");";
+}
 
 // Appends a JavaScript string literal for any text.
 void AppendJsString(std::string& out, std::string_view text) {

@@ -19,8 +19,6 @@ namespace quillmere {
 
 namespace {
 
-Quillmere* TheApplication = nullptr;
-
 // The session ending (or a plain kill) closes the window the ordinary way,
 // so its settings are saved. The toolkit's main loop delivers the signal;
 // looked up at run time so the program needs no headers of that library.
@@ -66,10 +64,10 @@ PlatformDefaults ToolkitPlatformDefaults() {
     return p;
 }
 
-QuillmereForm* OpenMainWindow(Settings& settings, const std::string& firstQuery) {
+MainWindow* OpenMainWindow(Settings& settings, const std::string& firstQuery) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-    auto* window = new QuillmereForm(settings, "Quillmere");
+    auto* window = new MainWindow(settings, "Quillmere");
     const std::string query = firstQuery.empty() ? std::string("about:welcome") : firstQuery;
     window->RunQuery(query);
     const wxString entry = wxString::FromUTF8(query);
@@ -82,8 +80,7 @@ QuillmereForm* OpenMainWindow(Settings& settings, const std::string& firstQuery)
     return window;
 }
 
-bool Quillmere::OnInit() {
-    TheApplication = this;
+bool QuillmereApp::OnInit() {
     CloseOnTerminate();
     const std::string exe = wxStandardPaths::Get().GetExecutablePath().utf8_string().substr(0, 4095);
     LoadSettings(ProgramSettings(), exe, ToolkitPlatformDefaults());
@@ -91,7 +88,5 @@ bool Quillmere::OnInit() {
     OpenMainWindow(ProgramSettings(), startQuery);
     return true;
 }
-
-int Quillmere::OnExit() { return 0; }
 
 }  // namespace quillmere

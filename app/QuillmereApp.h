@@ -10,19 +10,18 @@
 
 namespace quillmere {
 
-class QuillmereForm;
+class MainWindow;
 
 // The platform's colours and screen, read from the toolkit.
 PlatformDefaults ToolkitPlatformDefaults();
 
 // Creates the main window, runs the first query ("about:welcome", or the
 // one given) as the first history entry, and shows the window.
-QuillmereForm* OpenMainWindow(Settings& settings, const std::string& firstQuery);
+MainWindow* OpenMainWindow(Settings& settings, const std::string& firstQuery);
 
-class Quillmere : public wxApp {
+class QuillmereApp : public wxApp {
 public:
     bool OnInit() override;
-    int OnExit() override;
 
     // The query given on the command line, run instead of the welcome page.
     std::string startQuery;

@@ -28,7 +28,7 @@ const wxString VerseStyles[] = {
 
 }  // namespace
 
-SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, Settings& settings)
+SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings& settings)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(2, 1, 0, 0);
@@ -105,18 +105,16 @@ SettingsForm::SettingsForm(wxWindow* parent, const wxString& title, Settings& se
     fontColour->SetColour(ToWx(p.textColour));
     backgroundColour->SetColour(ToWx(p.backgroundColour));
 
-    okButton->Bind(wxEVT_BUTTON, &SettingsForm::OnOk, this);
-    cancelButton->Bind(wxEVT_BUTTON, &SettingsForm::OnCancel, this);
-    backgroundButton->Bind(wxEVT_BUTTON, &SettingsForm::OnChooseBackgroundImage, this);
-    parallelButton->Bind(wxEVT_BUTTON, &SettingsForm::OnChooseParallelBible, this);
-    fontColour->Bind(wxEVT_COLOURPICKER_CHANGED, &SettingsForm::OnFontColourChanged, this);
-    backgroundColour->Bind(wxEVT_COLOURPICKER_CHANGED, &SettingsForm::OnBackgroundColourChanged, this);
+    okButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(); });
+    cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(0); });
+    backgroundButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseBackgroundImage(); });
+    parallelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseParallelBible(); });
 
     Fit();
     Centre(wxBOTH);
 }
 
-void SettingsForm::OnOk(wxCommandEvent&) {
+void SettingsDialog::Accept() {
     Preferences& p = settings_.preferences;
     p.brackets = brackets->GetValue();
     const int style = verseStyle->GetSelection();
@@ -132,9 +130,7 @@ void SettingsForm::OnOk(wxCommandEvent&) {
     EndModal(1);
 }
 
-void SettingsForm::OnCancel(wxCommandEvent&) { EndModal(0); }
-
-wxString SettingsForm::AskForFile(const wxString& message, const wxString& wildcard) {
+wxString SettingsDialog::AskForFile(const wxString& message, const wxString& wildcard) {
     if (chooseFile) return chooseFile(message, wildcard);
     wxFileDialog dialog(this, message, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -142,7 +138,7 @@ wxString SettingsForm::AskForFile(const wxString& message, const wxString& wildc
     return dialog.GetPath();
 }
 
-void SettingsForm::OnChooseBackgroundImage(wxCommandEvent&) {
+void SettingsDialog::ChooseBackgroundImage() {
     const std::string path =
         AskForFile("Choose background image...", "JPEG files (*.JP*G)|*.jp*g;*.JP*G").utf8_string();
     if (path.empty() || !FileExists(path)) {
@@ -152,18 +148,14 @@ void SettingsForm::OnChooseBackgroundImage(wxCommandEvent&) {
     UseBackgroundImage(settings_.preferences, path);
 }
 
-void SettingsForm::OnChooseParallelBible(wxCommandEvent&) {
+void SettingsDialog::ChooseParallelBible() {
     const std::string path =
         AskForFile("Choose parallel Bible...", "Quillmere Bible files (*.qmpar)|*.qmpar").utf8_string();
     if (path.empty() || !FileExists(path)) {
         DropParallelBible(settings_);
         return;
     }
-    ChooseParallelBible(settings_, path);
+    quillmere::ChooseParallelBible(settings_, path);
 }
-
-void SettingsForm::OnFontColourChanged(wxColourPickerEvent& event) { event.Skip(); }
-
-void SettingsForm::OnBackgroundColourChanged(wxColourPickerEvent& event) { event.Skip(); }
 
 }  // namespace quillmere

@@ -13,20 +13,17 @@ class wxSpinCtrl;
 class wxCheckBox;
 class wxButton;
 class wxColourPickerCtrl;
-class wxColourPickerEvent;
 
 namespace quillmere {
 
-class SettingsForm : public wxDialog {
+class SettingsDialog : public wxDialog {
 public:
-    SettingsForm(wxWindow* parent, const wxString& title, Settings& settings);
+    SettingsDialog(wxWindow* parent, const wxString& title, Settings& settings);
 
-    virtual void OnOk(wxCommandEvent& event);
-    virtual void OnCancel(wxCommandEvent& event);
-    virtual void OnChooseBackgroundImage(wxCommandEvent& event);
-    virtual void OnChooseParallelBible(wxCommandEvent& event);
-    virtual void OnFontColourChanged(wxColourPickerEvent& event);
-    virtual void OnBackgroundColourChanged(wxColourPickerEvent& event);
+    // OK: the choices into the settings, which are saved; Cancel: none.
+    void Accept();
+    void ChooseBackgroundImage();
+    void ChooseParallelBible();
 
     // Asks for a file to open; "" when the user cancels. Replaceable so that
     // scripted runs can answer without a file dialog.

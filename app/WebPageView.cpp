@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -23,17 +22,6 @@ constexpr std::string_view SparePage =
     "whosoever believeth in him should not perish, but have everlasting life.\" (<a href=\"John 3\">John</a> "
     "<a href=\"related:John 3:16\">3:16</a>)<br><b>16</b> [<i>was</i>] <sup>1</sup> 0123456789</td></tr></table>";
 
-ScrollPoint ParsePoint(const wxString& text) {
-    ScrollPoint p;
-    long x = 0;
-    long y = 0;
-    const wxString xs = text.BeforeFirst(',');
-    const wxString ys = text.AfterFirst(',');
-    if (xs.ToLong(&x)) p.x = static_cast<int>(x);
-    if (ys.ToLong(&y)) p.y = static_cast<int>(y);
-    return p;
-}
-
 }  // namespace
 
 WebPageView::WebPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener)
@@ -44,11 +32,31 @@ WebPageView::WebPageView(wxWindow* parent, const Preferences& preferences, PageV
         PlaceViews();
         event.Skip();
     });
+    panel_->Bind(wxEVT_DESTROY, &WebPageView::Forget, this);
     MakeView(0);
 }
 
+// The view's windows go first, while the view their handlers refer to is
+// whole: pending calls queued on them go with them.
 WebPageView::~WebPageView() {
     for (Surface& surface : surfaces_) DisconnectFromEngine(surface);
+    if (panel_) panel_->Destroy();
+    panel_ = nullptr;
+}
+
+// A window of the view destroyed before the view (its parent went first):
+// the view lets go of it and of its engine connections, so nothing of the
+// engine's or the toolkit's reaches the view through it any more.
+void WebPageView::Forget(wxWindowDestroyEvent& event) {
+    const wxObject* gone = event.GetEventObject();
+    const bool panelGone = panel_ && gone == panel_;
+    for (Surface& surface : surfaces_) {
+        if (!surface.web || (!panelGone && gone != surface.web)) continue;
+        DisconnectFromEngine(surface);
+        surface.web = nullptr;
+    }
+    if (panelGone) panel_ = nullptr;
+    event.Skip();
 }
 
 // One web view with our script, message handler and navigation guard.
@@ -68,7 +76,7 @@ wxWebView* WebPageView::MakeView(int index) {
         web->GetNativeBackend(), PageMessageHandler,
         [](void* from, const char* text) {
             auto* source = static_cast<Surface*>(from);
-            source->owner->OnMessage(*source, wxString::FromUTF8(text));
+            source->owner->OnMessage(*source, wxString::FromUTF8(text).utf8_string());
         },
         &surface);
     surface.findConnection = engine::ConnectFindReports(
@@ -78,16 +86,13 @@ wxWebView* WebPageView::MakeView(int index) {
             source->owner->OnFound(*source, count);
         },
         &surface);
-    web->Bind(wxEVT_DESTROY, [this, index](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == surfaces_[index].web) DisconnectFromEngine(surfaces_[index]);
-        event.Skip();
-    });
+    web->Bind(wxEVT_DESTROY, &WebPageView::Forget, this);
     if (surface.messageConnection == 0) {
         web->AddScriptMessageHandler(PageMessageHandler);
         web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED,
-                  [this, index](wxWebViewEvent& event) { OnMessage(surfaces_[index], event.GetString()); });
+                  [this, index](wxWebViewEvent& event) { OnMessage(surfaces_[index], event.GetString().utf8_string()); });
     }
-    web->AddUserScript(PageScript, wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+    web->AddUserScript(PageScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
     web->Bind(wxEVT_WEBVIEW_NAVIGATING, [this, index](wxWebViewEvent& event) { OnNavigating(surfaces_[index], event); });
     web->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& e) { e.Veto(); });
     web->Bind(wxEVT_WEBVIEW_LOADED, [this, index](wxWebViewEvent& event) {
@@ -200,7 +205,8 @@ void WebPageView::SetPage(const std::string& html) {
     }
     SwapIfLong();
     BuildViewDocument(doc_, html, CurrentStyle());
-    const std::size_t firstPart = SplitOffRest();
+    const std::size_t firstPart = SplitOffRest(doc_, rest_);
+    nextPiece_ = 0;
     currentLong_ = doc_.size() >= LongPageBytes;
     ++surfaces_[current_].loadsAllowed;
     selection_.clear();
@@ -208,31 +214,7 @@ void WebPageView::SetPage(const std::string& html) {
     WebView()->SetPage(wxString::FromUTF8(doc_.data(), firstPart), wxString());
 }
 
-void WebPageView::SetBackgroundColour(Colour) {
-    // The colour is part of the document SetPage builds.
-}
-
-void WebPageView::ApplyBackgroundImage() {
-    // The image is part of the document SetPage builds.
-}
-
-void WebPageView::ApplyStyle() {
-    const ViewStyle style = CurrentStyle();
-    const double points = style.fontPoints > 0 ? style.fontPoints : style.standardPoints;
-    std::ostringstream js;
-    js << "(function(){var s=document.body?document.body.style:null;if(!s)return;"
-       << "s.fontSize='" << points << "pt';"
-       << "s.fontFamily=" << JsString(CssFontFamily(style.fontFace, style.standardFace)) << ";";
-    js << "document.documentElement.style.backgroundColor='" << style.background.ToHtml() << "';"
-       << "s.backgroundColor='" << style.background.ToHtml() << "';";
-    if (!style.backgroundImageUrl.empty()) {
-        js << "s.backgroundImage='url(\"" << style.backgroundImageUrl << "\")';";
-    } else {
-        js << "s.backgroundImage='none';";
-    }
-    js << "})();";
-    RunScript(js.str());
-}
+void WebPageView::ApplyStyle() { RunScript(StyleScript(CurrentStyle())); }
 
 void WebPageView::KeepScrollOnNextPage() { keepScroll_ = true; }
 
@@ -242,32 +224,26 @@ void WebPageView::ScrollOnNextPage(ScrollPoint at) {
     keepScroll_ = false;
 }
 
-void WebPageView::ScrollTo(ScrollPoint at) {
-    RunScript("window.__quillmereScrollTo && window.__quillmereScrollTo(" + std::to_string(at.x) + "," +
-              std::to_string(at.y) + ");");
-}
+void WebPageView::ScrollTo(ScrollPoint at) { RunScript(ScrollToScript(at)); }
 
-void WebPageView::ScrollBy(int lines, int pages) {
-    RunScript("window.scrollBy(0," + std::to_string(lines) + "*40+" + std::to_string(pages) +
-              "*Math.max(40,window.innerHeight-40));");
-}
+void WebPageView::ScrollBy(int lines, int pages) { RunScript(ScrollByScript(lines, pages)); }
 
-void WebPageView::SelectAll() {
-    // The answer arrives as a "selectall" message.
-    RunScript(
-        "window.getSelection().selectAllChildren(document.body);"
-        "window.webkit.messageHandlers.quillmere.postMessage('selectall\\n'+String(window.getSelection()));");
-}
+void WebPageView::SelectAll() { RunScript(SelectAllScript); }
 
 wxString WebPageView::VisibleText() const {
     wxString result;
-    if (!WebView()->RunScript("document.body ? document.body.innerText : ''", &result)) return {};
+    if (!WebView()->RunScript(VisibleTextScript, &result)) return {};
     return result;
 }
 
 void WebPageView::Print() { WebView()->Print(); }
 
+// The engine's call, which asks for no answer: the toolkit's waits for one,
+// which would reach a web view destroyed meanwhile (the window closed right
+// after a script was sent), and wraps the script in a quoted copy for eval,
+// which costs seconds for a large piece of a long page.
 void WebPageView::RunScript(const std::string& script) const {
+    if (engine::RunScriptIgnoringResult(WebView()->GetNativeBackend(), script)) return;
     WebView()->RunScriptAsync(wxString::FromUTF8(script.data(), script.size()));
 }
 
@@ -279,106 +255,6 @@ void WebPageView::OnNavigating(Surface& surface, wxWebViewEvent& event) {
         return;
     }
     event.Veto();
-}
-
-void WebPageView::OnMessage(const Surface& from, const wxString& message) {
-    // The view out of sight is only emptying out its page.
-    if (from.index != current_) return;
-    const wxString kind = message.BeforeFirst('\n');
-    const wxString rest = message.AfterFirst('\n');
-    if (kind == "link") {
-        listener_.PageLinkClicked(rest);
-    } else if (kind == "leftup") {
-        selection_ = rest;
-        listener_.PageLeftUp();
-    } else if (kind == "rightup") {
-        selection_ = rest;
-        listener_.PageRightUp();
-    } else if (kind == "selectall") {
-        selection_ = rest;
-        listener_.PageLeftUp();
-    } else if (kind == "zoom") {
-        listener_.PageCtrlWheel(rest == "1" ? 1 : -1);
-    } else if (kind == "key") {
-        const wxString mods = rest.BeforeFirst('\n');
-        const wxString key = rest.AfterFirst('\n');
-        listener_.PageKey(key, mods.Contains("c"), mods.Contains("a"), mods.Contains("s"));
-    } else if (kind == "scroll") {
-        scroll_ = ParsePoint(rest);
-    } else if (kind == "shown") {
-        unsigned long serial = 0;
-        if (!rest.ToULong(&serial) || serial != serial_) return;
-        surfaces_[current_].loadsAllowed = 0;
-        firstShownSerial_ = serial;
-        BringCurrentToFront();
-        if (nextPiece_ < rest_.size()) {
-            SendRest();
-            return;
-        }
-        Complete(serial);
-    } else if (kind == "complete") {
-        unsigned long serial = 0;
-        if (!rest.ToULong(&serial) || serial != serial_) return;
-        Complete(serial);
-    }
-}
-
-// A long page's first screen comes alone; the rest follows in pieces, each
-// a stretch of the document. Returns the length of the first part.
-std::size_t WebPageView::SplitOffRest() {
-    rest_.clear();
-    nextPiece_ = 0;
-    if (doc_.size() < FirstPartBytes) return doc_.size();
-    constexpr std::string_view block = "<div class=\"qm-block\"";
-    std::size_t cut = doc_.find(block);
-    for (int i = 0; i < FirstPartBlocks && cut != std::string::npos; ++i) cut = doc_.find(block, cut + 1);
-    if (cut == std::string::npos) return doc_.size();
-    std::size_t from = cut;
-    while (from < doc_.size()) {
-        std::size_t to = doc_.find(block, from + PieceBytes);
-        if (to == std::string::npos) to = doc_.size();
-        rest_.push_back({from, to - from});
-        from = to;
-    }
-    return cut;
-}
-
-// One piece at a time, each from the event loop, so the window answers
-// input between them.
-void WebPageView::SendRest() {
-    if (nextPiece_ >= rest_.size()) return;
-    const unsigned long serial = serial_;
-    const Piece piece = rest_[nextPiece_++];
-    script_.clear();
-    script_ += "window.__quillmereAppend(";
-    AppendJsString(script_, std::string_view(doc_).substr(piece.from, piece.length));
-    script_ += ");";
-    RunLargeScript(script_);
-    if (nextPiece_ >= rest_.size()) {
-        RunScript("window.__quillmereAppendDone(" + std::to_string(serial) + ");");
-        return;
-    }
-    WebView()->CallAfter([this, serial] {
-        if (serial == serial_) SendRest();
-    });
-}
-
-void WebPageView::RunLargeScript(const std::string& script) const {
-    if (!engine::RunScriptIgnoringResult(WebView()->GetNativeBackend(), script)) RunScript(script);
-}
-
-void WebPageView::Complete(unsigned long serial) {
-    if (scrollPending_) {
-        scrollPending_ = false;
-        scroll_ = pendingScroll_;
-        if (pendingScroll_ != ScrollPoint{}) ScrollTo(pendingScroll_);
-    }
-    shownSerial_ = serial;
-    if (spareToEmpty_ || (currentLong_ && !surfaces_[1 - current_].web)) {
-        spareToEmpty_ = false;
-        WebView()->CallAfter([this] { PrepareSpare(); });
-    }
-    listener_.PageShown();
 }
 
 }  // namespace quillmere

@@ -21,6 +21,7 @@
 class wxPanel;
 class wxWebView;
 class wxWebViewEvent;
+class wxWindowDestroyEvent;
 
 namespace quillmere {
 
@@ -44,6 +45,9 @@ public:
 
 class WebPageView : public PageView {
 public:
+    // The view's windows are made in the parent and go with the view: its
+    // destructor destroys them. A parent destroyed first takes them along,
+    // and the view then holds no window and no engine connection.
     WebPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener);
     ~WebPageView() override;
     WebPageView(const WebPageView&) = delete;
@@ -56,8 +60,6 @@ public:
 
     // PageView: the page text ShowPage built.
     void SetPage(const std::string& html) override;
-    void SetBackgroundColour(Colour colour) override;
-    void ApplyBackgroundImage() override;
 
     // The standard fonts (face "" and size -1: the toolkit's), the page
     // background colour and image applied to the page shown, in place.
@@ -117,22 +119,17 @@ private:
     void PrepareSpare();
     void SwapIfLong();
     void BringCurrentToFront();
-    void OnMessage(const Surface& from, const wxString& message);
+    void OnMessage(const Surface& from, const std::string& message);
+    void OnShown(unsigned long serial);
     void DisconnectFromEngine(Surface& surface);
+    void Forget(wxWindowDestroyEvent& event);
     void OnNavigating(Surface& surface, wxWebViewEvent& event);
     ViewStyle CurrentStyle() const;
     std::string BackgroundImageUrl() const;
     void RunScript(const std::string& script) const;
-    std::size_t SplitOffRest();
     void SendRest();
-    void RunLargeScript(const std::string& script) const;
     void Complete(unsigned long serial);
 
-    // A page longer than this shows its first blocks at once and gets the
-    // rest in pieces of about PieceBytes.
-    static constexpr std::size_t FirstPartBytes = 256 * 1024;
-    static constexpr int FirstPartBlocks = 1;
-    static constexpr std::size_t PieceBytes = 512 * 1024;
     // The page after one this long is shown in the spare view.
     static constexpr std::size_t LongPageBytes = 1024 * 1024;
 
@@ -159,11 +156,7 @@ private:
     unsigned long firstShownSerial_ = 0;
     // The document of the page shown; its memory is kept for the next page.
     std::string doc_;
-    struct Piece {
-        std::size_t from;
-        std::size_t length;
-    };
-    std::vector<Piece> rest_;
+    std::vector<DocumentPiece> rest_;
     std::size_t nextPiece_ = 0;
     std::string script_;
     bool keepScroll_ = false;

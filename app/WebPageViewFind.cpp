@@ -2,6 +2,7 @@
 // of matches comes back as a report.
 #include <wx/webview.h>
 
+#include "app/PageScript.h"
 #include "app/WebEngine.h"
 #include "app/WebPageView.h"
 
@@ -35,7 +36,7 @@ void WebPageView::ClearFind() {
         WebView()->Find(wxString());
         return;
     }
-    RunScript("window.getSelection().removeAllRanges();");
+    RunScript(ClearSelectionScript);
 }
 
 // The engine answers each search in turn. Only the answer to the latest new

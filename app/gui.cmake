@@ -20,13 +20,14 @@ add_library(quillmere_gui STATIC
   Images.cpp
   MainWindow.cpp
   MainWindowHistory.cpp
-  MainWindowClipboard.cpp
   MainWindowKeys.cpp
-  MainWindowSize.cpp
-  TopBarPainting.cpp
+  TopBar.cpp
+  FindBar.cpp
+  AutoPasteWatcher.cpp
   SettingsDialog.cpp
   WebPageView.cpp
   WebPageViewFind.cpp
+  WebPageViewMessages.cpp
   PageScript.cpp
   WebEngine.cpp
   ClipboardText.cpp
@@ -37,6 +38,14 @@ target_include_directories(quillmere_gui PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(quillmere_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(quillmere_gui PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(quillmere_gui PUBLIC ${wxWidgets_CXX_FLAGS})
+if(QUILLMERE_SANITIZE)
+  # The web engine's script library (built without RTTI) runs the standard
+  # library's shared_ptr code that a program of ours exports, compiled with
+  # the vptr check, which then finds the engine's objects without a valid
+  # vptr. The window's code, its tests and its program (whose copy of that
+  # code is the engine's then) go without that one check; the core keeps it.
+  target_compile_options(quillmere_gui PUBLIC -fno-sanitize=vptr)
+endif()
 
 add_executable(quillmere Main.cpp)
 target_compile_options(quillmere PRIVATE ${QUILLMERE_WARNINGS})

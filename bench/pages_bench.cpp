@@ -16,7 +16,6 @@ using namespace quillmere;
 class SizeView : public PageView {
 public:
     void SetPage(const std::string& html) override { size = html.size(); }
-    void SetBackgroundColour(Colour) override {}
     std::size_t size = 0;
 };
 

@@ -75,7 +75,6 @@ public:
         ReserveText(html_, html.size());
         html_.assign(html);
     }
-    void SetBackgroundColour(Colour) override {}
     const std::string& html() const { return html_; }
 
 private:

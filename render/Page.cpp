@@ -143,14 +143,12 @@ void Page::ShowPage() {
     ReserveText(full, full.size() + frame.size());
     full.insert(0, frame);
     view_.SetPage(full);
-    view_.SetBackgroundColour(preferences_.backgroundColour);
     full.erase(0, frame.size());
     LastPageHtml = std::move(full);
     lastPageVerses_ = std::move(pageVerses_);
     pageVerses_.clear();
     lastPageCut_ = cut_;
     cut_ = false;
-    if (preferences_.HasBackgroundImage()) view_.ApplyBackgroundImage();
 }
 
 SingleColumnPart::SingleColumnPart(Page& page)

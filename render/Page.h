@@ -43,10 +43,8 @@ class PageView {
 public:
     virtual ~PageView() = default;
     // The full text: body tag, table opening, page body.
+    // The page's colours and background image are part of the text.
     virtual void SetPage(const std::string& html) = 0;
-    virtual void SetBackgroundColour(Colour colour) = 0;
-    // Called after SetPage while a background image is in use.
-    virtual void ApplyBackgroundImage() {}
 };
 
 // The opening of a cell that holds text of the parallel Bible: its

@@ -14,6 +14,7 @@ namespace quillmere {
 namespace {
 
 constexpr std::string_view SingleOpen = "<td>";
+constexpr std::string_view BlockOpen = "<div class=\"qm-block\"";
 constexpr std::string_view BlockClose = "</div>";
 // The marker the page-word marking leaves after each red mark; the view has
 // no use for it, and left open it would nest the rest of the page in it.
@@ -54,7 +55,8 @@ void AppendEstimatedBlockOpen(std::string& out, std::size_t bytes, int breaks) {
     // characters a line at the usual width, 1.5 lines' height each.
     const std::size_t lines = bytes / 110 + static_cast<std::size_t>(breaks);
     const std::size_t em = lines * 3 / 2 + 1;
-    out += "<div class=\"qm-block\" style=\"contain-intrinsic-height:auto ";
+    out += BlockOpen;
+    out += " style=\"contain-intrinsic-height:auto ";
     out += std::to_string(em);
     out += "em\">";
 }
@@ -138,6 +140,22 @@ std::string SplitIntoBlocks(std::string_view page) {
     std::string out;
     AppendBlocks(out, page, &AppendAsIs);
     return out;
+}
+
+std::size_t SplitOffRest(std::string_view doc, std::vector<DocumentPiece>& rest) {
+    rest.clear();
+    if (doc.size() < FirstPartBytes) return doc.size();
+    std::size_t cut = doc.find(BlockOpen);
+    for (int i = 0; i < FirstPartBlocks && cut != std::string::npos; ++i) cut = doc.find(BlockOpen, cut + 1);
+    if (cut == std::string::npos) return doc.size();
+    std::size_t from = cut;
+    while (from < doc.size()) {
+        std::size_t to = doc.find(BlockOpen, from + PieceBytes);
+        if (to == std::string::npos) to = doc.size();
+        rest.push_back({from, to - from});
+        from = to;
+    }
+    return cut;
 }
 
 std::string CssFontFamily(std::string_view face, std::string_view standardFace) {

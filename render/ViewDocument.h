@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/Preferences.h"
 
@@ -38,6 +39,19 @@ std::string CssFontFamily(std::string_view face, std::string_view standardFace);
 // BreaksPerBlock top-level "<br>" each. Pages of the parallel layout (table
 // rows) and short pages come back unchanged.
 std::string SplitIntoBlocks(std::string_view pageText);
+
+// A long document is shown in parts: its first blocks at once, the rest in
+// pieces of about PieceBytes, each a stretch of whole blocks.
+inline constexpr std::size_t FirstPartBytes = 256 * 1024;  // shorter ones come whole
+inline constexpr int FirstPartBlocks = 1;
+inline constexpr std::size_t PieceBytes = 512 * 1024;
+struct DocumentPiece {
+    std::size_t from;
+    std::size_t length;
+};
+// The length of the document's first part; the pieces of the rest (none for
+// a document that comes whole) into `rest`, whose memory is reused.
+std::size_t SplitOffRest(std::string_view doc, std::vector<DocumentPiece>& rest);
 
 // "data:<mime>;base64,..." for the bytes.
 std::string DataUrl(std::string_view mime, std::string_view bytes);

@@ -49,14 +49,6 @@ bool OpensInBrowser(std::string_view target) {
     return target.starts_with("http://") || target.starts_with("https://");
 }
 
-PageKey ClassifyPageKey(int keyCode, bool ctrlOnly, bool isNumpadEnter) {
-    if (keyCode == 1 && ctrlOnly) return PageKey::SelectAllAndCopy;
-    if (keyCode == 8) return PageKey::Backspace;
-    if (keyCode == 13 || isNumpadEnter) return PageKey::Run;
-    if (keyCode >= 33 && keyCode <= 125) return PageKey::Append;
-    return PageKey::None;
-}
-
 void TintPixels(std::uint8_t* rgb, std::size_t pixelCount, Colour colour) {
     if (colour == Colour{0, 0, 0}) return;
     for (std::size_t i = 0; i < pixelCount; ++i, rgb += 3) {

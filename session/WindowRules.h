@@ -1,6 +1,6 @@
 // What the main window decides without the toolkit: window sizes, the
-// banner, font-size steps, keys typed into the page, link targets that leave
-// the program, and the pixel work of the top bar's images.
+// banner, font-size steps, link targets that leave the program, and the
+// pixel work of the top bar's images. Its keys: session/Shortcuts.h.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +42,6 @@ int FontSizeStep(int fontsize, bool larger);
 // Link targets and selections that open the web browser instead of
 // running as a query.
 bool OpensInBrowser(std::string_view target);
-
-// A key typed while the page has the focus.
-enum class PageKey { None, SelectAllAndCopy, Backspace, Run, Append };
-PageKey ClassifyPageKey(int keyCode, bool ctrlOnly, bool isNumpadEnter);
 
 // Every pixel whose red, green and blue are all 0 takes the colour's red,
 // green and blue; alpha is not touched. rgb holds pixelCount RGB triples.

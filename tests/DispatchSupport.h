@@ -16,7 +16,6 @@ public:
         page = html;
         ++shown;
     }
-    void SetBackgroundColour(Colour) override {}
     std::string page;
     int shown = 0;
 };

@@ -101,15 +101,14 @@ double MsSinceProcessStart() {
     return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-void TimeQuery(QuillmereForm& w, const std::string& query, bool layOutAll) {
+void TimeQuery(MainWindow& w, const std::string& query, bool layOutAll) {
     // A user reads a page before the next query; the window may use the
     // time (a second after a long page: the spare view gets ready).
     WaitFor([] { return false; }, ReadingMs);
     const unsigned long before = w.View().ShownSerial();
     w.Field()->ChangeValue(query);
     const auto start = Clock::now();
-    wxCommandEvent enter;
-    w.OnSearch(enter);
+    w.Search();
     const double built = Ms(start);
     WaitFor([&] { return w.View().FirstShownSerial() > before; });
     const double first = Ms(start);
@@ -172,7 +171,7 @@ int main(int argc, char** argv) {
     settings.preferences.extensiveSearch = true;
 
     const auto start = Clock::now();
-    QuillmereForm* w = OpenMainWindow(settings, "");
+    MainWindow* w = OpenMainWindow(settings, "");
     WaitFor([&] { return w->View().IsPageShown(); });
     std::printf("start to the welcome page shown: %.1f ms (%.0f ms from the process start)\n", Ms(start),
                 MsSinceProcessStart());

@@ -111,26 +111,26 @@ inline void FreshSettings(Settings& s, const std::string& folder) {
 }
 
 // Runs a script in the page and returns its result as text.
-inline std::string PageScript(QuillmereForm& w, const std::string& script) {
+inline std::string PageScript(MainWindow& w, const std::string& script) {
     wxString result;
     if (!w.View().WebView()->RunScript(wxString::FromUTF8(script), &result)) return {};
     return result.utf8_string();
 }
 
-inline std::string PageText(QuillmereForm& w) { return w.View().VisibleText().utf8_string(); }
+inline std::string PageText(MainWindow& w) { return w.View().VisibleText().utf8_string(); }
 
-inline bool WaitShown(QuillmereForm& w) {
+inline bool WaitShown(MainWindow& w) {
     return WaitFor([&w] { return w.View().IsPageShown(); });
 }
 
 // Waits for a page shown after the given serial.
-inline bool WaitNewPage(QuillmereForm& w, unsigned long before) {
+inline bool WaitNewPage(MainWindow& w, unsigned long before) {
     return WaitFor([&w, before] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
 }
 
 // The screen position of the middle of the first element matching the
 // selector whose text is the given text (a link, a word in a <b>).
-inline wxPoint ScreenPointOf(QuillmereForm& w, const std::string& selector, const std::string& text) {
+inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const std::string& text) {
     const std::string js = "(function(){var es=document.querySelectorAll('" + selector +
                            "');for(var i=0;i<es.length;++i){if(es[i].textContent==='" + text +
                            "'){es[i].scrollIntoView({block:'center'});var r=es[i].getBoundingClientRect();"
@@ -150,7 +150,7 @@ inline void ClickAt(const wxPoint& at, int button = wxMOUSE_BTN_LEFT) {
     Settle(50);
 }
 
-inline void TypeIntoField(QuillmereForm& w, const std::string& text) {
+inline void TypeIntoField(MainWindow& w, const std::string& text) {
     wxUIActionSimulator sim;
     sim.MouseMove(w.Field()->GetScreenPosition() + wxPoint(20, 10));
     Settle(50);
@@ -207,7 +207,7 @@ protected:
 
     Settings settings;
     std::string folder;
-    QuillmereForm* window = nullptr;
+    MainWindow* window = nullptr;
 };
 
 

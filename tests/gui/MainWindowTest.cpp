@@ -12,6 +12,7 @@
 #include <wx/webview.h>
 
 #include "GuiTestSupport.h"
+#include "render/PageStyle.h"
 
 namespace quillmere::guitest {
 namespace {
@@ -25,9 +26,8 @@ TEST_F(MainWindowTest, StartsOnTheWelcomePageWithOneHistoryEntry) {
     EXPECT_EQ(window->History().Cursor(), -1);
     EXPECT_EQ(window->GetTitle(), "Quillmere");
     EXPECT_EQ(window->Field()->GetValue(), "about:welcome");
-    wxCommandEvent none;
-    window->OnBack(none);
-    window->OnForward(none);
+    window->GoBack();
+    window->GoForward();
     EXPECT_EQ(window->History().Cursor(), -1);
 }
 
@@ -68,20 +68,18 @@ TEST_F(MainWindowTest, BackAndForwardRestoreTheScrollPosition) {
         << "scrolled to " << PageScript(*window, "String(window.scrollY)");
 
     // A second Forward does nothing; Back at the first entry does nothing.
-    wxCommandEvent none;
-    window->OnForward(none);
+    window->GoForward();
     EXPECT_EQ(window->History().Cursor(), 1);
-    window->OnBack(none);
+    window->GoBack();
     ASSERT_TRUE(WaitShown(*window));
-    window->OnBack(none);
+    window->GoBack();
     EXPECT_EQ(window->History().Cursor(), 0);
 }
 
 TEST_F(MainWindowTest, ClickedLinkRunsItsTargetAndDropsForwardEntries) {
     Open("link");
     Search("John 3:16");
-    wxCommandEvent none;
-    window->OnBack(none);
+    window->GoBack();
     ASSERT_TRUE(WaitShown(*window));
     // Back on the welcome page: follow a link from there.
     const unsigned long before = window->View().ShownSerial();
@@ -171,10 +169,9 @@ TEST_F(MainWindowTest, PagesAfterALongPageBehaveAsAnyOther) {
     ASSERT_TRUE(WaitFor([this] { return window->Field()->GetValue() == "rom8"; })) << window->Field()->GetValue();
 
     // Back to the long page, then on to a short one again.
-    wxCommandEvent none;
-    window->OnBack(none);
+    window->GoBack();
     ASSERT_TRUE(WaitShown(*window));
-    window->OnBack(none);
+    window->GoBack();
     ASSERT_TRUE(WaitShown(*window));
     EXPECT_EQ(window->GetTitle(), "the - Quillmere");
     EXPECT_NE(PageText(*window).find("In the beginning God created"), std::string::npos);
@@ -184,6 +181,81 @@ TEST_F(MainWindowTest, PagesAfterALongPageBehaveAsAnyOther) {
     EXPECT_NE(text.find("all things work together for good"), std::string::npos);
     EXPECT_EQ(text.find("In the beginning God created"), std::string::npos);
     EXPECT_EQ(window->View().WebView()->GetPosition(), wxPoint(0, 0));
+}
+
+// Windows closed while the page view is busy: with the spare view swapped
+// in, and with a long page still arriving. The page view and the web views
+// it made go in either order without one reaching the other once it is gone
+// (the sanitizer build stops the test at the first such reach).
+TEST_F(MainWindowTest, ClosesWhileALongPageArrivesAndAfterTheSpareWasSwappedIn) {
+    const auto closeWindow = [this] {
+        window->Close(true);
+        window = nullptr;
+        ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.GetCount() == 0; }));
+        Settle(100);
+    };
+    // The spare view in front, the long page's view emptying out of sight.
+    Open("close-swapped");
+    window->SetConfirmAnswerForTesting(wxID_YES);
+    Search("the");
+    const wxWebView* longView = window->View().WebView();
+    ASSERT_TRUE(WaitFor([this] { return window->View().SpareStandingBy(); }));
+    Search("John 3");
+    ASSERT_NE(window->View().WebView(), longView);
+    closeWindow();
+
+    // A long page whose first screen is shown and whose rest is arriving,
+    // then one closed before anything of it has arrived.
+    for (const bool firstScreen : {true, false}) {
+        SCOPED_TRACE(firstScreen);
+        Open(firstScreen ? "close-arriving" : "close-at-once");
+        window->SetConfirmAnswerForTesting(wxID_YES);
+        const unsigned long before = window->View().FirstShownSerial();
+        window->Field()->ChangeValue("the");
+        window->Search();
+        if (firstScreen) {
+            ASSERT_TRUE(WaitFor([this, before] { return window->View().FirstShownSerial() > before; }));
+        } else {
+            EXPECT_EQ(window->View().FirstShownSerial(), before);
+        }
+        closeWindow();
+    }
+}
+
+// The page view alone in a window of the test's: the view destroyed first
+// takes its windows with it; the window destroyed first leaves the view with
+// no window, and the view then goes without reaching the destroyed ones.
+TEST(PageViewLifetime, ThePageViewAndItsWindowsGoInEitherOrder) {
+    struct Listener : PageViewListener {
+        void PageLinkClicked(const wxString&) override {}
+        void PageLeftUp() override {}
+        void PageRightUp() override {}
+        void PageCtrlWheel(int) override {}
+        bool PageKey(const wxString&, bool, bool, bool) override { return false; }
+    } listener;
+    Settings settings;
+    FreshSettings(settings, TempFolder("lifetime"));
+    for (const bool viewFirst : {true, false}) {
+        SCOPED_TRACE(viewFirst);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "lifetime", wxPoint(0, 0), wxSize(600, 400));
+        auto view = std::make_unique<WebPageView>(frame, settings.preferences, listener);
+        frame->Show();
+        view->SetPage(BodyTag(settings.preferences) + "<table cellpadding=15><tr><td>In the beginning");
+        ASSERT_TRUE(WaitFor([&view] { return view->IsPageShown(); }));
+        if (viewFirst) {
+            view.reset();
+            EXPECT_EQ(frame->GetChildren().GetCount(), 0u);
+            frame->Destroy();
+        } else {
+            frame->Destroy();
+            ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.GetCount() == 0; }));
+            EXPECT_EQ(view->Window(), nullptr);
+            EXPECT_EQ(view->WebView(), nullptr);
+            view.reset();
+        }
+        ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.GetCount() == 0; }));
+        Settle(100);
+    }
 }
 
 TEST_F(MainWindowTest, UpAndDownInTheFieldScrollThePage) {

@@ -102,15 +102,15 @@ bool ClipboardHereIs(const std::string& text) {
     });
 }
 
-std::string FontSizeOfPage(QuillmereForm& w) { return PageScript(w, "getComputedStyle(document.body).fontSize"); }
+std::string FontSizeOfPage(MainWindow& w) { return PageScript(w, "getComputedStyle(document.body).fontSize"); }
 
 // Runs the action once the settings dialog is open (inside its modal loop).
-void WhenSettingsOpen(QuillmereForm& w, std::function<void(SettingsForm&)> action) {
+void WhenSettingsOpen(MainWindow& w, std::function<void(SettingsDialog&)> action) {
     auto* timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [timer, &w, action](wxTimerEvent&) {
-        if (!w.OpenSettingsForm()) return;
+        if (!w.ShownSettingsDialog()) return;
         timer->Stop();
-        action(*w.OpenSettingsForm());
+        action(*w.ShownSettingsDialog());
         wxTheApp->CallAfter([timer] { delete timer; });
     });
     timer->Start(50);
@@ -315,7 +315,7 @@ TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain
     Open("settings");
     Search("John 3:16");
     const unsigned long before = window->View().ShownSerial();
-    WhenSettingsOpen(*window, [](SettingsForm& dialog) {
+    WhenSettingsOpen(*window, [](SettingsDialog& dialog) {
         EXPECT_EQ(dialog.verseStyle->GetSelection(), 2);
         dialog.verseStyle->SetSelection(0);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

@@ -65,14 +65,11 @@ TEST_F(PageFrameTest, HelpersGiveTheShapesOfBothLayouts) {
 }
 
 TEST_F(PageFrameTest, ShowPageEmptiesThePageAndKeepsWhatWasShown) {
-    preferences.backgroundColour = Colour{10, 20, 30};
     page.AppendCell("first");
     page.RowBreak();
     page.ShowPage();
     EXPECT_TRUE(page.PageHtml.empty());
     EXPECT_EQ(page.LastPageHtml, "first<br>");
-    EXPECT_EQ(view.background, (Colour{10, 20, 30}));
-    EXPECT_EQ(view.imagesApplied, 0);
 
     // The next page starts empty; the last one is replaced.
     page.AppendCell("second");
@@ -80,13 +77,6 @@ TEST_F(PageFrameTest, ShowPageEmptiesThePageAndKeepsWhatWasShown) {
     EXPECT_EQ(view.lastPage, std::string(Body) + "<table cellpadding=15><tr><td>second");
     EXPECT_EQ(page.LastPageHtml, "second");
     EXPECT_EQ(view.pagesShown, 2);
-}
-
-TEST_F(PageFrameTest, BackgroundImageIsAppliedOnlyWhileOneIsChosen) {
-    UseBackgroundImage(preferences, "/pictures/sky.jpg");
-    page.AppendCell("x");
-    page.ShowPage();
-    EXPECT_EQ(view.imagesApplied, 1);
 }
 
 TEST_F(PageFrameTest, AFragmentTakenFromThePageItselfIsAppendedWhole) {

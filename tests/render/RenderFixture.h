@@ -26,13 +26,9 @@ public:
         lastPage = html;
         ++pagesShown;
     }
-    void SetBackgroundColour(Colour colour) override { background = colour; }
-    void ApplyBackgroundImage() override { ++imagesApplied; }
 
     std::string lastPage;
     int pagesShown = 0;
-    Colour background{1, 2, 3};
-    int imagesApplied = 0;
 };
 
 // Book n (1-based) of the made-up parallel Bible is called "Book<n>".

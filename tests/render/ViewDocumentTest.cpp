@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/ViewDocument.h"
 
 namespace quillmere {
@@ -33,6 +35,40 @@ TEST(ViewDocument, LongSingleColumnPagesAreCutIntoBlocksBetweenVerses) {
     EXPECT_EQ(back, page);
     // Each cut follows a line break outside any element.
     EXPECT_NE(cut.find("<br></div><div class=\"qm-block\""), std::string::npos);
+}
+
+// A long document comes in parts: its first blocks, then pieces of whole
+// blocks that together are the rest of it.
+TEST(ViewDocument, LongDocumentsAreSplitIntoAFirstPartAndPiecesOfWholeBlocks) {
+    std::vector<DocumentPiece> rest{{1, 2}};
+    const std::string shortDoc = BuildViewDocument(Verses(BreaksPerBlock * 3), ViewStyle{});
+    ASSERT_LT(shortDoc.size(), FirstPartBytes);
+    EXPECT_EQ(SplitOffRest(shortDoc, rest), shortDoc.size());
+    EXPECT_TRUE(rest.empty());
+
+    const std::string doc = BuildViewDocument(Verses(40000), ViewStyle{});
+    ASSERT_GT(doc.size(), 2 * PieceBytes);
+    const std::size_t first = SplitOffRest(doc, rest);
+    // The first part ends where the second block begins.
+    EXPECT_EQ(Count(doc.substr(0, first), "<div class=\"qm-block\""), 1u);
+    EXPECT_TRUE(doc.substr(first).starts_with("<div class=\"qm-block\""));
+    ASSERT_GE(rest.size(), 2u);
+    std::size_t at = first;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rest[i].from, at);
+        EXPECT_TRUE(doc.substr(rest[i].from).starts_with("<div class=\"qm-block\""));
+        if (i + 1 < rest.size()) {
+            EXPECT_GE(rest[i].length, PieceBytes);
+        }
+        at += rest[i].length;
+    }
+    EXPECT_EQ(at, doc.size());
+
+    // A long document without blocks (the parallel layout) comes whole.
+    std::string unblocked(FirstPartBytes + 10, 'x');
+    EXPECT_EQ(SplitOffRest(unblocked, rest), unblocked.size());
+    EXPECT_TRUE(rest.empty());
 }
 
 TEST(ViewDocument, ShortPagesParallelPagesAndOpenElementsStayWhole) {

@@ -17,7 +17,6 @@ constexpr std::string_view Frame = "<body text=#000000 link=#000000><table cellp
 class RecordingView : public PageView {
 public:
     void SetPage(const std::string& html) override { pages.push_back(html); }
-    void SetBackgroundColour(Colour) override {}
     std::vector<std::string> pages;
 };
 

@@ -48,19 +48,6 @@ TEST(WindowRules, BrowserTargetsAndTitle) {
     EXPECT_EQ(WindowTitle("John 3:16"), "John 3:16 - Quillmere");
 }
 
-TEST(WindowRules, KeysTypedIntoThePage) {
-    EXPECT_EQ(ClassifyPageKey(1, true, false), PageKey::SelectAllAndCopy);
-    EXPECT_EQ(ClassifyPageKey(1, false, false), PageKey::None);
-    EXPECT_EQ(ClassifyPageKey(8, false, false), PageKey::Backspace);
-    EXPECT_EQ(ClassifyPageKey(13, false, false), PageKey::Run);
-    EXPECT_EQ(ClassifyPageKey(370, false, true), PageKey::Run);
-    EXPECT_EQ(ClassifyPageKey('j', false, false), PageKey::Append);
-    EXPECT_EQ(ClassifyPageKey('!', false, false), PageKey::Append);
-    EXPECT_EQ(ClassifyPageKey('}', false, false), PageKey::Append);
-    EXPECT_EQ(ClassifyPageKey(' ', false, false), PageKey::None);
-    EXPECT_EQ(ClassifyPageKey('~', false, false), PageKey::None);
-}
-
 TEST(WindowRules, TintAndDarkenPixels) {
     std::vector<std::uint8_t> rgb = {0, 0, 0, 1, 0, 0, 255, 255, 255};
     TintPixels(rgb.data(), 3, Colour{10, 20, 30});

@@ -1,0 +1,109 @@
+#include "session/Shortcuts.h"
+
+#include <array>
+#include <vector>
+
+namespace quillmere {
+
+namespace {
+
+using namespace Modifiers;
+using ShortcutPaths::Accelerator;
+using ShortcutPaths::Both;
+using ShortcutPaths::Page;
+using enum ShortcutAction;
+
+// Two to a line, in the order of the accelerator table.
+constexpr std::array<Shortcut, 18> Table = {{
+    {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
+    {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
+    {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
+    {Ctrl, "P", Print, Both},                 {Ctrl, "+", Larger, Both},
+    // The page reports the number pad's keys under their main keys' names;
+    // Ctrl + Shift + equals is Ctrl + plus where plus is shifted.
+    {Ctrl, "=", Larger, Both},                {Ctrl, "NumpadAdd", Larger, Accelerator},
+    {Ctrl | Shift, "=", Larger, Both},        {Ctrl, "-", Smaller, Both},
+    {Ctrl, "NumpadSubtract", Smaller, Accelerator}, {Ctrl, "0", StandardSize, Both},
+    {Ctrl, "Numpad0", StandardSize, Accelerator},   {Ctrl, "Q", Close, Both},
+    // Ctrl + Shift + minus as the page names it (the window has no
+    // accelerator for it), and Escape, which leaves the page for the field.
+    {Ctrl, "_", Smaller, Page},               {None, "Escape", ReturnToField, Page},
+}};
+
+bool IsUpperLetter(std::string_view key) { return key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z'; }
+
+bool SameKey(std::string_view shortcutKey, std::string_view pressed) {
+    if (IsUpperLetter(shortcutKey) && pressed.size() == 1 && pressed[0] >= 'a' && pressed[0] <= 'z') {
+        return pressed[0] - 'a' + 'A' == shortcutKey[0];
+    }
+    return shortcutKey == pressed;
+}
+
+// The key name as a piece of a regular expression that matches it alone.
+void AppendLiteral(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (std::string_view("\\^$.*+?()[]{}|/-").find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+}
+
+}  // namespace
+
+std::span<const Shortcut> WindowShortcuts() { return Table; }
+
+std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt) {
+    for (const Shortcut& s : Table) {
+        if (!(s.paths & ShortcutPaths::Page)) continue;
+        if (ctrl != ((s.modifiers & Ctrl) != 0) || alt != ((s.modifiers & Alt) != 0)) continue;
+        if (SameKey(s.key, key)) return s.action;
+    }
+    return std::nullopt;
+}
+
+PageKeyEffect PageKeyFor(std::string_view key, bool ctrl, bool alt, bool /*shift*/) {
+    PageKeyEffect effect;
+    if (const auto action = PageShortcut(key, ctrl, alt)) {
+        effect.kind = PageKeyEffect::Shortcut;
+        effect.action = *action;
+        return effect;
+    }
+    if (ctrl || alt) return effect;
+    if (key == "Backspace") {
+        effect.kind = PageKeyEffect::Backspace;
+    } else if (key == "Enter") {
+        effect.kind = PageKeyEffect::Run;
+    } else if (key.size() == 1 && key[0] > 32 && key[0] < 126) {
+        effect.kind = PageKeyEffect::Append;
+        effect.typed = key[0];
+    }
+    return effect;
+}
+
+std::string PageKeyPattern(bool ctrlOrAlt) {
+    std::vector<std::string> names;
+    const auto add = [&names](std::string name) {
+        for (const std::string& n : names) {
+            if (n == name) return;
+        }
+        names.push_back(std::move(name));
+    };
+    for (const Shortcut& s : Table) {
+        if (!(s.paths & ShortcutPaths::Page)) continue;
+        if (((s.modifiers & (Ctrl | Alt)) != 0) != ctrlOrAlt) continue;
+        add(std::string(s.key));
+        if (IsUpperLetter(s.key)) add(std::string(1, static_cast<char>(s.key[0] - 'A' + 'a')));
+    }
+    if (!ctrlOrAlt) {
+        add("Enter");
+        add("Backspace");
+    }
+    std::string pattern = "^(";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) pattern += '|';
+        AppendLiteral(pattern, names[i]);
+    }
+    pattern += ")$";
+    return pattern;
+}
+
+}  // namespace quillmere

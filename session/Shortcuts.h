@@ -1,0 +1,78 @@
+// The window's keys in one table: each shortcut's modifiers, its key and the
+// action it runs. The window's accelerators, the keys the page hands to the
+// window, and the page script's list of keys it keeps from the web view are
+// all made from this table.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+enum class ShortcutAction {
+    Back,
+    Forward,
+    FocusField,    // the field gets the focus with its text selected
+    ReturnToField, // the field gets the focus as it is
+    Help,
+    Find,
+    Print,
+    Larger,
+    Smaller,
+    StandardSize,
+    Close,
+};
+
+namespace Modifiers {
+inline constexpr unsigned None = 0;
+inline constexpr unsigned Ctrl = 1;
+inline constexpr unsigned Alt = 2;
+inline constexpr unsigned Shift = 4;
+}  // namespace Modifiers
+
+// Where a shortcut is taken: as an accelerator of the window (the field and
+// the bars have the focus), from the page (the web view has it), or both.
+namespace ShortcutPaths {
+inline constexpr unsigned Accelerator = 1;
+inline constexpr unsigned Page = 2;
+inline constexpr unsigned Both = Accelerator | Page;
+}  // namespace ShortcutPaths
+
+struct Shortcut {
+    unsigned modifiers;
+    // The key by the page's name for it ("ArrowLeft", "F1", "+", "L"; a
+    // letter in upper case stands for both cases), or a key of the number
+    // pad ("NumpadAdd", "NumpadSubtract", "Numpad0"), which the page reports
+    // under its main key's name.
+    std::string_view key;
+    ShortcutAction action;
+    unsigned paths;
+};
+
+// Every shortcut, in the order of the window's accelerator table.
+std::span<const Shortcut> WindowShortcuts();
+
+// A key pressed in the page, by its DOM key name and modifiers: Ctrl and
+// Alt must be as the shortcut has them, Shift is not looked at.
+std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt);
+
+// What a key pressed in the page does to the window: a shortcut, or typing
+// into the search field (Backspace, Enter runs the field's query, a
+// printable character is added to it), or nothing.
+struct PageKeyEffect {
+    enum Kind { None, Shortcut, Backspace, Run, Append } kind = None;
+    ShortcutAction action = ShortcutAction::Back;  // for Shortcut
+    char typed = 0;                                 // for Append
+};
+PageKeyEffect PageKeyFor(std::string_view key, bool ctrl, bool alt, bool shift);
+
+// The page script's lists of keys it keeps from the web view (and hands to
+// the window): a JavaScript regular expression matching the whole key name,
+// for keys pressed with Ctrl or Alt, and for keys pressed without them
+// (the page's shortcuts and the keys that type into the field but are not
+// printable characters: Enter, Backspace).
+std::string PageKeyPattern(bool ctrlOrAlt);
+
+}  // namespace quillmere
