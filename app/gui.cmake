@@ -1,4 +1,6 @@
-# The desktop program: the main window and the settings dialog on the core.
+# The desktop program, toolkit code only, on the core: the application, the
+# main window composed of its parts (top bar, find bar, AutoPaste watcher,
+# page view), and the settings dialog.
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
 include(${wxWidgets_USE_FILE})
 
