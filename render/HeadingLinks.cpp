@@ -1,24 +1,27 @@
 #include "render/HeadingLinks.h"
 
-#include <initializer_list>
-
 namespace quillmere {
 
 void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::string_view linkBook,
                              std::string_view chapter, std::string_view verse) {
-    using namespace std::string_view_literals;
-    for (const std::string_view piece : {"<a href=\""sv, linkBook, " "sv, chapter, "\">"sv, book,
-                                         "</a> <a href=\"related:"sv, linkBook, " "sv, chapter, ":"sv, verse,
-                                         "\">"sv, chapter, ":"sv, verse, "</a>"sv}) {
-        out += piece;
-    }
-}
-
-std::string VerseHeadingLinks(const VerseParts& parts) {
-    std::string heading;
-    if (parts.full.find(':') == std::string::npos) return heading;
-    AppendVerseHeadingLinks(heading, parts.book, parts.linkBook, parts.chapter, parts.verse);
-    return heading;
+    // Appended piece by piece: this runs for every verse of a page.
+    out += "<a href=\"";
+    out += linkBook;
+    out += ' ';
+    out += chapter;
+    out += "\">";
+    out += book;
+    out += "</a> <a href=\"related:";
+    out += linkBook;
+    out += ' ';
+    out += chapter;
+    out += ':';
+    out += verse;
+    out += "\">";
+    out += chapter;
+    out += ':';
+    out += verse;
+    out += "</a>";
 }
 
 std::string RangeHeadingLinks(const ReferenceRange& r) {

@@ -14,10 +14,6 @@ namespace quillmere {
 void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::string_view linkBook,
                              std::string_view chapter, std::string_view verse);
 
-// The heading links of a verse split by SplitVerse, its parts as they
-// stand; empty for a verse string without an address (no ':').
-std::string VerseHeadingLinks(const VerseParts& parts);
-
 // The two heading links of a parsed reference:
 // <a href="{book} {chapters}">{book}</a> <a href="related:{displayRef}">{chapter and verses as typed}</a>
 // where chapters is "c" or "c-c"; empty for an item that did not parse.

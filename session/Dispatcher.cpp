@@ -8,7 +8,6 @@
 #include "render/BooksPage.h"
 #include "render/CrossReferencePage.h"
 #include "render/FixedPages.h"
-#include "render/HeadingLinks.h"
 #include "render/VerseRenderer.h"
 #include "search/KeywordSearch.h"
 
@@ -49,12 +48,13 @@ void AppendHit(QueryContext& c, VerseIndex v) {
     Page& page = c.page;
     if (page.Full()) return;
     const VerseStyle style = page.preferences().verseStyle;
+    // A verse standing alone shows its own heading links, never a range's.
     SplitVerse(VerseTable[v], c.parts, page.ParallelBookNames());
-    AppendVerseCell(page, c.parts, style, SingleVerse, VerseHeadingLinks(c.parts), c.query);
+    AppendVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
     page.NoteVerse(v);
     if (page.Layout() == PageLayout::Parallel) {
         SplitVerse(page.parallelBible().Verse(v), c.parts, page.ParallelBookNames());
-        AppendParallelVerseCell(page, c.parts, style, SingleVerse, VerseHeadingLinks(c.parts), c.query);
+        AppendParallelVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
     }
     page.RowBreak();
     c.query.anyVerseMatched = true;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "VerseHeadingLinks.h"
 #include "data/VerseStore.h"
 #include "refs/References.h"
 #include "render/HeadingLinks.h"

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "RenderFixture.h"
+#include "VerseHeadingLinks.h"
 #include "data/VerseStore.h"
 #include "render/HeadingLinks.h"
 #include "render/Highlighting.h"
