@@ -15,25 +15,25 @@ std::string_view After(std::string_view text, char c) {
 }
 
 // A whole number of the C library's form (leading white space and a sign
-// allowed, nothing after it, within the type's range).
-bool ToLong(std::string_view text, long& value) {
+// allowed, nothing after it, within the type's range), read by parse
+// (strtol or strtoul in base 10).
+template <typename Number, typename Parse>
+bool ToWhole(std::string_view text, Number& value, Parse parse) {
     const std::string s(text);
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
+    const Number v = parse(s.c_str(), &end);
     if (errno == ERANGE || end == s.c_str() || *end != '\0') return false;
     value = v;
     return true;
 }
 
+bool ToLong(std::string_view text, long& value) {
+    return ToWhole(text, value, [](const char* s, char** end) { return std::strtol(s, end, 10); });
+}
+
 bool ToULong(std::string_view text, unsigned long& value) {
-    const std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long v = std::strtoul(s.c_str(), &end, 10);
-    if (errno == ERANGE || end == s.c_str() || *end != '\0') return false;
-    value = v;
-    return true;
+    return ToWhole(text, value, [](const char* s, char** end) { return std::strtoul(s, end, 10); });
 }
 
 bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "data/AsciiText.h"
+
 namespace quillmere {
 
 namespace {
@@ -30,11 +32,11 @@ constexpr std::array<Shortcut, 18> Table = {{
     {Ctrl, "_", Smaller, Page},               {None, "Escape", ReturnToField, Page},
 }};
 
-bool IsUpperLetter(std::string_view key) { return key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z'; }
+bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }
 
 bool SameKey(std::string_view shortcutKey, std::string_view pressed) {
-    if (IsUpperLetter(shortcutKey) && pressed.size() == 1 && pressed[0] >= 'a' && pressed[0] <= 'z') {
-        return pressed[0] - 'a' + 'A' == shortcutKey[0];
+    if (IsUpperLetter(shortcutKey) && pressed.size() == 1 && IsAsciiLowerLetter(pressed[0])) {
+        return AsciiLowerChar(shortcutKey[0]) == pressed[0];
     }
     return shortcutKey == pressed;
 }
@@ -91,7 +93,7 @@ std::string PageKeyPattern(bool ctrlOrAlt) {
         if (!(s.paths & ShortcutPaths::Page)) continue;
         if (((s.modifiers & (Ctrl | Alt)) != 0) != ctrlOrAlt) continue;
         add(std::string(s.key));
-        if (IsUpperLetter(s.key)) add(std::string(1, static_cast<char>(s.key[0] - 'A' + 'a')));
+        if (IsUpperLetter(s.key)) add(std::string(1, AsciiLowerChar(s.key[0])));
     }
     if (!ctrlOrAlt) {
         add("Enter");
