@@ -176,7 +176,8 @@ void MainWindow::Relayout() {
 }
 
 void MainWindow::ApplySize() {
-    SetSize(settings_.preferences.window.x, settings_.preferences.window.y, settings_.preferences.window.width, settings_.preferences.window.height, wxSIZE_AUTO);
+    const ScreenArea& window = settings_.preferences.window;
+    SetSize(window.x, window.y, window.width, window.height, wxSIZE_AUTO);
     Relayout();
 }
 

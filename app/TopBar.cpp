@@ -59,15 +59,15 @@ wxColour TopBar::Orange() { return wxColour(255, 153, 0); }
 
 TopBar::TopBar(wxFrame& window, wxBoxSizer* row, Settings& settings, Actions actions)
     : window_(window), row_(row), settings_(settings) {
-    banner_ = new wxStaticBitmap(&window_, wxID_ANY, BannerBundle(UseWideBanner(settings_.preferences.window.width)), wxDefaultPosition,
-                                 wxDefaultSize, 0, "staticBitmap");
+    banner_ = new wxStaticBitmap(&window_, wxID_ANY, BannerBundle(UseWideBanner(settings_.preferences.window.width)),
+                                 wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     row_->Add(banner_, 0, wxALL, 5);
     back_ = MakeButton("icon-back", "Back", std::move(actions.back));
     forward_ = MakeButton("icon-forward", "Forward", std::move(actions.forward));
 
-    field_ = new wxComboBox(&window_, wxID_ANY, wxString(), wxDefaultPosition, wxSize(settings_.preferences.window.width / 3, 35), 0,
-                            nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB, wxDefaultValidator,
-                            "comboBox");
+    field_ = new wxComboBox(&window_, wxID_ANY, wxString(), wxDefaultPosition,
+                            wxSize(settings_.preferences.window.width / 3, 35), 0, nullptr,
+                            wxCB_DROPDOWN | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB, wxDefaultValidator, "comboBox");
     row_->Add(field_, 0, wxALL, 5);
     const wxString fieldTip = "Type verses or keywords to search and hit [Enter]";
     field_->SetToolTip(fieldTip);
@@ -168,7 +168,8 @@ void TopBar::Paint(wxPaintEvent& event) {
         const wxRect at = c.control->GetRect();
         if (clientWidth - at.width < at.x) break;  // does not fit: this and the rest stay as they are
         if (!c.icon) {
-            const wxImage banner = LoadImage(UseWideBanner(settings_.preferences.window.width) ? "banner-wide" : "banner-narrow");
+            const wxImage banner =
+                LoadImage(UseWideBanner(settings_.preferences.window.width) ? "banner-wide" : "banner-narrow");
             const wxRect area(at.GetPosition(), banner_->GetBitmap().GetSize());
             banner_->SetBitmap(OverBand(band, area, banner, wxPoint(0, 0)));
             continue;

@@ -91,8 +91,8 @@ public:
     void AppendParallelCell(std::string_view fragment);
     void RowBreak();
     void AppendBlock(std::string_view fragment);
-    // BodyTag + table opening + PageHtml to the view, with the background
-    // colour; PageHtml moves to LastPageHtml and is emptied.
+    // BodyTag + table opening + PageHtml to the view; PageHtml moves to
+    // LastPageHtml and is emptied.
     void ShowPage();
 
     // Builders ask before each verse or item they add. True once the page
