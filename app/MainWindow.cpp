@@ -115,6 +115,7 @@ void MainWindow::OpenSettings() {
     settingsDialog_ = &dialog;
     dialog.ShowModal();
     settingsDialog_ = nullptr;
+    const bool libraryAsked = dialog.libraryAsked;
 
     pageView_->ApplyStyle();
     if (!settings_.preferences.HasBackgroundImage()) topBar_->ApplyOrangeBackground();
@@ -123,6 +124,11 @@ void MainWindow::OpenSettings() {
     autoPaste_->FollowSettings();
     // The field's own query runs again with the new settings; a field that
     // holds "about:settings" itself would open the dialog again at once.
+    if (libraryAsked) {
+        Field()->ChangeValue("about:library");
+        Search();
+        return;
+    }
     const std::string q = FieldQuery();
     if (RunsAgainAfterSettings(q, settings_.parallelBible)) {
         pageView_->KeepScrollOnNextPage();

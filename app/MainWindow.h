@@ -81,6 +81,7 @@ public:
     void OpenSettings() override;
     void ApplyWindowSize(std::string_view sizeName) override;
     void YieldToEvents() override;
+    void RunLibraryAction(const LibraryAction& action) override;
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;

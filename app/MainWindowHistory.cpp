@@ -78,6 +78,9 @@ void MainWindow::OpenLink(const wxString& target) {
     }
     history_.SetCursor(-1);
     RunQuery(t);
+    // An action of the library page is done once, never again from the
+    // history: the library page it shows takes its place.
+    if (t.starts_with(LibraryActionPrefix)) return;
     AddHistoryEntry(target);
     Field()->ChangeValue(target);
     SetTitleFromField();

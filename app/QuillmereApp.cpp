@@ -84,6 +84,7 @@ bool QuillmereApp::OnInit() {
     CloseOnTerminate();
     const std::string exe = wxStandardPaths::Get().GetExecutablePath().utf8_string().substr(0, 4095);
     LoadSettings(ProgramSettings(), exe, ToolkitPlatformDefaults());
+    UseInstalledCommentary(ProgramSettings());
     FitWindowOnScreen(ProgramSettings());
     OpenMainWindow(ProgramSettings(), startQuery);
     return true;

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "app/Images.h"
+#include "app/ModuleChoices.h"
 #include "app/ToolkitColour.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
@@ -32,7 +33,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(2, 1, 0, 0);
-    auto* grid = new wxFlexGridSizer(7, 2, 0, 0);
+    auto* grid = new wxFlexGridSizer(9, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
 
@@ -61,6 +62,12 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     parallelButton = new wxButton(this, wxID_ANY, "Choose parallel Bible...");
     grid->Add(backgroundButton, 0, wxALL, 5);
     grid->Add(parallelButton, 0, wxALL, 5);
+    modules = std::make_unique<ModuleChoices>(
+        this, grid, settings_, [this] { ChooseParallelBible(); },
+        [this] {
+            libraryAsked = true;
+            Accept();
+        });
 
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_RAISED);
     grid->Add(panel, 1, wxEXPAND | wxALL, 5);
@@ -114,7 +121,10 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     Centre(wxBOTH);
 }
 
+SettingsDialog::~SettingsDialog() = default;
+
 void SettingsDialog::Accept() {
+    modules->Accept();
     Preferences& p = settings_.preferences;
     p.brackets = brackets->GetValue();
     const int style = verseStyle->GetSelection();
@@ -153,9 +163,10 @@ void SettingsDialog::ChooseParallelBible() {
         AskForFile("Choose parallel Bible...", "Quillmere Bible files (*.qmpar)|*.qmpar").utf8_string();
     if (path.empty() || !FileExists(path)) {
         DropParallelBible(settings_);
-        return;
+    } else {
+        quillmere::ChooseParallelBible(settings_, path);
     }
-    quillmere::ChooseParallelBible(settings_, path);
+    if (modules) modules->ShowParallelBible();
 }
 
 }  // namespace quillmere

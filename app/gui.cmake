@@ -23,6 +23,9 @@ add_library(quillmere_gui STATIC
   MainWindow.cpp
   MainWindowHistory.cpp
   MainWindowKeys.cpp
+  MainWindowLibrary.cpp
+  LibraryTransfer.cpp
+  ModuleChoices.cpp
   TopBar.cpp
   FindBar.cpp
   AutoPasteWatcher.cpp

@@ -2,6 +2,7 @@
 // prints the page.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +12,8 @@
 
 #include "session/Dispatcher.h"
 #include "cli/PageText.h"
+#include "modules/Modules.h"
+#include "session/LibraryActions.h"
 #include "render/Page.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -36,13 +39,21 @@ constexpr std::string_view Usage =
     "  --set KEY=VALUE set one setting by its settings-file key, after the file;\n"
     "                  repeatable: formattype=0|1|2, extensivesearch=true|false,\n"
     "                  highlighting=, brackets=, fontcolor=#RRGGBB, bgcolor=,\n"
-    "                  parallelbible=PATH (a .qmpar file), ...\n"
+    "                  parallelbible=PATH (a .qmpar file), parallelbible=module:NAME\n"
+    "                  (an installed Bible module), commentary=NAME, ...\n"
+    "  --list-modules  list the installed modules, one a line: kind, name,\n"
+    "                  language, version, licence, description (tab-separated)\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
     "Without --settings the program's defaults are used. A search for a very\n"
     "common word is run without asking; \"view:\" and \"about:settings\" only\n"
-    "print a note on standard error.\n"
+    "print a note on standard error. The default commentary (whose entries\n"
+    "commentary:REFERENCE shows, and to which verse headings link) is the\n"
+    "settings' commentary=, else Matthew Henry's when installed. The library\n"
+    "page's actions run at once, with their progress on standard error:\n"
+    "library:refresh REPOSITORY, library:install REPOSITORY MODULE,\n"
+    "library:remove MODULE, library:add NAME ADDRESS.\n"
     "\n"
     "Exit status: 0 when the query ran, 1 when the settings file or standard\n"
     "input cannot be read or the output cannot be written, 2 for a wrong\n"
@@ -52,6 +63,8 @@ constexpr std::string_view Usage =
     "  quillmere-query 'John 3:16'\n"
     "  quillmere-query --format refs --set extensivesearch=false love joy\n"
     "  quillmere-query --format text related:jn 3:16\n"
+    "  quillmere-query --format text commentary:gen 1:1-5\n"
+    "  quillmere-query --set parallelbible=module:spaRV1909eb John 3:16\n"
     "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n";
 
 // A query read from standard input may be this long; the longest reference
@@ -67,6 +80,7 @@ struct Options {
     std::vector<std::string> sets;
     std::string query;
     bool queryFromInput = false;  // the query is "-"
+    bool listModules = false;
 };
 
 class BufferView : public PageView {
@@ -83,6 +97,8 @@ private:
 
 class ToolHost : public QueryHost {
 public:
+    explicit ToolHost(Settings& settings) : settings_(settings) {}
+    void SetContext(QueryContext& context) { context_ = &context; }
     bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
     void OpenSettings() override {
         std::cerr << "quillmere-query: about:settings opens the settings dialog of the desktop program\n";
@@ -91,7 +107,46 @@ public:
         std::cerr << "quillmere-query: view:" << name << " sets the window size of the desktop program\n";
     }
     void YieldToEvents() override {}
+    // Done at once, the progress on standard error; the library page shows
+    // the outcome.
+    void RunLibraryAction(const LibraryAction& action) override {
+        const std::atomic<bool> cancel{false};
+        const auto progress = [](double fraction, std::string_view message) {
+            std::cerr << "quillmere-query: " << message;
+            if (fraction >= 0) std::cerr << ' ' << static_cast<int>(fraction * 100) << '%';
+            std::cerr << '\n';
+        };
+        context_->libraryMessage = PerformLibraryAction(action, settings_, progress, cancel);
+        std::cerr << "quillmere-query: " << context_->libraryMessage << '\n';
+        DispatchQuery("about:library", *context_);
+    }
+
+private:
+    Settings& settings_;
+    QueryContext* context_ = nullptr;
 };
+
+std::string_view KindName(ModuleKind kind) {
+    switch (kind) {
+        case ModuleKind::Bible: return "Bible";
+        case ModuleKind::Commentary: return "Commentary";
+        case ModuleKind::Dictionary: return "Dictionary";
+        case ModuleKind::Other: break;
+    }
+    return "Other";
+}
+
+int ListModules() {
+    if (!ModulesAvailable()) {
+        std::cerr << "quillmere-query: modules are not available in this build\n";
+        return 1;
+    }
+    for (const ModuleInfo& m : InstalledModules()) {
+        std::cout << KindName(m.kind) << '\t' << m.name << '\t' << m.language << '\t' << m.version << '\t'
+                  << m.licence << '\t' << m.description << '\n';
+    }
+    return std::cout.good() ? 0 : 1;
+}
 
 [[noreturn]] void UsageError(const std::string& message) {
     std::cerr << "quillmere-query: " << message << "\n(see quillmere-query --help)\n";
@@ -124,6 +179,8 @@ Options ParseArguments(int argc, char** argv) {
             else if (f == "refs") o.format = Format::Refs;
             else if (f == "text") o.format = Format::Text;
             else UsageError("unknown format \"" + f + "\" (html, refs or text)");
+        } else if (arg == "--list-modules") {
+            o.listModules = true;
         } else if (arg == "--settings") {
             o.settingsFile = value(arg);
         } else if (arg == "--set") {
@@ -134,6 +191,7 @@ Options ParseArguments(int argc, char** argv) {
             UsageError("unknown option " + std::string(arg));
         }
     }
+    if (words.empty() && o.listModules) return o;
     if (words.empty()) UsageError("no query given");
     if (words.size() == 1 && words.front() == "-") {
         o.queryFromInput = true;
@@ -178,10 +236,12 @@ std::string ReadQueryFromInput() {
 
 int main(int argc, char** argv) {
     Options options = ParseArguments(argc, argv);
+    if (options.listModules) return ListModules();
     if (options.queryFromInput) options.query = ReadQueryFromInput();
 
     Settings settings;
     ResetSettings(settings);
+    UseInstalledCommentary(settings);
     if (!options.settingsFile.empty() && !ReadSettingsFile(settings, options.settingsFile)) {
         std::cerr << "quillmere-query: cannot read settings file " << options.settingsFile << '\n';
         return 1;
@@ -189,11 +249,16 @@ int main(int argc, char** argv) {
     for (const auto& kv : options.sets) {
         if (!ApplySettingsLine(settings, kv)) UsageError("unknown setting in --set " + kv);
     }
+    if (!settings.preferences.parallelBible.empty() && !settings.parallelBible.IsLoaded() &&
+        !settings.parallelBible.LoadError().empty()) {
+        std::cerr << "quillmere-query: " << settings.parallelBible.LoadError() << '\n';
+    }
 
     BufferView view;
     Page page(settings.preferences, settings.parallelBible, view);
-    ToolHost host;
+    ToolHost host(settings);
     QueryContext context(page, host);
+    host.SetContext(context);
     DispatchQuery(options.query, context);
     // The page is printed from the view's copy.
     std::string().swap(page.LastPageHtml);

@@ -6,10 +6,6 @@ namespace quillmere {
 
 namespace {
 
-std::string OnWebSite(std::string_view path) {
-    return std::string(WebSite) + std::string(path);
-}
-
 std::string Link(std::string_view target, std::string_view text) {
     return "<a href=\"" + std::string(target) + "\">" + std::string(text) + "</a>";
 }
@@ -100,43 +96,34 @@ void AppendGeneralUsage(Page& page) {
     AppendSection(page, "How to increase/decrease font size",
                   {"To increase or decrease the font size of the search results, either go to " + settingsLink +
                    " or turn the mouse wheel while holding the [Control] key down on your keyboard."});
-    const std::string bibles = OtherBiblesAddress();
     AppendSection(page, "How to use a Bible in another language",
-                  {"On " + Link(bibles, bibles) +
-                       " you can download Bibles in other languages, which can be viewed parallel with the King "
-                       "James Version.",
-                   "If you want to load a Bible in another language, go to " + settingsLink +
-                       R"(, click on the button "Choose parallel bible" and browse to the place where you downloaded and extracted the Bible from the website.)",
+                  {"The " + Link(LibraryQuery, "library page") +
+                       " lists the Bibles, commentaries and dictionaries installed on this computer. Click \"use as "
+                       "parallel Bible\" beside a Bible to view it parallel with the King James Version, or choose it "
+                       "in " + settingsLink + ". The library page also installs more from a module repository when you "
+                       "ask it to.",
+                   "A Bible in a .qmpar file is loaded in " + settingsLink +
+                       R"(: click on the button "Choose parallel bible" and browse to the file.)",
                    "To unload the parallel Bible, go to " + settingsLink +
                        R"(, click on the button "Choose parallel bible" and click on "Cancel".)"});
+    AppendSection(page, "How to read a commentary",
+                  {"The heading of every verse links to the default commentary's entry on it (shown when a "
+                   "commentary is installed), and typing for example " +
+                   Link("commentary:John 3:16", "commentary:John 3:16") +
+                   " shows it too. The default commentary is chosen on the " + Link(LibraryQuery, "library page") +
+                   "."});
     AppendSection(
         page, "How to select window resolution",
         {"If you want to make a video of a Bible study, you can record the screen and your voice with a "
          "screencast program and a microphone, for example " +
-             Link(WindowsScreencastAddress(), "OBS Studio") + " on Windows or " +
-             Link(LinuxScreencastAddress(), "SimpleScreenRecorder") +
+             Link(WindowsScreencastAddress, "OBS Studio") + " on Windows or " +
+             Link(LinuxScreencastAddress, "SimpleScreenRecorder") +
              R"( on Linux. You can set the window size of Quillmere to a standard video resolution by typing for example <a href="view:720p">"view:720p"</a> in the search field. Available resolutions: 2160p, 1440p, 1080p, 720p, 480p, 360p, 240p, VGA and FULLSCREEN.)",
          "You can also select a background image in " + settingsLink +
              R"(. Choose "Cancel" in the Open file dialog in order to remove the background image again.)"});
 }
 
 }  // namespace
-
-std::string UpdateCheckAddress() {
-    return OnWebSite("/update.php?update=") + std::string(DataReleaseDate);
-}
-
-std::string OtherBiblesAddress() {
-    return OnWebSite("/bibles.php");
-}
-
-std::string WindowsScreencastAddress() {
-    return OnWebSite("/screencast/windows.php");
-}
-
-std::string LinuxScreencastAddress() {
-    return OnWebSite("/screencast/linux.php");
-}
 
 void WelcomePage(Page& page) {
     const Preferences& preferences = page.preferences();
@@ -150,11 +137,10 @@ void WelcomePage(Page& page) {
 
     page.AppendCell(HeadingFragment(preferences, "h1", "Welcome to Quillmere"));
     page.RowBreak();
-    page.AppendCell("Version: " + std::string(DataReleaseDate) + "  " +
-                    Link(UpdateCheckAddress(), "<b>Check for updates</b>"));
+    page.AppendCell("Version: " + std::string(DataReleaseDate) + "  " + std::string(UpdateNote) + ".");
     page.RowBreak();
     page.AppendCell("Bible: \t\t\t King James Bible (Pure Cambridge Edition) - " +
-                    Link(OtherBiblesAddress(), "Click here to download Bibles in other languages"));
+                    Link(LibraryQuery, "Bibles in other languages and commentaries"));
     page.RowBreak();
     page.AppendCell("Cross-references: \t 240 000 from the Treasury of Scripture Knowledge");
     page.RowBreak();

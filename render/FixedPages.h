@@ -9,20 +9,20 @@
 namespace quillmere {
 
 // The date of the release of the built-in data and pages, as "YYYYMMDD":
-// shown after "Version:" on the welcome page and passed to the update check.
-// Not the program's version (QuillmereVersion, from the build).
+// shown after "Version:" on the welcome page. Not the program's version
+// (QuillmereVersion, from the build).
 inline constexpr std::string_view DataReleaseDate = "20150430";
 
-// The program's web site; every address of the fixed pages lies there.
-inline constexpr std::string_view WebSite = "https://quillmere.example.org";
+// How this copy is updated, shown beside the version: there is no update
+// check of the program's own.
+inline constexpr std::string_view UpdateNote =
+    "Updates come with your package manager (the Debian package) or from the installer's site (Windows)";
 
-// The update check, told which release is asking.
-std::string UpdateCheckAddress();
-// Bibles in other languages, to be loaded as a parallel Bible.
-std::string OtherBiblesAddress();
-// Pages on the two screencast programs the help page suggests.
-std::string WindowsScreencastAddress();
-std::string LinuxScreencastAddress();
+// Bibles in other languages and commentaries: the library page.
+inline constexpr std::string_view LibraryQuery = "about:library";
+// The sites of the two screencast programs the help page suggests.
+inline constexpr std::string_view WindowsScreencastAddress = "https://obsproject.com/";
+inline constexpr std::string_view LinuxScreencastAddress = "https://www.maartenbaert.be/simplescreenrecorder/";
 
 // Welcome text (title, version, sources, a line on the program's price).
 // Written in the single layout even beside a parallel Bible; the books table

@@ -74,15 +74,15 @@ void AppendEscaped(std::string& out, std::string_view text) {
 // anything where a book name or a number should be, so the links are built
 // again from escaped parts when one of them holds a character that would
 // end the attribute or open a tag.
-void AppendHeading(std::string& out, const VerseParts& parts) {
+void AppendHeading(std::string& out, const VerseParts& parts, bool commentary) {
     if (parts.full.find(':') == npos) return;  // no address to link to
     if (!HasHtmlSpecial(parts.book) && !HasHtmlSpecial(parts.linkBook) && !HasHtmlSpecial(parts.chapter) &&
         !HasHtmlSpecial(parts.verse)) {
-        AppendVerseHeadingLinks(out, parts.book, parts.linkBook, parts.chapter, parts.verse);
+        AppendVerseHeadingLinks(out, parts.book, parts.linkBook, parts.chapter, parts.verse, commentary);
         return;
     }
     AppendVerseHeadingLinks(out, EscapeHtmlText(parts.book), EscapeHtmlText(parts.linkBook),
-                            EscapeHtmlText(parts.chapter), EscapeHtmlText(parts.verse));
+                            EscapeHtmlText(parts.chapter), EscapeHtmlText(parts.verse), commentary);
 }
 
 // What the link to the verse's cross-references shows.
@@ -148,10 +148,10 @@ void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuer
 // are quotations with the reference after them, the numbered one with
 // verse numbers.
 void AppendOpening(std::string& out, const VerseParts& parts, VerseStyle style, int position,
-                   std::string_view range) {
+                   std::string_view range, bool commentary) {
     if (style == VerseStyle::ReferenceFirst) {
         if (position == SingleVerse) {
-            AppendHeading(out, parts);
+            AppendHeading(out, parts, commentary);
         } else if (position == FirstVerse) {
             out += range;
             out += " - ";
@@ -175,14 +175,14 @@ void AppendOpening(std::string& out, const VerseParts& parts, VerseStyle style, 
 // What stands after it: a verse that stands alone shows its heading links
 // after a quotation, the last verse of a passage the passage's.
 void AppendClosing(std::string& out, const VerseParts& parts, VerseStyle style, int position,
-                   std::string_view range) {
+                   std::string_view range, bool commentary) {
     if (style == VerseStyle::ReferenceFirst) {
         if (position != SingleVerse) out += ' ';
         return;
     }
     if (position == SingleVerse) {
         out += "\" (";
-        AppendHeading(out, parts);
+        AppendHeading(out, parts, commentary);
         out += ')';
     } else if (position == LastVerse) {
         out += "\" (";
@@ -232,7 +232,7 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
     const VerseIndex start = FindStartVerse(range);
     if (start < 0) return false;
     const VerseIndex end = BookVerseRange(range.book).end;
-    const std::string heading = RangeHeadingLinks(range);
+    const std::string heading = RangeHeadingLinks(range, page.preferences().ShowsCommentary());
     for (VerseIndex i = start; i < end && !page.Full(); ++i) {
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
@@ -252,7 +252,7 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 }  // namespace
 
 VerseLook VerseLookOf(const Page& page) {
-    return {page.Layout(), page.preferences().brackets, page.TermMarks()};
+    return {page.Layout(), page.preferences().brackets, page.TermMarks(), page.preferences().ShowsCommentary()};
 }
 
 void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle style, int position,
@@ -264,9 +264,11 @@ void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle s
     }
     const int number = static_cast<int>(style);
     if (number < 0 || number > 2 || position < SingleVerse || position > LastVerse) return;
-    AppendOpening(out, parts, style, position, rangeHeading);
+    // A verse of the parallel Bible has no commentary of its own.
+    const bool commentary = look.commentaryLinks && !parallelText;
+    AppendOpening(out, parts, style, position, rangeHeading, commentary);
     AppendVerseText(out, parts, query, look, parallelText);
-    AppendClosing(out, parts, style, position, rangeHeading);
+    AppendClosing(out, parts, style, position, rangeHeading, commentary);
 }
 
 std::string RenderVerse(const VerseParts& parts, VerseStyle style, int position, std::string_view rangeHeading,

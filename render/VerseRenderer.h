@@ -21,6 +21,9 @@ struct VerseLook {
     PageLayout layout = PageLayout::Single;
     bool brackets = true;  // the supplied words shown in brackets
     std::optional<KeywordMarks> marks = BoldKeywordMarks;  // none: search terms unmarked
+    // The headings of built-in verses link to their commentary page (a
+    // commentary is chosen).
+    bool commentaryLinks = false;
 };
 
 // The look of the verses the page takes now: its layout there, its

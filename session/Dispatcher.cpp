@@ -10,6 +10,7 @@
 #include "render/FixedPages.h"
 #include "render/VerseRenderer.h"
 #include "search/KeywordSearch.h"
+#include "session/ModuleQueries.h"
 
 namespace quillmere {
 
@@ -106,6 +107,8 @@ void DispatchQuery(std::string q, QueryContext& c) {
     // timer, a click) is refused: the running search keeps its query and page.
     if (c.waiting) return;
     Page& page = c.page;
+    // Module names and repository addresses keep their case and signs.
+    if (RunModuleQuery(q, c)) return;
 
     const auto parallelBookNames = page.ParallelBookNames();
     NormaliseQuery(q, parallelBookNames);

@@ -8,6 +8,7 @@
 #include "refs/References.h"
 #include "render/Page.h"
 #include "search/SearchQuery.h"
+#include "session/LibraryActions.h"
 
 namespace quillmere {
 
@@ -23,6 +24,10 @@ public:
     virtual void ApplyWindowSize(std::string_view sizeName) = 0;
     // Let the toolkit process the events pending now (the waiting page).
     virtual void YieldToEvents() = 0;
+    // A link of the library page: the host does it (PerformLibraryAction)
+    // and shows the library page again with its outcome. A host without a
+    // library leaves it undone.
+    virtual void RunLibraryAction(const LibraryAction&) {}
 };
 
 // The program-wide work objects of the dispatcher.
@@ -34,6 +39,9 @@ struct QueryContext {
     SearchQuery query;
     VerseParts parts;
     bool waiting = false;  // the waiting page is letting events through
+    // The outcome of the last library action, shown once on the next
+    // library page.
+    std::string libraryMessage;
 };
 
 extern const std::array<std::string_view, 10> StopWords;

@@ -67,6 +67,7 @@ ParallelBible::ParallelBible(std::string path, std::vector<std::string> verses, 
 
 bool ParallelBible::Load(const std::string& path) {
     Unload();
+    if (path.starts_with(ParallelModulePrefix)) return LoadModule(path);
     path_ = path;
     if (IsFolder(path)) return false;
     std::ifstream in(path, std::ios::binary);
@@ -79,8 +80,21 @@ bool ParallelBible::Load(const std::string& path) {
     return true;
 }
 
+void ParallelBible::TakeLines(std::string path, std::vector<std::string> lines) {
+    Unload();
+    path_ = std::move(path);
+    lines.resize(VerseCount);
+    for (std::string& line : lines) {
+        if (line.size() > MaxParallelLineLength) line.resize(MaxParallelLineLength);
+    }
+    verses_ = std::move(lines);
+    ReadBookNames(verses_, bookNames_);
+    loaded_ = true;
+}
+
 void ParallelBible::Unload() {
     path_.clear();
+    loadError_.clear();
     loaded_ = false;
     std::vector<std::string>().swap(verses_);
     std::vector<std::string>().swap(bookNames_);

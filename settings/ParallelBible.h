@@ -1,5 +1,7 @@
 // A second Bible beside the built-in text, read from a "*.qmpar" file: one
-// verse per line in the built-in verse order. While one is loaded it is
+// verse per line in the built-in verse order; or an installed Bible module,
+// named "module:NAME", read through the module library into the same lines
+// (ModuleParallelBible.cpp) and kept as such a file in the user's cache. While one is loaded it is
 // shown: pages take the parallel layout, references and searches take its
 // book names and its text too.
 #pragma once
@@ -18,6 +20,9 @@ namespace quillmere {
 // first MaxParallelLineLength bytes; a real verse is far shorter.
 inline constexpr std::size_t MaxParallelLineLength = 64u << 10;
 
+// The path of a parallel Bible that is an installed module: this and its name.
+inline constexpr std::string_view ParallelModulePrefix = "module:";
+
 class ParallelBible {
 public:
     // None loaded.
@@ -33,6 +38,10 @@ public:
     bool Load(const std::string& path);
     // No parallel Bible: path, verses and book names emptied.
     void Unload();
+
+    // Why the last Load of a module failed; "" after a Load that worked and
+    // for a file that could not be opened.
+    const std::string& LoadError() const { return loadError_; }
 
     bool IsLoaded() const { return loaded_; }
     // The file last loaded or tried; "" after Unload.
@@ -53,7 +62,12 @@ public:
     }
 
 private:
+    bool LoadModule(const std::string& path);
+    // Loaded from lines read elsewhere, as Load reads a file's.
+    void TakeLines(std::string path, std::vector<std::string> lines);
+
     std::string path_;
+    std::string loadError_;
     std::vector<std::string> verses_;
     std::vector<std::string> bookNames_;
     bool loaded_ = false;

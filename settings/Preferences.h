@@ -66,6 +66,11 @@ struct Preferences {
     std::string fontName = "Georgia";
     Colour backgroundColour{255, 255, 255};
     Colour textColour{0, 0, 0};
+    // The commentary whose entries the commentary pages show (a module's
+    // name); "" for none chosen (the installed default is taken at start-up),
+    // NoCommentary for none wanted. Without one, verse headings carry no
+    // commentary link.
+    std::string commentary;
     // The JPEG file behind the pages, "" for none.
     std::string backgroundImage;
     // The page headings are in the text colour instead of orange. Set by
@@ -77,7 +82,11 @@ struct Preferences {
     bool headingsInTextColour = false;
 
     bool HasBackgroundImage() const { return !backgroundImage.empty(); }
+    bool ShowsCommentary() const;
 };
+
+inline constexpr std::string_view NoCommentary = "-";
+inline bool Preferences::ShowsCommentary() const { return !commentary.empty() && commentary != NoCommentary; }
 
 // Every preference at its default, from the platform's values.
 Preferences DefaultPreferences(const PlatformDefaults& platform = {});

@@ -53,6 +53,10 @@ std::string FindStoredFile(const FileLocations& files, std::string_view stored) 
 }
 
 void ApplyParallelBible(Settings& s, std::string_view value) {
+    if (value.starts_with(ParallelModulePrefix)) {
+        ChooseParallelBible(s, std::string(value));
+        return;
+    }
     const std::string path = FindStoredFile(s.files, value);
     if (path.empty()) {
         DropParallelBible(s);
@@ -91,7 +95,7 @@ struct SettingsKey {
     KeyHandler apply;
 };
 
-constexpr std::array<SettingsKey, 16> SettingsKeys{{
+constexpr std::array<SettingsKey, 17> SettingsKeys{{
     {"formattype=", [](Settings& s, std::string_view v) { s.preferences.verseStyle = static_cast<VerseStyle>(ToInt(v)); }},
     {"welcometext=", [](Settings& s, std::string_view v) { s.preferences.welcomeText = ToBool(v); }},
     {"highlighting=", [](Settings& s, std::string_view v) { s.preferences.highlighting = ToBool(v); }},
@@ -108,6 +112,7 @@ constexpr std::array<SettingsKey, 16> SettingsKeys{{
     {"htmlbackgroundimage=", ApplyBackgroundImage},
     {"bgcolor=", [](Settings& s, std::string_view v) { ApplyColour(s.preferences.backgroundColour, v); }},
     {"fontcolor=", ApplyTextColour},
+    {"commentary=", [](Settings& s, std::string_view v) { s.preferences.commentary = std::string(v); }},
 }};
 
 // ---- writing -----------------------------------------------------------
@@ -219,6 +224,7 @@ std::string SettingsFileText(const Settings& s, const PlatformDefaults& now) {
     if (p.HasBackgroundImage()) AddLine(text, "htmlbackgroundimage=", p.backgroundImage);
     if (p.backgroundColour != now.windowColour) AddLine(text, "bgcolor=", p.backgroundColour.ToHtml());
     if (p.textColour != s.platform.windowTextColour) AddLine(text, "fontcolor=", p.textColour.ToHtml());
+    if (!p.commentary.empty()) AddLine(text, "commentary=", p.commentary);
     return text;
 }
 

@@ -7,6 +7,7 @@
 //   highlighting=      Preferences::highlighting
 //   extensivesearch=   Preferences::extensiveSearch
 //   parallelbible=     Preferences::parallelBible, loaded into the ParallelBible
+//                      (a .qmpar file, or module:NAME for an installed Bible module)
 //   x=, y=, width=, height=  Preferences::window
 //   brackets=          Preferences::brackets
 //   autopaste=         Preferences::autoPaste
@@ -15,6 +16,7 @@
 //   htmlbackgroundimage=  Preferences::backgroundImage
 //   bgcolor=           Preferences::backgroundColour
 //   fontcolor=         Preferences::textColour (read: headingsInTextColour set)
+//   commentary=        Preferences::commentary (a module's name)
 #pragma once
 
 #include <string>

@@ -292,9 +292,10 @@ TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirToolTipsAsAccessibleNames) {
 TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
     std::filesystem::remove(FakeBrowserReport());
     Open("browser");
+    Search("about:help");
     const int entries = window->History().Count();
     const unsigned long shown = window->View().ShownSerial();
-    const wxPoint link = ScreenPointOf(*window, "a", "Click here to download Bibles in other languages");
+    const wxPoint link = ScreenPointOf(*window, "a", "OBS Studio");
     ASSERT_NE(link, wxDefaultPosition);
     ClickAt(link);
     ASSERT_TRUE(WaitFor([] { return std::filesystem::exists(FakeBrowserReport()); }, 10000));
@@ -302,7 +303,7 @@ TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "address=https://quillmere.example.org/bibles.php");
+    EXPECT_EQ(lines.front(), "address=https://obsproject.com/");
     for (const std::string& line : lines) {
         for (const char* name : EngineVariableNames) EXPECT_FALSE(line.starts_with(std::string(name) + "=")) << line;
     }

@@ -2,20 +2,25 @@
 # Checks the floors of the program's sources (run by ctest):
 #   CheckFloors.sh SOURCE_DIR
 # Each folder includes only from itself and from the floors below it:
-#   data < refs, settings < search < render < session < app, cli, bench
+#   data < modules < refs, settings < search < render < session < app, cli, bench
 # Folders on the same floor include nothing from each other (refs and
-# settings; app, cli and bench, so cli and bench never include app), and the
-# core folders (data to session) include no wxWidgets header. Every include
+# settings; app, cli and bench, so cli and bench never include app), the
+# core folders (data to session) include no wxWidgets header, and only
+# modules/ includes the headers of the module library. Every include
 # that breaks a rule is printed as "file:line: rule: the include", and any
 # one of them fails the check.
 set -u
 root=${1:?usage: CheckFloors.sh SOURCE_DIR}
 cd "$root" || exit 2
 
-folders=(data refs settings search render session app cli bench)
-core_folders=" data refs settings search render session "
+folders=(data modules refs settings search render session app cli bench)
+core_folders=" data modules refs settings search render session "
 
-declare -A floor=([data]=0 [refs]=1 [settings]=1 [search]=2 [render]=3 [session]=4 [app]=5 [cli]=5 [bench]=5)
+declare -A floor=([data]=0 [modules]=1 [refs]=2 [settings]=2 [search]=3 [render]=4 [session]=5 [app]=6 [cli]=6 [bench]=6)
+# The module library's headers stand in its own folder, included by bare
+# name.
+library_headers='^(swmgr|swmodule|swkey|versekey|listkey|installmgr|remotetrans|swconfig|swlog|swbuf|localemgr|markupfiltmgr|filemgr|versificationmgr|swtext|swcom|swld|rawtext|ztext|zcom|defs)\.h$'
+
 
 present=()
 for f in "${folders[@]}"; do [[ -d $f ]] && present+=("$f"); done
@@ -35,6 +40,13 @@ while IFS= read -r hit; do
     included=${BASH_REMATCH[1]}
     from=${file%%/*}
     to=${included%%/*}
+    if [[ $included =~ $library_headers || $included == sword/* ]]; then
+        if [[ $from != modules ]]; then
+            echo "$file:$line: only modules/ includes the module library: $text"
+            broken=1
+        fi
+        continue
+    fi
     [[ $included == */* ]] || continue
     if [[ $to == wx ]]; then
         if [[ $core_folders == *" $from "* ]]; then

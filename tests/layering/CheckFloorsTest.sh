@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=${1:?usage: CheckFloorsTest.sh WORK_DIR}
 rm -rf "$work" && mkdir -p "$work" || exit 2
 cd "$work" || exit 2
-mkdir -p data refs settings search render session app cli bench
+mkdir -p data modules refs settings search render session app cli bench
 
 put() { printf '%s\n' "${@:2}" >"$1"; }
 # Allowed: own folder, lower floors, headers of no folder, std and wx in app/.
@@ -17,6 +17,8 @@ put refs/Names.cpp '#include "refs/Names.h"' '#include "data/Table.h"'
 put render/Page.cpp '#include "render/Page.h"' '#include "search/Query.h"' '#include "settings/Record.h"'
 put app/Window.cpp '#include <wx/frame.h>' '#include "session/Dispatcher.h"' '#include "Version.h"'
 put cli/Tool.cpp '#include "session/Dispatcher.h"' '#include "render/Page.h"'
+put modules/Library.cpp '#include <swmgr.h>' '#include "data/Table.h"'
+put settings/Bible.cpp '#include "modules/Modules.h"'
 # Wrong, each on a line of its own.
 put data/Scopes.cpp '#include "data/Scopes.h"' '' '#include "refs/BookNames.h"'
 put refs/Parse.cpp '// parsing' '#include "settings/Record.h"'
@@ -24,6 +26,8 @@ put search/Hits.h '#pragma once' '#  include "render/Page.h"'
 put session/Rules.cpp '#include "session/Rules.h"' '#include <wx/string.h>'
 put cli/Clip.cpp '#include "app/Clipboard.h"'
 put bench/Bench.cpp '#include "bench/Support.h"' '#include "app/Window.h"'
+put modules/Names.cpp '#include "refs/BookNames.h"'
+put render/Commentary.cpp '#include <versekey.h>'
 
 expected=(
     'data/Scopes.cpp:3: data/ includes from refs/, a higher floor'
@@ -32,6 +36,8 @@ expected=(
     'session/Rules.cpp:2: a core folder includes a wxWidgets header'
     'cli/Clip.cpp:1: cli/ includes from app/, a folder on the same floor'
     'bench/Bench.cpp:2: bench/ includes from app/, a folder on the same floor'
+    'modules/Names.cpp:1: modules/ includes from refs/, a higher floor'
+    'render/Commentary.cpp:1: only modules/ includes the module library'
 )
 
 failed=0
@@ -54,7 +60,7 @@ if ((reported != ${#expected[@]})); then
 fi
 
 # The same tree without the wrong includes passes.
-rm data/Scopes.cpp refs/Parse.cpp search/Hits.h session/Rules.cpp cli/Clip.cpp bench/Bench.cpp
+rm data/Scopes.cpp refs/Parse.cpp search/Hits.h session/Rules.cpp cli/Clip.cpp bench/Bench.cpp modules/Names.cpp render/Commentary.cpp
 if ! clean=$(bash "$here/CheckFloors.sh" "$work"); then
     echo "the check failed a tree that keeps to the floors:"
     echo "$clean"

@@ -12,11 +12,10 @@ class FixedPagesTest : public RenderFixture {};
 
 std::string WelcomeText(std::string_view hs, std::string_view open, std::string_view close) {
     return "<br><span " + std::string(hs) + "><h1>Welcome to Quillmere</h1></span><br>" +
-           R"(Version: 20150430  <a href="https://quillmere.example.org/update.php?update=20150430">)" +
-           "<b>Check for updates</b></a><br>" +
+           "Version: 20150430  Updates come with your package manager (the Debian package) or from the "
+           "installer's site (Windows).<br>" +
            "Bible: \t\t\t King James Bible (Pure Cambridge Edition) - " +
-           R"(<a href="https://quillmere.example.org/bibles.php">Click here to download Bibles in other )" +
-           "languages</a><br>" + "Cross-references: \t 240 000 from the Treasury of Scripture Knowledge<br><br>" +
+           R"(<a href="about:library">Bibles in other languages and commentaries</a><br>)" + "Cross-references: \t 240 000 from the Treasury of Scripture Knowledge<br><br>" +
            std::string(open) + "Quillmere is not for sale, but is given freely to everyone!" + std::string(close) +
            "<br>";
 }
@@ -45,13 +44,25 @@ TEST_F(FixedPagesTest, WelcomePage) {
     }
 }
 
-TEST_F(FixedPagesTest, AddressesLieOnTheProgramsWebSite) {
-    for (const std::string& address :
-         {UpdateCheckAddress(), OtherBiblesAddress(), WindowsScreencastAddress(), LinuxScreencastAddress()}) {
-        SCOPED_TRACE(address);
-        EXPECT_TRUE(StartsWith(address, "https://quillmere.example.org/"));
+// No address of the fixed pages is a placeholder: the web addresses are
+// the screencast programs' own sites, the rest are queries.
+TEST_F(FixedPagesTest, EveryAddressLeadsSomewhere) {
+    WelcomePage(page);
+    HelpPage(page);
+    const std::string pages = TakePage();
+    const std::regex link(R"re(href="([^"]*)")re");
+    int web = 0;
+    for (auto it = std::sregex_iterator(pages.begin(), pages.end(), link); it != std::sregex_iterator(); ++it) {
+        const std::string target = (*it)[1];
+        SCOPED_TRACE(target);
+        EXPECT_EQ(target.find("example.org"), std::string::npos);
+        if (StartsWith(target, "https://")) {
+            ++web;
+            EXPECT_TRUE(target == WindowsScreencastAddress || target == LinuxScreencastAddress);
+        }
     }
-    EXPECT_TRUE(EndsWith(UpdateCheckAddress(), "/update.php?update=20150430"));
+    EXPECT_EQ(web, 2);
+    EXPECT_EQ(CountOf(pages, R"(href="about:library")"), 3);
 }
 
 // Every example of the help page links to exactly the query it teaches.
@@ -100,12 +111,11 @@ TEST_F(FixedPagesTest, HelpPageShape) {
         "search is enabled by default.",
         R"(disable Extensive search in <a href="about:settings">Settings</a>.<span ><h2>How to copy)",
         "clipoard.<br>To select all text, press [Ctrl]+[a] and all text will be copied to the clipboard.<span >",
-        "<span ><h2>How to use a Bible in another language</h2></span>On "
-        R"(<a href="https://quillmere.example.org/bibles.php">https://quillmere.example.org/bibles.php</a> you )"
-        "can download Bibles in other languages, which can be viewed parallel with the King James Version.<br>If "
-        "you want to load a Bible in another language",
-        R"(<a href="https://quillmere.example.org/screencast/windows.php">)",
-        R"(<a href="https://quillmere.example.org/screencast/linux.php">)",
+        "<span ><h2>How to use a Bible in another language</h2></span>The "
+        R"(<a href="about:library">library page</a> lists the Bibles, commentaries and dictionaries installed )",
+        R"(<span ><h2>How to read a commentary</h2></span>)",
+        R"(<a href="https://obsproject.com/">)",
+        R"(<a href="https://www.maartenbaert.be/simplescreenrecorder/">)",
         R"(You can set the window size of Quillmere to a standard video resolution by typing for example )"
         R"(<a href="view:720p">"view:720p"</a> in the search field. Available resolutions: 2160p, 1440p, )"
         "1080p, 720p, 480p, 360p, 240p, VGA and FULLSCREEN.<br>You can also select a background image in "
@@ -119,8 +129,8 @@ TEST_F(FixedPagesTest, HelpPageShape) {
         at = found + piece.size();
     }
     EXPECT_EQ(at, help.size()) << "the page ends with the background image paragraph";
-    EXPECT_EQ(CountOf(help, "<h2>"), 8);
-    EXPECT_EQ(CountOf(help, R"(<a href="about:settings">Settings</a>)"), 5);
+    EXPECT_EQ(CountOf(help, "<h2>"), 9);
+    EXPECT_EQ(CountOf(help, R"(<a href="about:settings">Settings</a>)"), 6);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// The modules of the field's module library (Bibles, commentaries,
+// dictionaries) as plain data: which are installed, a Bible's verses in the
+// built-in verse order, a commentary's entries for a verse. Only this
+// folder's library files speak to the library itself; without it (a build
+// with QUILLMERE_WITH_MODULES off) every call answers that modules are not
+// available, and the program behaves as without installed modules.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/VerseStore.h"
+
+namespace quillmere {
+
+enum class ModuleKind { Bible, Commentary, Dictionary, Other };
+
+struct ModuleInfo {
+    std::string name;         // the module's own name, as the library knows it
+    std::string description;  // one line
+    ModuleKind kind = ModuleKind::Other;
+    std::string language;     // the language code, "es", "en"
+    std::string version;
+    std::string licence;
+    std::string versification;  // Bibles and commentaries: "KJV", "NRSVA"
+    std::string folder;         // the module folder it was found in
+    bool inUserFolder = false;  // installed by the user, removable
+};
+
+// True when this build reads modules at all.
+bool ModulesAvailable();
+
+// The module folders read, in order: $SWORD_PATH when it is set (else the
+// system's module folder), then the user's own ($HOME/.sword/). Tests hide
+// the system's modules by setting both.
+std::vector<std::string> ModuleFolders();
+// The user's module folder ($HOME/.sword/), where modules are installed;
+// "" when there is no home folder.
+std::string UserModuleFolder();
+
+// Forgets what was read of the module folders: the next call reads them
+// again (after an install, or when the folders have changed).
+void ReloadModules();
+
+// Every installed module, sorted by kind and then by name.
+std::vector<ModuleInfo> InstalledModules();
+std::optional<ModuleInfo> FindModule(std::string_view name);
+// The default commentary: Matthew Henry's concise one when installed, else
+// the first commentary by name; "" when none is installed.
+std::string DefaultCommentary();
+
+// A Bible module read into the built-in verse order: VerseCount lines
+// "Book c:v text" (the book named in the module's language, the text
+// reduced to plain text), mapped from the module's versification to the
+// built-in one by the library's mapping; verses it lacks are "". Module
+// verses that fall on one built-in verse are joined.
+struct ModuleBibleText {
+    std::vector<std::string> lines;
+    std::string error;  // set, and lines empty, when it cannot be read
+};
+ModuleBibleText ReadBibleModule(std::string_view name);
+
+// A piece of a commentary entry: plain text, or a mark the page turns
+// into its own markup.
+struct EntryPiece {
+    enum class Kind { Text, Break, Paragraph, BoldOpen, BoldClose, ItalicOpen, ItalicClose, Reference };
+    Kind kind = Kind::Text;
+    std::string text;    // Text and Reference: the words shown (no markup, not escaped)
+    std::string target;  // Reference: the passage as a query, "Genesis 1:1-3"
+};
+
+// One entry of a commentary: the built-in verses it stands at (an entry the
+// library links to several verses is one entry for all of them).
+struct CommentaryEntry {
+    VerseIndex first = 0;
+    VerseIndex last = 0;
+    // 0 for a verse's entry; 1 for the chapter's introduction, 2 for the
+    // book's: they stand before the chapter's first verse.
+    int introduction = 0;
+    std::vector<EntryPiece> pieces;
+};
+
+struct CommentaryText {
+    std::string error;  // no such commentary, or it cannot be read
+    std::vector<CommentaryEntry> entries;
+    // The verses asked for that the commentary has nothing at.
+    std::vector<VerseIndex> missing;
+};
+// The entries of the commentary for the verses (ascending built-in
+// indexes, one chapter or several), with the introductions of the chapters
+// and books whose first verse is among them.
+CommentaryText ReadCommentary(std::string_view name, const std::vector<VerseIndex>& verses);
+
+// The markup of an entry (OSIS, ThML or GBF, as the module's entries hold
+// it) as pieces; verse text is the Text pieces joined. Notes are left out;
+// titles are left out unless keepTitles (then they are bold lines).
+std::vector<EntryPiece> EntryPieces(std::string_view markup, bool keepTitles);
+// The Text pieces joined, white space runs made one blank, trimmed.
+std::string PlainText(const std::vector<EntryPiece>& pieces);
+
+}  // namespace quillmere
