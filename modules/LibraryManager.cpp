@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <localemgr.h>
 #include <swlog.h>
 #include <swmodule.h>
 
@@ -22,6 +23,8 @@ std::uintmax_t FileSize(const std::filesystem::path& p) {
     const auto size = std::filesystem::file_size(p, ec);
     return ec ? 0 : size;
 }
+
+constexpr const char* LibraryLocales = "/usr/share/sword/locales.d/";
 
 std::unique_ptr<ModuleManager>& Shared() {
     static std::unique_ptr<ModuleManager> manager;
@@ -90,6 +93,15 @@ ModuleManager& SharedModuleManager() {
         // The library's own messages go nowhere: the program says what
         // went wrong in its pages.
         sword::SWLog::getSystemLog()->setLogLevel(0);
+        // The book names of every language come with the library, not with
+        // the modules: they are read from its own folder, wherever the
+        // modules are.
+        static bool localesSet = false;
+        std::error_code ec;
+        if (!localesSet && std::filesystem::is_directory(LibraryLocales, ec)) {
+            sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr(LibraryLocales));
+            localesSet = true;
+        }
         manager = std::make_unique<ModuleManager>(ModuleFolders());
     }
     return *manager;

@@ -43,9 +43,12 @@ inline std::string ConfValue(const std::string& conf, const std::string& key) {
 
 inline bool SystemHas(const std::string& conf) { return fs::exists(SystemModules + "mods.d/" + conf); }
 
-// A fresh folder of the tests under the build's test folder.
+// A fresh folder of the running test under the build's test folder (the
+// tests run side by side).
 inline fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::path(QUILLMERE_TEST_TMP) / "modules" / name;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path folder = fs::path(QUILLMERE_TEST_TMP) / "modules" / name /
+                            (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("-"));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

@@ -152,7 +152,7 @@ TEST_F(CommentaryPageTest, LibraryPageOffersWhatEachModuleIsFor) {
         "<h2>Commentaries</h2>",
         "the default commentary",
         R"(<a href="library:commentary Scofield">make default</a>)",
-        "<h2>Dictionaries</h2>No dictionaries are installed.",
+        "<h2>Dictionaries</h2></span>No dictionaries are installed.",
         "Module folders read: /sys/, /home/.sword/",
         "reaches the network only when you click",
         R"(<h3>Local</h3>http://127.0.0.1/repo &middot; <a href="library:refresh Local">refresh the list</a>)",
