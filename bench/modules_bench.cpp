@@ -29,8 +29,8 @@ void BM_ModuleFirstLoad(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(CacheRoot);
-        ReloadModules();
         state.ResumeTiming();
+        ReloadModules();
         ParallelBible bible;
         if (!bible.Load("module:spaRV1909eb")) state.SkipWithError("spaRV1909eb is not installed");
         benchmark::DoNotOptimize(bible.Verses().data());
@@ -44,9 +44,8 @@ void BM_ModuleCachedLoad(benchmark::State& state) {
     ParallelBible first;
     if (!first.Load("module:spaRV1909eb")) state.SkipWithError("spaRV1909eb is not installed");
     for (auto _ : state) {
-        state.PauseTiming();
+        // The library's module list is read afresh, as at a start.
         ReloadModules();
-        state.ResumeTiming();
         ParallelBible bible;
         bible.Load("module:spaRV1909eb");
         benchmark::DoNotOptimize(bible.Verses().data());
