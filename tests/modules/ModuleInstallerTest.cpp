@@ -45,7 +45,7 @@ public:
     }
     ~RepositoryServer() {
         if (pid_ > 0) {
-            ::kill(-pid_, SIGTERM);
+            ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
     }
