@@ -23,9 +23,10 @@ void AppendWords(std::string_view text, std::vector<std::string>& words) {
     if (!word.empty()) words.push_back(std::move(word));
 }
 
-// How many words in a row must agree where the selection begins, so that a
-// common word alone does not place it.
-constexpr std::size_t AnchorWords = 4;
+// How many words in a row must agree where the selection begins, so that
+// words many verses share ("o give thanks unto") do not place it: as many as
+// can, down to two.
+constexpr std::size_t AnchorLengths[] = {8, 4, 2};
 
 }  // namespace
 
@@ -52,18 +53,21 @@ std::vector<VerseIndex> SelectedVerses(std::string_view selection, std::span<con
     // may be cut) that starts a run of agreeing words in the page.
     std::size_t s = 0;
     std::size_t w = words.size();
-    for (std::size_t first = 0; first < std::min<std::size_t>(selected.size(), 3) && w == words.size(); ++first) {
-        const std::size_t run = std::min(AnchorWords, selected.size() - first);
-        for (std::size_t j = 0; j + run <= words.size(); ++j) {
-            if (std::equal(selected.begin() + first, selected.begin() + first + run, words.begin() + j)) {
-                s = first;
-                w = j;
-                break;
+    for (const std::size_t length : AnchorLengths) {
+        for (std::size_t first = 0; first < std::min<std::size_t>(selected.size(), 3) && w == words.size(); ++first) {
+            if (selected.size() - first < length) break;
+            for (std::size_t j = 0; j + length <= words.size(); ++j) {
+                if (std::equal(selected.begin() + first, selected.begin() + first + length, words.begin() + j)) {
+                    s = first;
+                    w = j;
+                    break;
+                }
             }
         }
+        if (w != words.size()) break;
     }
     // A selection within one word: the word's verse when the page has it.
-    if (w == words.size()) {
+    if (w == words.size() && selected.size() <= 2) {
         for (std::size_t j = 0; j < words.size(); ++j) {
             if (words[j].find(selected.front()) != std::string::npos) {
                 s = 0;
@@ -71,8 +75,8 @@ std::vector<VerseIndex> SelectedVerses(std::string_view selection, std::span<con
                 break;
             }
         }
-        if (w == words.size()) return verses;
     }
+    if (w == words.size()) return verses;
     // Onward through the page's words; a selected word that is not the next
     // one there (a heading, a reference, a cut last word) is passed over.
     std::vector<bool> taken(pageVerses.size(), false);

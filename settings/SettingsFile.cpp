@@ -244,10 +244,19 @@ std::string SettingsFileText(const Settings& s, const PlatformDefaults& now) {
     if (p.HasBackgroundImage()) AddLine(text, "htmlbackgroundimage=", p.backgroundImage);
     if (p.backgroundColour != now.windowColour) AddLine(text, "bgcolor=", p.backgroundColour.ToHtml());
     if (p.textColour != s.platform.windowTextColour) AddLine(text, "fontcolor=", p.textColour.ToHtml());
-    AddLine(text, "citationreference=", p.citation.reference == CitationReference::Before ? "before" : "after");
-    AddBool(text, "citationversion=", p.citation.versionName);
-    AddBool(text, "citationversenumbers=", p.citation.verseNumbers);
-    AddLine(text, "citationsupplied=", CitationSuppliedWord(p.citation.supplied));
+    // The citation's choices where they differ from the defaults, so that
+    // a file written before they existed comes back as it was.
+    const CitationChoices standard;
+    if (p.citation.reference != standard.reference) {
+        AddLine(text, "citationreference=", p.citation.reference == CitationReference::Before ? "before" : "after");
+    }
+    if (p.citation.versionName != standard.versionName) AddBool(text, "citationversion=", p.citation.versionName);
+    if (p.citation.verseNumbers != standard.verseNumbers) {
+        AddBool(text, "citationversenumbers=", p.citation.verseNumbers);
+    }
+    if (p.citation.supplied != standard.supplied) {
+        AddLine(text, "citationsupplied=", CitationSuppliedWord(p.citation.supplied));
+    }
     return text;
 }
 

@@ -19,6 +19,8 @@
 //   citationversion=   Preferences::citation.versionName
 //   citationversenumbers=  Preferences::citation.verseNumbers
 //   citationsupplied=  Preferences::citation.supplied (italics, brackets, plain)
+// (the four citation keys are written only where they differ from the
+// defaults)
 #pragma once
 
 #include <string>

@@ -43,6 +43,8 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         {Modifiers::Ctrl, "-", Smaller},           {Modifiers::Ctrl, "NumpadSubtract", Smaller},
         {Modifiers::Ctrl, "0", StandardSize},      {Modifiers::Ctrl, "Numpad0", StandardSize},
         {Modifiers::Ctrl, "Q", Close},
+        {Modifiers::Ctrl | Modifiers::Shift, "C", CopyWithReference},
+        {Modifiers::None, "ContextMenu", PageMenu}, {Modifiers::Shift, "F10", PageMenu},
     };
     // The accelerators: exactly these, in this order.
     std::vector<Shortcut> table;
