@@ -34,6 +34,7 @@ add_library(quillmere_gui STATIC
   WebEngine.cpp
   ClipboardText.cpp
   CitationCopy.cpp
+  CitationChoicesBox.cpp
   PageKeyboardMenu.cpp
   DesktopTheme.cpp
   QuillmereApp.cpp)

@@ -24,7 +24,7 @@ std::string_view TagText(std::string_view tag) {
     }
     if (name == "br" || name == "/tr" || name == "/h1" || name == "/h2" || name == "/li" || name == "ul" ||
         name == "/ul" || name == "table" || name == "/table" || name == "h1" || name == "h2" || name == "p" ||
-        name == "/p" || name == "div" || name == "/div" || name == "/caption" || name == "svg") {
+        name == "/p" || name == "/div" || name == "/caption" || name == "svg") {
         return "\n";
     }
     if (name == "li") return "- ";

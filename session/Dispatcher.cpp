@@ -72,10 +72,21 @@ void ReservePageForHits(const QueryContext& c, Page& page) {
     ReserveText(page.PageHtml, page.PageHtml.size() + std::min(verses * columns * bytesPerHit, MaxPageLength));
 }
 
+// A line right under the heading just appended: in the parallel layout it
+// joins the heading's block across both columns.
+void AppendUnderHeading(Page& page, std::string_view line) {
+    std::string& html = page.PageHtml;
+    if (page.Layout() == PageLayout::Parallel && html.ends_with(PageTableOpen)) {
+        html.insert(html.size() - PageTableOpen.size(), line);
+        return;
+    }
+    page.AppendBlock(line);
+}
+
 void RunKeywordQuery(const std::string& q, QueryContext& c) {
     Page& page = c.page;
     PrepareKeywordSearch(c.query, q, page.preferences(), page.parallelBible());
-    if (c.query.termCount > 0) page.AppendBlock(WhereLinkLine(q));
+    if (c.query.termCount > 0) AppendUnderHeading(page, WhereLinkLine(q));
     if (NeedsWaitingPage(c.query.candidateCount)) ShowWaitingPage(c);
     ReservePageForHits(c, page);
     RunKeywordSearch(c.query, page.preferences(), page.parallelBible(), [&c](VerseIndex v) { AppendHit(c, v); });

@@ -250,8 +250,8 @@ protected:
 
 TEST_F(ParallelDispatch, AKeywordHitIsOneRowOfTwoCells) {
     const std::string body = RunParallel("love joy");
-    const std::string title = "</td></tr></table>" + Title("love joy") + "<table cellpadding=15><tr></td></tr></table>" +
-                              WhereLinkLine("love joy") + "<table cellpadding=15><tr>";
+    const std::string title =
+        "</td></tr></table>" + Title("love joy") + WhereLinkLine("love joy") + "<table cellpadding=15><tr>";
     ASSERT_TRUE(body.starts_with(title));
     const std::string firstRow = body.substr(title.size(), body.find("</tr><tr>", title.size()) + 9 - title.size());
     EXPECT_TRUE(firstRow.starts_with("<td valign=\"top\"><a href=\"Psalms 5\">Psalms</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"))
@@ -277,8 +277,8 @@ TEST_F(ParallelDispatch, AWordOnlyInTheParallelTextIsFound) {
 
 TEST_F(ParallelDispatch, NothingFoundInEitherText) {
     const std::string body = RunParallel("xyzzy");
-    EXPECT_EQ(body, "</td></tr></table>" + Title("xyzzy") + "<table cellpadding=15><tr></td></tr></table>" +
-                        WhereLinkLine("xyzzy") + "<table cellpadding=15><tr><td valign=\"top\">No matches</td></tr><tr></tr><tr>");
+    EXPECT_EQ(body, "</td></tr></table>" + Title("xyzzy") + WhereLinkLine("xyzzy") +
+                        "<table cellpadding=15><tr><td valign=\"top\">No matches</td></tr><tr></tr><tr>");
 }
 
 }  // namespace
