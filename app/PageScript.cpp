@@ -35,9 +35,12 @@ constexpr std::string_view ScriptText = R"JS(
   // The keys that open the page's keyboard menu raise it too: the
   // window opens its menu for the key, and nothing is looked up.
   var menuKeyAt = 0;
+  // The Menu key may reach the page as this event alone, without its key:
+  // then the window is told of the key here.
   document.addEventListener('contextmenu', function (e) {
     e.preventDefault();
     if (Date.now() - menuKeyAt < 1000) { menuKeyAt = 0; return; }
+    if (e.button !== 2) { post('key\n\nContextMenu'); return; }
     post('rightup\n' + selection());
   }, true);
   document.addEventListener('wheel', function (e) {

@@ -77,8 +77,9 @@ std::string Chart(const std::vector<Bar>& bars, std::string_view title, PageThem
     const int fontSize = step >= 11 ? 10 : step >= 7 ? 7 : 0;
 
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-labelledby=\"qm-where-title\" viewBox=\"0 0 ";
-    svg += std::to_string(ChartWidth) + " " + std::to_string(height);
-    svg += "\" style=\"width:100%;max-width:60em;height:auto;display:block;\" fill=\"currentColor\" font-size=\"10\">";
+    svg += std::to_string(ChartWidth) + " " + std::to_string(height) + "\" width=\"" + std::to_string(ChartWidth) +
+           "\" height=\"" + std::to_string(height);
+    svg += "\" style=\"max-width:100%;height:auto;display:block;\" fill=\"currentColor\" font-size=\"10\">";
     svg += "<title id=\"qm-where-title\">";
     svg += EscapeHtmlText(title);
     svg += "</title>";
@@ -159,22 +160,22 @@ void BookView(std::string& out, std::string_view searchText, const WhereCounts& 
                               " in the Old Testament, " + std::to_string(counts.newTestament) + " in the New";
     out += Chart(bars, title, theme, true);
 
-    out += "<table class=\"qm-where\" cellpadding=\"3\"><caption>Verses by book</caption><tr><th scope=\"col\">Book</th>"
-           "<th scope=\"col\">Verses</th><th scope=\"col\">Chapters</th></tr>";
+    out += "<table class=\"qm-where\" cellpadding=\"3\"><caption>Verses by book</caption><tr><th scope=\"col\" align=\"left\">Book</th>"
+           "<th scope=\"col\" align=\"left\">Verses</th><th scope=\"col\" align=\"left\">Chapters</th></tr>";
     for (int b = 0; b < BookCount; ++b) {
         if (counts.books[b] == 0) continue;
         const std::string name(BookNameTable[b]);
-        out += "<tr><th scope=\"row\">";
+        out += "<tr><th scope=\"row\" align=\"left\">";
         AppendLink(out, WithRestriction(searchText, "book:" + name), EscapeHtmlText(name));
         out += "</th><td align=\"right\">" + std::to_string(counts.books[b]) + "</td><td>";
         AppendLink(out, std::string(WherePrefix) + WithRestriction(searchText, "book:" + name), "by chapter");
         out += "</td></tr>";
     }
     out += "</table><table class=\"qm-where\" cellpadding=\"3\"><caption>Verses by testament</caption>"
-           "<tr><th scope=\"col\">Testament</th><th scope=\"col\">Verses</th></tr>"
-           "<tr><th scope=\"row\">Old Testament</th><td align=\"right\">" + std::to_string(counts.oldTestament) +
-           "</td></tr><tr><th scope=\"row\">New Testament</th><td align=\"right\">" + std::to_string(counts.newTestament) +
-           "</td></tr><tr><th scope=\"row\">Both</th><td align=\"right\">" + std::to_string(counts.total) + "</td></tr></table>";
+           "<tr><th scope=\"col\" align=\"left\">Testament</th><th scope=\"col\" align=\"left\">Verses</th></tr>"
+           "<tr><th scope=\"row\" align=\"left\">Old Testament</th><td align=\"right\">" + std::to_string(counts.oldTestament) +
+           "</td></tr><tr><th scope=\"row\" align=\"left\">New Testament</th><td align=\"right\">" + std::to_string(counts.newTestament) +
+           "</td></tr><tr><th scope=\"row\" align=\"left\">Both</th><td align=\"right\">" + std::to_string(counts.total) + "</td></tr></table>";
 }
 
 void ChapterView(std::string& out, std::string_view searchText, const SearchQuery& query, const WhereCounts& counts,
@@ -195,14 +196,14 @@ void ChapterView(std::string& out, std::string_view searchText, const SearchQuer
                               Plural(static_cast<int>(counts.chapters.size()), "chapter", "chapters");
     out += Chart(bars, title, theme, false);
     out += "<table class=\"qm-where\" cellpadding=\"3\"><caption>Verses by chapter of " + EscapeHtmlText(book) +
-           "</caption><tr><th scope=\"col\">Chapter</th><th scope=\"col\">Verses</th></tr>";
+           "</caption><tr><th scope=\"col\" align=\"left\">Chapter</th><th scope=\"col\" align=\"left\">Verses</th></tr>";
     for (std::size_t c = 0; c < counts.chapters.size(); ++c) {
         if (counts.chapters[c] == 0) continue;
-        out += "<tr><th scope=\"row\">";
+        out += "<tr><th scope=\"row\" align=\"left\">";
         AppendLink(out, bars[c].target, book + " " + std::to_string(c + 1));
         out += "</th><td align=\"right\">" + std::to_string(counts.chapters[c]) + "</td></tr>";
     }
-    out += "<tr><th scope=\"row\">" + EscapeHtmlText(book) + "</th><td align=\"right\">" + std::to_string(counts.total) +
+    out += "<tr><th scope=\"row\" align=\"left\">" + EscapeHtmlText(book) + "</th><td align=\"right\">" + std::to_string(counts.total) +
            "</td></tr></table>";
 }
 
