@@ -3,10 +3,8 @@
 // from a light theme to a dark one and back while it runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <csignal>
 #include <fstream>
-#include <thread>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -19,25 +17,6 @@
 
 namespace quillmere::guitest {
 namespace {
-
-// What another program reads from the clipboard in the given format; the
-// window answers while the reader runs.
-std::string ClipboardAs(const std::string& type) {
-    std::string text;
-    std::atomic<bool> done = false;
-    std::thread reader([&] {
-        const std::string command = "timeout 5 xclip -o -selection clipboard -t " + type + " 2>/dev/null";
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-            pclose(p);
-        }
-        done = true;
-    });
-    WaitFor([&done] { return done.load(); }, 8000);
-    reader.join();
-    return text;
-}
 
 const std::string John316 =
     "\"For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him should not "
@@ -58,8 +37,8 @@ TEST_F(CopyWithReferenceTest, TheShortcutPutsTextAndHtmlOnTheClipboard) {
     Settle(200);
     // Ctrl+Shift+C: the selected word's verse with its reference, in both forms.
     PressKey('C', wxMOD_CONTROL | wxMOD_SHIFT);
-    ASSERT_TRUE(WaitFor([] { return ClipboardAs("UTF8_STRING") == John316; })) << ClipboardAs("UTF8_STRING");
-    const std::string html = ClipboardAs("text/html");
+    ASSERT_TRUE(WaitFor([] { return ClipboardByXclip() == John316; })) << ClipboardByXclip();
+    const std::string html = ClipboardByXclip("text/html");
     EXPECT_NE(html.find("<p>&quot;For God so loved the world"), std::string::npos) << html;
     EXPECT_NE(html.find("everlasting life.&quot; John 3:16 KJV</p>"), std::string::npos) << html;
     EXPECT_EQ(window->LastClipboard().utf8_string(), John316);
@@ -75,8 +54,8 @@ TEST_F(CopyWithReferenceTest, TheShortcutPutsTextAndHtmlOnTheClipboard) {
         "John 3:5-6 \"5 Jesus answered, Verily, verily, I say unto thee, Except a man be born of water and [of] the "
         "Spirit, he cannot enter into the kingdom of God. 6 That which is born of the flesh is flesh; and that which "
         "is born of the Spirit is spirit.\"";
-    ASSERT_TRUE(WaitFor([&] { return ClipboardAs("UTF8_STRING") == passage; })) << ClipboardAs("UTF8_STRING");
-    EXPECT_NE(ClipboardAs("text/html").find("<sup>5</sup> Jesus answered"), std::string::npos);
+    ASSERT_TRUE(WaitFor([&] { return ClipboardByXclip() == passage; })) << ClipboardByXclip();
+    EXPECT_NE(ClipboardByXclip("text/html").find("<sup>5</sup> Jesus answered"), std::string::npos);
 }
 
 TEST_F(CopyWithReferenceTest, ThePagesKeyboardMenuCopiesWithReference) {
@@ -87,7 +66,7 @@ TEST_F(CopyWithReferenceTest, ThePagesKeyboardMenuCopiesWithReference) {
         SCOPED_TRACE(modifiers == wxMOD_NONE ? "Menu" : "Shift+F10");
         // A click in the page: nothing selected, the clipboard emptied.
         ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(700, 500));
-        ASSERT_TRUE(WaitFor([] { return ClipboardAs("UTF8_STRING").empty(); }));
+        ASSERT_TRUE(WaitFor([] { return ClipboardByXclip().empty(); }));
         bool opened = false;
         wxTimer chooser;
         chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -107,7 +86,7 @@ TEST_F(CopyWithReferenceTest, ThePagesKeyboardMenuCopiesWithReference) {
         }
         ASSERT_TRUE(WaitFor([&] { return opened; })) << "the menu did not open";
         ASSERT_TRUE(WaitFor([&] { return !window->PageMenuOpen(); })) << "the menu did not close";
-        ASSERT_TRUE(WaitFor([] { return ClipboardAs("UTF8_STRING") == John316; })) << ClipboardAs("UTF8_STRING");
+        ASSERT_TRUE(WaitFor([] { return ClipboardByXclip() == John316; })) << ClipboardByXclip();
         Settle(300);
         EXPECT_FALSE(window->PageMenuOpen());  // opened once for the key
     }
