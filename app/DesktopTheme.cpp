@@ -13,6 +13,9 @@ DesktopTheme::DesktopTheme(wxWindow* window, Settings& settings, std::function<v
     window_->Bind(wxEVT_SYS_COLOUR_CHANGED, &DesktopTheme::OnChanged, this);
 }
 
+// The window outlives its parts: no change reaches this one once it is gone.
+DesktopTheme::~DesktopTheme() { window_->Unbind(wxEVT_SYS_COLOUR_CHANGED, &DesktopTheme::OnChanged, this); }
+
 bool DesktopTheme::Follow() {
     const Colour window = FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     const Colour text = FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));

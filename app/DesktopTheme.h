@@ -19,6 +19,9 @@ public:
     // showAgain: shows the current page again in the new colours, keeping
     // its scroll position.
     DesktopTheme(wxWindow* window, Settings& settings, std::function<void()> showAgain);
+    ~DesktopTheme();
+    DesktopTheme(const DesktopTheme&) = delete;
+    DesktopTheme& operator=(const DesktopTheme&) = delete;
 
     // Reads the desktop's colours now and follows them; true when the
     // page's colours changed.
