@@ -8,8 +8,10 @@
 #include <wx/textctrl.h>
 
 #include "app/AutoPasteWatcher.h"
+#include "app/DesktopTheme.h"
 #include "app/FindBar.h"
 #include "app/Images.h"
+#include "app/PageKeyboardMenu.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
@@ -58,6 +60,8 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     page_->PageHtml.clear();
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
+    pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
+    desktopTheme_ = std::make_unique<DesktopTheme>(this, settings_, [this] { ShowPageAgain(); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowMarkedWord(); }, TypingTimerId);
 
     SetSizer(column);
@@ -76,6 +80,7 @@ MainWindow::~MainWindow() {
     typingTimer_.Stop();
     // The page and the dispatcher's context refer to the view; the view takes
     // its web views with it, whose handlers refer to the view.
+    desktopTheme_.reset();
     context_.reset();
     page_.reset();
     pageView_.reset();
@@ -88,6 +93,7 @@ wxPanel* MainWindow::FindBarPanel() const { return findBar_; }
 wxTextCtrl* MainWindow::FindText() const { return findBar_->Text(); }
 wxString MainWindow::FindCountText() const { return findBar_->CountText(); }
 wxString MainWindow::LastClipboard() const { return autoPaste_->LastText().value_or(wxString()); }
+bool MainWindow::PageMenuOpen() const { return pageMenu_->IsOpen(); }
 
 void MainWindow::RunQuery(const std::string& query) { DispatchQuery(query, *context_); }
 
@@ -115,7 +121,11 @@ void MainWindow::OpenSettings() {
     settingsDialog_ = &dialog;
     dialog.ShowModal();
     settingsDialog_ = nullptr;
+    ShowPageAgain();
+    Field()->SetFocus();
+}
 
+void MainWindow::ShowPageAgain() {
     pageView_->ApplyStyle();
     if (!settings_.preferences.HasBackgroundImage()) topBar_->ApplyOrangeBackground();
     Refresh(true);
@@ -128,7 +138,6 @@ void MainWindow::OpenSettings() {
         pageView_->KeepScrollOnNextPage();
         RunQuery(q);
     }
-    Field()->SetFocus();
 }
 
 void MainWindow::OnClose(wxCloseEvent&) {

@@ -27,7 +27,9 @@ class wxTextCtrl;
 namespace quillmere {
 
 class AutoPasteWatcher;
+class DesktopTheme;
 class FindBar;
+class PageKeyboardMenu;
 class SettingsDialog;
 class TopBar;
 
@@ -53,6 +55,10 @@ public:
     void Perform(ShortcutAction action);
     // The page, the find bar and the top bar placed for the window's size.
     void Relayout();
+    // The page and the top bar in the settings as they are now, the
+    // field's query shown again where the page was (settings changed, the
+    // desktop's theme switched).
+    void ShowPageAgain();
 
     // "view:" sizes.
     void ApplySize();
@@ -75,6 +81,8 @@ public:
     wxTextCtrl* FindText() const;
     wxString FindCountText() const;
     wxString LastClipboard() const;
+    DesktopTheme& Theme() { return *desktopTheme_; }
+    bool PageMenuOpen() const;
 
     // QueryHost
     bool ConfirmLongSearch(std::string_view message, std::string_view caption) override;
@@ -124,6 +132,8 @@ private:
     std::unique_ptr<Page> page_;
     std::unique_ptr<QueryContext> context_;
     std::unique_ptr<AutoPasteWatcher> autoPaste_;
+    std::unique_ptr<PageKeyboardMenu> pageMenu_;
+    std::unique_ptr<DesktopTheme> desktopTheme_;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

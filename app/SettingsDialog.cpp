@@ -11,6 +11,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "app/CitationChoicesBox.h"
 #include "app/Images.h"
 #include "app/ToolkitColour.h"
 #include "settings/Paths.h"
@@ -31,7 +32,7 @@ const wxString VerseStyles[] = {
 SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings& settings)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
-    auto* outer = new wxFlexGridSizer(2, 1, 0, 0);
+    auto* outer = new wxFlexGridSizer(3, 1, 0, 0);
     auto* grid = new wxFlexGridSizer(7, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
@@ -85,7 +86,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     buttons->Add(okButton, 0, wxALL, 5);
     buttons->Add(cancelButton, 0, wxALL, 5);
 
+    citation = std::make_unique<CitationChoicesBox>(this, settings_.preferences.citation);
     outer->Add(grid, 1, wxEXPAND | wxALL, 5);
+    outer->Add(citation->Sizer(), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     outer->Add(buttons, 1, wxEXPAND | wxALL, 5);
     SetSizer(outer);
 
@@ -114,8 +117,11 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     Centre(wxBOTH);
 }
 
+SettingsDialog::~SettingsDialog() = default;
+
 void SettingsDialog::Accept() {
     Preferences& p = settings_.preferences;
+    p.citation = citation->Choices();
     p.brackets = brackets->GetValue();
     const int style = verseStyle->GetSelection();
     if (style != wxNOT_FOUND) p.verseStyle = static_cast<VerseStyle>(style);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/dialog.h>
 
@@ -16,9 +17,12 @@ class wxColourPickerCtrl;
 
 namespace quillmere {
 
+class CitationChoicesBox;
+
 class SettingsDialog : public wxDialog {
 public:
     SettingsDialog(wxWindow* parent, const wxString& title, Settings& settings);
+    ~SettingsDialog() override;
 
     // OK: the choices into the settings, which are saved; Cancel: none.
     void Accept();
@@ -42,6 +46,7 @@ public:
     wxColourPickerCtrl* backgroundColour = nullptr;
     wxButton* okButton = nullptr;
     wxButton* cancelButton = nullptr;
+    std::unique_ptr<CitationChoicesBox> citation;
 
 private:
     wxString AskForFile(const wxString& message, const wxString& wildcard);

@@ -33,6 +33,10 @@ add_library(quillmere_gui STATIC
   PageScript.cpp
   WebEngine.cpp
   ClipboardText.cpp
+  CitationCopy.cpp
+  CitationChoicesBox.cpp
+  PageKeyboardMenu.cpp
+  DesktopTheme.cpp
   QuillmereApp.cpp)
 target_compile_options(quillmere_gui PRIVATE ${QUILLMERE_WARNINGS})
 target_link_libraries(quillmere_gui PUBLIC quillmere_core ${wxWidgets_LIBRARIES} ${CMAKE_DL_LIBS})

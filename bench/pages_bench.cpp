@@ -51,5 +51,9 @@ BENCHMARK_CAPTURE(BM_Page, god, "god", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, the_forms, "the", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, the_exact, "the", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, welcome, "about:welcome", true)->Unit(benchmark::kMillisecond);
+// Where a search's verses stand: the search and the chart.
+BENCHMARK_CAPTURE(BM_Page, where_the, "where:the", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, where_love_joy, "where:love joy", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, where_love_in_psalms, "where:love book:psalms", true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

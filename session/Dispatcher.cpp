@@ -9,6 +9,7 @@
 #include "render/CrossReferencePage.h"
 #include "render/FixedPages.h"
 #include "render/VerseRenderer.h"
+#include "render/WherePage.h"
 #include "search/KeywordSearch.h"
 
 namespace quillmere {
@@ -71,9 +72,21 @@ void ReservePageForHits(const QueryContext& c, Page& page) {
     ReserveText(page.PageHtml, page.PageHtml.size() + std::min(verses * columns * bytesPerHit, MaxPageLength));
 }
 
+// A line right under the heading just appended: in the parallel layout it
+// joins the heading's block across both columns.
+void AppendUnderHeading(Page& page, std::string_view line) {
+    std::string& html = page.PageHtml;
+    if (page.Layout() == PageLayout::Parallel && html.ends_with(PageTableOpen)) {
+        html.insert(html.size() - PageTableOpen.size(), line);
+        return;
+    }
+    page.AppendBlock(line);
+}
+
 void RunKeywordQuery(const std::string& q, QueryContext& c) {
     Page& page = c.page;
     PrepareKeywordSearch(c.query, q, page.preferences(), page.parallelBible());
+    if (c.query.termCount > 0) AppendUnderHeading(page, WhereLinkLine(q));
     if (NeedsWaitingPage(c.query.candidateCount)) ShowWaitingPage(c);
     ReservePageForHits(c, page);
     RunKeywordSearch(c.query, page.preferences(), page.parallelBible(), [&c](VerseIndex v) { AppendHit(c, v); });
@@ -82,6 +95,22 @@ void RunKeywordQuery(const std::string& q, QueryContext& c) {
         page.RowBreak();
     }
     page.RowBreak();
+    page.ShowPage();
+}
+
+// "where:" + a search: the search runs as on its own page, and its hits are
+// drawn over the books (or the chapters of the one book it is kept to).
+void RunWhereQuery(const std::string& q, QueryContext& c) {
+    Page& page = c.page;
+    const std::string search = q.substr(WherePrefix.size());
+    PrepareKeywordSearch(c.query, search, page.preferences(), page.parallelBible());
+    std::vector<VerseIndex> hits;
+    if (c.query.termCount > 0) {
+        hits.reserve(c.query.candidatesValid ? static_cast<std::size_t>(c.query.candidateCount) : 1024);
+        RunKeywordSearch(c.query, page.preferences(), page.parallelBible(),
+                         [&hits](VerseIndex v) { hits.push_back(v); });
+    }
+    RenderWherePage(page, search, c.query, hits);
     page.ShowPage();
 }
 
@@ -131,6 +160,10 @@ void DispatchQuery(std::string q, QueryContext& c) {
     }
 
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", q));
+    if (q.starts_with(WherePrefix)) {
+        RunWhereQuery(q, c);
+        return;
+    }
     if (LooksLikeReference(q, parallelBookNames)) {
         RenderReferenceList(page, q, c.range, c.query, c.parts);
         page.ShowPage();

@@ -23,6 +23,8 @@ enum class ShortcutAction {
     Smaller,
     StandardSize,
     Close,
+    CopyWithReference,  // the selected verses (or the page's) with their reference
+    PageMenu,           // the page's keyboard menu
 };
 
 namespace Modifiers {
@@ -55,8 +57,9 @@ struct Shortcut {
 std::span<const Shortcut> WindowShortcuts();
 
 // A key pressed in the page, by its DOM key name and modifiers: Ctrl and
-// Alt must be as the shortcut has them, Shift is not looked at.
-std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt);
+// Alt must be as the shortcut has them; Shift must be pressed for a
+// shortcut that has it and is not looked at for one without.
+std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt, bool shift = false);
 
 // What a key pressed in the page does to the window: a shortcut, or typing
 // into the search field (Backspace, Enter runs the field's query, a

@@ -43,6 +43,8 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         {Modifiers::Ctrl, "-", Smaller},           {Modifiers::Ctrl, "NumpadSubtract", Smaller},
         {Modifiers::Ctrl, "0", StandardSize},      {Modifiers::Ctrl, "Numpad0", StandardSize},
         {Modifiers::Ctrl, "Q", Close},
+        {Modifiers::Ctrl | Modifiers::Shift, "C", CopyWithReference},
+        {Modifiers::None, "ContextMenu", PageMenu}, {Modifiers::Shift, "F10", PageMenu},
     };
     // The accelerators: exactly these, in this order.
     std::vector<Shortcut> table;
@@ -69,8 +71,10 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         const PageKeyEffect effect = PageKeyFor(key, ctrl, alt, shift);
         EXPECT_EQ(effect.kind, PageKeyEffect::Shortcut);
         EXPECT_EQ(effect.action, s.action);
-        // A letter comes from the page in either case.
-        if (s.key.size() == 1 && s.key[0] >= 'A' && s.key[0] <= 'Z') {
+        // A letter comes from the page in either case; one with Shift is
+        // kept from the web view in upper case only, so that the same
+        // letter without Shift keeps its meaning there (Ctrl + C copies).
+        if (s.key.size() == 1 && s.key[0] >= 'A' && s.key[0] <= 'Z' && !shift) {
             const std::string lower(1, static_cast<char>(s.key[0] - 'A' + 'a'));
             EXPECT_TRUE(PageScriptKeeps(lower, ctrl || alt));
             EXPECT_EQ(PageKeyFor(lower, ctrl, alt, true).action, s.action);
@@ -78,7 +82,7 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
     }
 }
 
-TEST(Shortcuts, ThePageLooksAtCtrlAndAltButNotShift) {
+TEST(Shortcuts, ThePageLooksAtCtrlAndAltAndAtShiftOnlyWhereAShortcutHasIt) {
     struct Case {
         std::string_view key;
         bool ctrl, alt, shift;
@@ -91,11 +95,17 @@ TEST(Shortcuts, ThePageLooksAtCtrlAndAltButNotShift) {
         {"f", true, true, false, std::nullopt},    {"_", true, false, true, Smaller},
         {"Escape", false, false, false, ReturnToField}, {"Escape", true, false, false, std::nullopt},
         {"NumpadAdd", true, false, false, std::nullopt},
+        // A shortcut with Shift needs it; the letter may come in either case.
+        {"C", true, false, true, CopyWithReference}, {"c", true, false, true, CopyWithReference},
+        {"c", true, false, false, std::nullopt},     {"C", false, false, true, std::nullopt},
+        {"F10", false, false, true, PageMenu},       {"F10", false, false, false, std::nullopt},
+        {"ContextMenu", false, false, false, PageMenu}, {"ContextMenu", false, false, true, PageMenu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key));
-        EXPECT_EQ(PageShortcut(c.key, c.ctrl, c.alt), c.action);
+        EXPECT_EQ(PageShortcut(c.key, c.ctrl, c.alt, c.shift), c.action);
     }
+    EXPECT_FALSE(PageScriptKeeps("c", true));
 }
 
 TEST(Shortcuts, KeysNotInTheTableTypeIntoTheFieldOrDoNothing) {
