@@ -9,7 +9,9 @@
 #include "render/CrossReferencePage.h"
 #include "render/FixedPages.h"
 #include "render/VerseRenderer.h"
+#include "render/WordStudyPage.h"
 #include "search/KeywordSearch.h"
+#include "search/NumberTerms.h"
 
 namespace quillmere {
 
@@ -108,7 +110,13 @@ void DispatchQuery(std::string q, QueryContext& c) {
     Page& page = c.page;
 
     const auto parallelBookNames = page.ParallelBookNames();
-    NormaliseQuery(q, parallelBookNames);
+    // Strong's numbers ("G25") would be cut in two by the clean-up of
+    // references and keywords.
+    const bool numbers = HasNumberTerm(q);
+    if (numbers)
+        q = NormaliseNumberQuery(q);
+    else
+        NormaliseQuery(q, parallelBookNames);
     if (IsStopWord(q) && !c.host.ConfirmLongSearch(ConfirmMessage, ConfirmCaption)) return;
     if (q == "about:welcome") {
         WelcomePage(page);
@@ -131,7 +139,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
     }
 
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", q));
-    if (LooksLikeReference(q, parallelBookNames)) {
+    if (!numbers && LooksLikeReference(q, parallelBookNames)) {
         RenderReferenceList(page, q, c.range, c.query, c.parts);
         page.ShowPage();
         return;
@@ -141,6 +149,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
         page.ShowPage();
         return;
     }
+    if (const auto lone = LoneNumber(q)) AppendWordStudy(page, *lone);
     RunKeywordQuery(q, c);
 }
 

@@ -75,6 +75,10 @@ struct Preferences {
     // chosen in it. A background image in use makes the headings plain
     // whatever this says (render/PageStyle.h).
     bool headingsInTextColour = false;
+    // Each tagged word followed by its Strong's number in small type.
+    bool showNumbers = false;
+    // The words of Jesus in red.
+    bool wordsOfJesusInRed = false;
 
     bool HasBackgroundImage() const { return !backgroundImage.empty(); }
 };

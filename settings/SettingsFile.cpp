@@ -91,7 +91,7 @@ struct SettingsKey {
     KeyHandler apply;
 };
 
-constexpr std::array<SettingsKey, 16> SettingsKeys{{
+constexpr std::array<SettingsKey, 18> SettingsKeys{{
     {"formattype=", [](Settings& s, std::string_view v) { s.preferences.verseStyle = static_cast<VerseStyle>(ToInt(v)); }},
     {"welcometext=", [](Settings& s, std::string_view v) { s.preferences.welcomeText = ToBool(v); }},
     {"highlighting=", [](Settings& s, std::string_view v) { s.preferences.highlighting = ToBool(v); }},
@@ -108,6 +108,8 @@ constexpr std::array<SettingsKey, 16> SettingsKeys{{
     {"htmlbackgroundimage=", ApplyBackgroundImage},
     {"bgcolor=", [](Settings& s, std::string_view v) { ApplyColour(s.preferences.backgroundColour, v); }},
     {"fontcolor=", ApplyTextColour},
+    {"shownumbers=", [](Settings& s, std::string_view v) { s.preferences.showNumbers = ToBool(v); }},
+    {"redletters=", [](Settings& s, std::string_view v) { s.preferences.wordsOfJesusInRed = ToBool(v); }},
 }};
 
 // ---- writing -----------------------------------------------------------
@@ -219,6 +221,10 @@ std::string SettingsFileText(const Settings& s, const PlatformDefaults& now) {
     if (p.HasBackgroundImage()) AddLine(text, "htmlbackgroundimage=", p.backgroundImage);
     if (p.backgroundColour != now.windowColour) AddLine(text, "bgcolor=", p.backgroundColour.ToHtml());
     if (p.textColour != s.platform.windowTextColour) AddLine(text, "fontcolor=", p.textColour.ToHtml());
+    // The two options stand in the file only while they are on, so a file
+    // written before them comes back as it was.
+    if (p.showNumbers) AddBool(text, "shownumbers=", p.showNumbers);
+    if (p.wordsOfJesusInRed) AddBool(text, "redletters=", p.wordsOfJesusInRed);
     return text;
 }
 

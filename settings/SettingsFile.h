@@ -15,6 +15,8 @@
 //   htmlbackgroundimage=  Preferences::backgroundImage
 //   bgcolor=           Preferences::backgroundColour
 //   fontcolor=         Preferences::textColour (read: headingsInTextColour set)
+//   shownumbers=       Preferences::showNumbers
+//   redletters=        Preferences::wordsOfJesusInRed
 #pragma once
 
 #include <string>
