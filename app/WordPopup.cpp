@@ -73,20 +73,14 @@ constexpr const char* ScriptText = R"JS(
     return kind + '\n' + serial + '\n' + Math.round(x) + ',' + Math.round(y) + '\n' + info.prev + '\n' +
            info.next + '\n' + info.before;
   };
-  var pending = null;
-  document.addEventListener('mousemove', function (ev) {
-    if (box && box.contains(ev.target)) return;
-    var first = pending === null;
-    pending = ev;
-    if (!first) return;
-    requestAnimationFrame(function () {
-      var e = pending; pending = null;
-      var info = wordAt(e.clientX, e.clientY);
-      if (!info) { hide(); return; }
-      if (lastKey === info.key && lastInfo && lastInfo.s === info.s) return;
-      lastKey = info.key; lastInfo = info; ++serial; movedAt = e.timeStamp;
-      post(message('word', info, info.rect.left, info.rect.bottom));
-    });
+  document.addEventListener('mousemove', function (e) {
+    var now = performance.now();
+    if (box && box.contains(e.target)) return;
+    var info = wordAt(e.clientX, e.clientY);
+    if (!info) { hide(); return; }
+    if (lastKey === info.key && lastInfo && lastInfo.s === info.s) return;
+    lastKey = info.key; lastInfo = info; ++serial; movedAt = now;
+    post(message('word', info, info.rect.left, info.rect.bottom));
   }, true);
   document.addEventListener('scroll', hide, true);
   document.addEventListener('click', function (e) {
@@ -121,8 +115,10 @@ constexpr const char* ScriptText = R"JS(
     var w = box.offsetWidth, h = box.offsetHeight;
     box.style.left = Math.max(0, Math.min(x, window.innerWidth - w - 4)) + 'px';
     box.style.top = (y + 4 + h > window.innerHeight ? Math.max(0, y - h - 24) : y + 4) + 'px';
-    var t0 = movedAt;
-    requestAnimationFrame(function () { post('popuptime\n' + (performance.now() - t0).toFixed(1)); });
+    var t0 = movedAt, answered = performance.now() - t0;
+    requestAnimationFrame(function () {
+      post('popuptime\n' + (performance.now() - t0).toFixed(1) + ' ' + answered.toFixed(1));
+    });
   };
 })();
 )JS";
@@ -150,6 +146,9 @@ void WordPopup::NoteTime(const std::string& milliseconds) {
     const double ms = std::strtod(milliseconds.c_str(), &end);
     if (end == milliseconds.c_str()) return;
     lastMilliseconds_ = ms;
+    const char* answer = end;
+    const double answered = std::strtod(answer, &end);
+    lastAnswerMilliseconds_ = end == answer ? -1 : answered;
     ++popupsShown_;
 }
 

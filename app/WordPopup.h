@@ -27,10 +27,14 @@ public:
     // measured it; -1 before the first.
     void NoteTime(const std::string& milliseconds);
     double LastPopupMilliseconds() const { return lastMilliseconds_; }
+    // Of that, the time until the window's answer reached the page (the
+    // rest is the wait for the next frame).
+    double LastAnswerMilliseconds() const { return lastAnswerMilliseconds_; }
     int PopupsShown() const { return popupsShown_; }
 
 private:
     double lastMilliseconds_ = -1;
+    double lastAnswerMilliseconds_ = -1;
     int popupsShown_ = 0;
 };
 
