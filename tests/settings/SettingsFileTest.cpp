@@ -254,6 +254,15 @@ TEST_F(SettingsFile, OptionalLines) {
          {"fontcolor="}},
         {"text colour customised", [](Settings& s) { s.preferences.textColour = {1, 2, 3}; }, {}, {"fontcolor=#010203\r\n"},
          {}},
+        {"original-word options off", [](Settings&) {}, {}, {}, {"shownumbers=", "redletters="}},
+        {"original-word options on, after every other key",
+         [](Settings& s) {
+             s.preferences.showNumbers = true;
+             s.preferences.wordsOfJesusInRed = true;
+         },
+         {},
+         {"\r\nshownumbers=true\r\nredletters=true\r\n"},
+         {}},
     };
     for (const Case& c : cases) {
         Settings s = Load();
@@ -262,6 +271,10 @@ TEST_F(SettingsFile, OptionalLines) {
         const std::string text = *ReadFile(iniPath);
         for (const std::string& line : c.present) EXPECT_NE(text.find(line), std::string::npos) << c.what;
         for (const std::string& key : c.absent) EXPECT_EQ(text.find(key), std::string::npos) << c.what;
+        // What was written comes back.
+        Settings again = Load();
+        EXPECT_EQ(again.preferences.showNumbers, s.preferences.showNumbers) << c.what;
+        EXPECT_EQ(again.preferences.wordsOfJesusInRed, s.preferences.wordsOfJesusInRed) << c.what;
     }
 }
 
