@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "data/AsciiText.h"
 #include "data/Strongs.h"
 #include "refs/BookNames.h"
 
@@ -64,43 +65,51 @@ bool NeedsOriginalWords(const SearchQuery& query, const OriginalWordsLook& look)
 
 std::string DecorateVerseText(std::string_view text, VerseIndex v, const SearchQuery& query,
                               const OriginalWordsLook& look) {
-    const std::vector<WordSpan> words = LetterWordSpans(text);
     const std::vector<WordTag> tags = VerseTags(v);
     const std::vector<WordRun> red = look.red ? RedWordRuns(v) : std::vector<WordRun>{};
-    std::string out;
-    out.reserve(text.size() * 2);
-    std::size_t copied = 0;
-    std::size_t t = 0;
-    for (int k = 0; k < static_cast<int>(words.size()); ++k) {
-        const WordSpan w = words[static_cast<std::size_t>(k)];
-        out.append(text.substr(copied, w.begin - copied));
-        const bool redStart = std::any_of(red.begin(), red.end(), [k](WordRun r) { return r.first == k; });
-        const bool redEnd = std::any_of(red.begin(), red.end(), [k](WordRun r) { return r.end == k + 1; });
-        while (t < tags.size() && tags[t].word < k) ++t;
-        std::vector<StrongsCode> codes;
-        for (std::size_t i = t; i < tags.size() && tags[i].word == k; ++i) codes.push_back(tags[i].code);
-        bool marked = false;
-        if (look.marks) {
-            for (int q = 0; q < query.numberCount; ++q) {
-                const int wanted = query.numbers[static_cast<std::size_t>(q)];
-                marked |= std::find(codes.begin(), codes.end(), wanted) != codes.end();
-            }
+    const auto wanted = [&](StrongsCode code) {
+        for (int q = 0; q < query.numberCount; ++q) {
+            if (query.numbers[static_cast<std::size_t>(q)] == code) return true;
         }
+        return false;
+    };
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    // One pass over the text, word by word; the tags and the red runs come
+    // in word order.
+    std::size_t i = 0;
+    std::size_t t = 0;
+    std::size_t r = 0;
+    int k = 0;
+    while (i < text.size()) {
+        std::size_t begin = i;
+        while (begin < text.size() && !IsAsciiLetter(text[begin])) ++begin;
+        out.append(text.substr(i, begin - i));
+        if (begin == text.size()) break;
+        std::size_t end = begin;
+        while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+        while (t < tags.size() && tags[t].word < k) ++t;
+        std::size_t tEnd = t;
+        bool marked = false;
+        for (; tEnd < tags.size() && tags[tEnd].word == k; ++tEnd) marked |= look.marks && wanted(tags[tEnd].code);
+        while (r < red.size() && red[r].end <= k) ++r;
+        const bool redStart = r < red.size() && red[r].first == k;
+        const bool redEnd = r < red.size() && red[r].end == k + 1;
         if (redStart) out += RedOpen;
         if (marked) out += MarkOpen;
-        out.append(text.substr(w.begin, w.end - w.begin));
+        out.append(text.substr(begin, end - begin));
         if (marked) out += MarkClose;
         if (look.showNumbers) {
-            for (const StrongsCode c : codes) {
+            for (std::size_t n = t; n < tEnd; ++n) {
                 out += NumberOpen;
-                out += std::to_string(c);
+                out += std::to_string(tags[n].code);
                 out += NumberClose;
             }
         }
         if (redEnd) out += RedClose;
-        copied = w.end;
+        i = end;
+        ++k;
     }
-    out.append(text.substr(copied));
     return out;
 }
 

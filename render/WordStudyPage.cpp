@@ -129,10 +129,10 @@ std::vector<Rendering> RenderingsOf(StrongsCode code) {
     std::map<std::string, int> counts;
     for (const VerseIndex v : VersesWithNumber(code)) {
         const std::string_view text = VerseTextOf(VerseTable[static_cast<std::size_t>(v)]);
-        const std::vector<WordSpan> spans = LetterWordSpans(text);
         const std::vector<int> words = WordsWithNumber(v, code);
         // Words next to each other are one rendering ("only begotten",
-        // "god's"), written as the text has them, without punctuation.
+        // "god's"), written as the text has them, without punctuation. The
+        // words are found in one pass, counted as the tables count them.
         std::size_t begin = 0;
         std::size_t end = 0;
         int last = -2;
@@ -140,15 +140,20 @@ std::vector<Rendering> RenderingsOf(StrongsCode code) {
             if (end > begin) counts[RenderingText(text.substr(begin, end - begin))] += 1;
             begin = end = 0;
         };
-        for (const int w : words) {
-            if (w < 0 || static_cast<std::size_t>(w) >= spans.size()) continue;
-            const WordSpan span = spans[static_cast<std::size_t>(w)];
-            if (w != last + 1) {
+        std::size_t next = 0;
+        std::size_t i = 0;
+        for (int k = 0; next < words.size() && i < text.size(); ++k) {
+            while (i < text.size() && !IsAsciiLetter(text[i])) ++i;
+            const std::size_t wordBegin = i;
+            while (i < text.size() && IsAsciiLetter(text[i])) ++i;
+            if (wordBegin == i || words[next] != k) continue;
+            ++next;
+            if (k != last + 1) {
                 flush();
-                begin = span.begin;
+                begin = wordBegin;
             }
-            end = span.end;
-            last = w;
+            end = i;
+            last = k;
         }
         flush();
     }
