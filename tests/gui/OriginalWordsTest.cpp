@@ -4,6 +4,10 @@
 // (bench/README.md).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
 #include <wx/uiaction.h>
 
 #include "GuiTestSupport.h"
@@ -30,6 +34,19 @@ wxPoint ScreenPointOfWord(MainWindow& w, const std::string& word, int n = 0) {
            wxPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
 }
 
+// The screen as it is, for a look at the popup and the page
+// (build/screenshots/<name>.png); the window keeps answering meanwhile.
+void Screenshot(const std::string& name) {
+    std::filesystem::create_directories(QUILLMERE_SCREENSHOTS);
+    std::atomic<bool> done = false;
+    std::thread grab([&] {
+        Shell("import -window root '" + std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png'");
+        done = true;
+    });
+    WaitFor([&done] { return done.load(); }, 20000);
+    grab.join();
+}
+
 std::string PopupText(MainWindow& w) {
     return PageScript(w, "(function(){var b=document.getElementById('quillmere-popup');"
                          "return b&&b.style.display!=='none'?b.innerText:'';})()");
@@ -49,6 +66,7 @@ TEST_F(OriginalWordsTest, HoverShowsTheOriginalOfATaggedWordAndNothingForAnUntag
     EXPECT_NE(popup.find("\xd7\xa8\xd7\x90\xd7\xa9\xd7\x81\xd7\x99\xd7\xaa"), std::string::npos) << popup;  // the Hebrew word
     EXPECT_NE(popup.find("rê'shîyth"), std::string::npos) << popup;
     ASSERT_TRUE(WaitFor([&] { return window->View().Popup().PopupsShown() > shownBefore; }));
+    Screenshot("original-word-popup");
     const double ms = window->View().Popup().LastPopupMilliseconds();
     RecordProperty("popup_ms", std::to_string(ms));
     std::printf("popup shown %.1f ms after the pointer's move (the window's answer in the page after %.1f ms)\n", ms,
@@ -85,6 +103,7 @@ TEST_F(OriginalWordsTest, CtrlClickOnAWordOpensItsWordStudy) {
     const std::string text = PageText(*window);
     EXPECT_NE(text.find("Translated in the KJV as"), std::string::npos);
     EXPECT_NE(text.find("John 3:16"), std::string::npos);
+    Screenshot("word-study-page");
 }
 
 }  // namespace
