@@ -8,59 +8,22 @@
 
 #include <string>
 
-#include "search/KeywordSearch.h"
-#include "search/SearchQuery.h"
-#include "session/Dispatcher.h"
-#include "settings/ParallelBible.h"
+#include "bench/BenchSupport.h"
 #include "settings/Preferences.h"
 
 namespace {
 
 using namespace quillmere;
 
-class SizeView : public PageView {
-public:
-    void SetPage(const std::string& html) override { size = html.size(); }
-    std::size_t size = 0;
-};
-
-class YesHost : public QueryHost {
-public:
-    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
-    void OpenSettings() override {}
-    void ApplyWindowSize(std::string_view) override {}
-    void YieldToEvents() override {}
-};
-
 void BM_NumberSearch(benchmark::State& state, const char* query) {
-    const Preferences preferences = DefaultPreferences();
-    const ParallelBible none;
-    SearchQuery q;
-    int hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        PrepareKeywordSearch(q, query, preferences, none);
-        RunKeywordSearch(q, preferences, none, [&hits](VerseIndex) { ++hits; });
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hits"] = hits;
+    TimeSearch(state, query, DefaultPreferences());
 }
 
 void BM_Page(benchmark::State& state, const char* query, bool numbers, bool red) {
     Preferences preferences = DefaultPreferences();
     preferences.showNumbers = numbers;
     preferences.wordsOfJesusInRed = red;
-    const ParallelBible none;
-    SizeView view;
-    Page page(preferences, none, view);
-    YesHost host;
-    QueryContext context(page, host);
-    for (auto _ : state) {
-        DispatchQuery(query, context);
-        benchmark::DoNotOptimize(view.size);
-    }
-    state.counters["verses"] = static_cast<double>(page.LastPageVerses().size());
-    state.counters["bytes"] = static_cast<double>(view.size);
+    TimePage(state, query, preferences);
 }
 
 BENCHMARK_CAPTURE(BM_NumberSearch, g25, "G25")->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/AsciiText.h"
+#include "data/generator/GeneratedSource.h"
 
 namespace {
 
@@ -370,22 +371,6 @@ VerseTables AlignAll(const std::vector<std::string>& kjv, const std::string& tag
 
 // ---------------------------------------------------------------- output
 
-void Literal(std::ostream& out, std::string_view s) {
-    constexpr std::size_t Piece = 2000;
-    out << '"';
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i > 0 && i % Piece == 0) out << "\"\n\"";
-        const char c = s[i];
-        if (c == '"' || c == '\\') out << '\\';
-        if (c == '?') {
-            out << "\\?";
-            continue;
-        }
-        out << c;
-    }
-    out << '"';
-}
-
 template <class Number>
 void Numbers(std::ostream& out, std::string_view type, std::string_view name, const std::vector<Number>& values) {
     out << "constexpr " << type << ' ' << name << "Values[] = {";
@@ -403,7 +388,7 @@ void Strings(std::ostream& out, std::string_view name, const std::vector<std::st
     }
     offsets.push_back(static_cast<std::uint32_t>(text.size()));
     out << "constexpr char " << name << "Text[] = ";
-    Literal(out, text);
+    quillmere::generator::WriteLiteral(out, text, false);
     out << ";\n\n";
     Numbers(out, "std::uint32_t", std::string(name) + "Offset", offsets);
 }
@@ -438,23 +423,6 @@ std::string CountsHeader(const VerseTables& t, const Dictionary& hebrew, const D
     return o.str();
 }
 
-void WriteIfChanged(const std::filesystem::path& path, const std::string& content) {
-    std::filesystem::create_directories(path.parent_path());
-    {
-        std::ifstream old(path, std::ios::binary);
-        std::stringstream ss;
-        if (old) ss << old.rdbuf();
-        if (old && ss.str() == content) return;
-    }
-    const std::string tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        out << content;
-        if (!out) Stop(tmp, 0, "cannot write", "output folder");
-    }
-    std::filesystem::rename(tmp, path);
-}
-
 std::string Percent(long part, long whole) {
     std::ostringstream o;
     o.setf(std::ios::fixed);
@@ -479,15 +447,15 @@ int main(int argc, char** argv) {
            << "(the words not placed, then both readings of the verse).\n\n";
     const VerseTables t = AlignAll(kjv, argv[2], LinesOf(argv[2]), hebrew, greek, report);
     const std::filesystem::path outDir = argv[5];
-    WriteIfChanged(outDir / "StrongsData.cpp", TablesSource(t, hebrew, greek));
-    WriteIfChanged(outDir / "data" / "StrongsCounts.h", CountsHeader(t, hebrew, greek));
+    quillmere::generator::WriteFile(outDir / "StrongsData.cpp", TablesSource(t, hebrew, greek));
+    quillmere::generator::WriteFile(outDir / "data" / "StrongsCounts.h", CountsHeader(t, hebrew, greek));
     const std::string summary = "original words: " + std::to_string(t.tagsAligned) + " of " +
                                 std::to_string(t.tagCount) + " tags aligned (" + Percent(t.tagsAligned, t.tagCount) +
                                 " %), " + std::to_string(t.taggedWordsAligned) + " of " +
                                 std::to_string(t.taggedWords) + " tagged words (" +
                                 Percent(t.taggedWordsAligned, t.taggedWords) + " %); " +
                                 std::to_string(t.versesNotAligned) + " verses not aligned fully, listed in " + argv[6];
-    WriteIfChanged(argv[6], report.str() + "\n" + summary + "\n");
+    quillmere::generator::WriteFile(argv[6], report.str() + "\n" + summary + "\n");
     std::cout << summary << '\n';
     return 0;
 }

@@ -2,7 +2,10 @@
 """Converts the module exports (mod2imp's import format) into the plain
 files the table generator reads.
 
-    convert.py KJV_IMP HEBREW_IMP GREEK_IMP OUTPUT_DIR
+    convert.py KJV_TXT KJV_IMP HEBREW_IMP GREEK_IMP OUTPUT_DIR
+
+KJV_TXT is our own verse file (data/source/kjv.txt), which gives the book
+names.
 
 Writes kjv-strongs.txt (one verse a line: "Book c:v<TAB>words", the words
 of the tagged text with their numbers, the words of Jesus between "{" and
@@ -14,18 +17,16 @@ import html
 import re
 import sys
 
-# Our canonical book names, in order; the module's names are mapped onto
-# them by their order.
-BOOKS = [
-    "Genesis", "Exodus", "Leviticus", "Numbers", "Deuteronomy", "Joshua", "Judges", "Ruth",
-    "1 Samuel", "2 Samuel", "1 Kings", "2 Kings", "1 Chronicles", "2 Chronicles", "Ezra",
-    "Nehemiah", "Esther", "Job", "Psalms", "Proverbs", "Ecclesiastes", "Song of Solomon",
-    "Isaiah", "Jeremiah", "Lamentations", "Ezekiel", "Daniel", "Hosea", "Joel", "Amos",
-    "Obadiah", "Jonah", "Micah", "Nahum", "Habakkuk", "Zephaniah", "Haggai", "Zechariah",
-    "Malachi", "Matthew", "Mark", "Luke", "John", "Acts", "Romans", "1 Corinthians",
-    "2 Corinthians", "Galatians", "Ephesians", "Philippians", "Colossians", "1 Thessalonians",
-    "2 Thessalonians", "1 Timothy", "2 Timothy", "Titus", "Philemon", "Hebrews", "James",
-    "1 Peter", "2 Peter", "1 John", "2 John", "3 John", "Jude", "Revelation"]
+def our_books(kjv_txt):
+    """Our canonical book names, in order, from our own verse file; the
+    module's names are mapped onto them by their order."""
+    books = []
+    with open(kjv_txt, encoding="ascii") as f:
+        for line in f:
+            name = re.match(r"(.+) [0-9]+:[0-9]+ ", line).group(1)
+            if not books or books[-1] != name:
+                books.append(name)
+    return books
 
 
 def entries(path):
@@ -94,7 +95,7 @@ def convert_verse(body):
     return re.sub(r"  +", " ", text)
 
 
-def convert_bible(path, out):
+def convert_bible(path, ours, out):
     books = []
     count = 0
     for key, body in entries(path):
@@ -104,13 +105,13 @@ def convert_bible(path, out):
         name = m.group(1)
         if not books or books[-1] != name:
             books.append(name)
-        if len(books) > len(BOOKS):
-            sys.exit("convert.py: more books than 66 in the module")
-        ours = BOOKS[len(books) - 1]
-        out.write(f"{ours} {m.group(2)}:{m.group(3)}\t{convert_verse(body)}\n")
+        if len(books) > len(ours):
+            sys.exit(f"convert.py: more books in the module than {len(ours)}")
+        name = ours[len(books) - 1]
+        out.write(f"{name} {m.group(2)}:{m.group(3)}\t{convert_verse(body)}\n")
         count += 1
-    if len(books) != len(BOOKS):
-        sys.exit(f"convert.py: {len(books)} books in the module, not 66")
+    if len(books) != len(ours):
+        sys.exit(f"convert.py: {len(books)} books in the module, not {len(ours)}")
     return count
 
 
@@ -155,11 +156,11 @@ def convert_dictionary(path, out):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    kjv, hebrew, greek, outdir = sys.argv[1:]
+    kjv_txt, kjv, hebrew, greek, outdir = sys.argv[1:]
     with open(f"{outdir}/kjv-strongs.txt", "w", encoding="utf-8", newline="\n") as out:
-        verses = convert_bible(kjv, out)
+        verses = convert_bible(kjv, our_books(kjv_txt), out)
     with open(f"{outdir}/strongs-hebrew.tsv", "w", encoding="utf-8", newline="\n") as out:
         h = convert_dictionary(hebrew, out)
     with open(f"{outdir}/strongs-greek.tsv", "w", encoding="utf-8", newline="\n") as out:

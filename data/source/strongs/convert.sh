@@ -10,4 +10,4 @@ trap 'rm -rf "$tmp"' EXIT
 mod2imp engKJV2006eb > "$tmp/kjv.imp"
 mod2imp StrongsHebrew > "$tmp/hebrew.imp"
 mod2imp StrongsGreek > "$tmp/greek.imp"
-python3 "$here/convert.py" "$tmp/kjv.imp" "$tmp/hebrew.imp" "$tmp/greek.imp" "$here"
+python3 "$here/convert.py" "$here/../kjv.txt" "$tmp/kjv.imp" "$tmp/hebrew.imp" "$tmp/greek.imp" "$here"
