@@ -30,29 +30,27 @@ NumberVerses BuildNumberVerses() {
     constexpr std::size_t Codes = GreekCodeBase + GreekEntrySlots;
     NumberVerses nv;
     nv.start.assign(Codes + 1, 0);
-    // Count, then place: each verse once per number, verses ascending.
+    // Count, then place: each verse once per number (a verse may carry a
+    // number on several words), verses ascending.
+    std::vector<VerseIndex> last(Codes, -1);
     for (VerseIndex v = 0; v < VerseCount; ++v) {
-        StrongsCode last = -1;
-        std::vector<StrongsCode> seen;
         for (const std::uint32_t tag : TagsOf(v)) {
-            const StrongsCode c = CodeOf(tag);
-            if (c != last && std::find(seen.begin(), seen.end(), c) == seen.end()) {
-                seen.push_back(c);
-                nv.start[static_cast<std::size_t>(c) + 1] += 1;
-            }
-            last = c;
+            const auto c = static_cast<std::size_t>(CodeOf(tag));
+            if (last[c] == v) continue;
+            last[c] = v;
+            nv.start[c + 1] += 1;
         }
     }
     for (std::size_t c = 1; c <= Codes; ++c) nv.start[c] += nv.start[c - 1];
     nv.verses.resize(nv.start[Codes]);
     std::vector<std::uint32_t> next(nv.start.begin(), nv.start.end() - 1);
+    last.assign(Codes, -1);
     for (VerseIndex v = 0; v < VerseCount; ++v) {
-        std::vector<StrongsCode> seen;
         for (const std::uint32_t tag : TagsOf(v)) {
-            const StrongsCode c = CodeOf(tag);
-            if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-            seen.push_back(c);
-            nv.verses[next[static_cast<std::size_t>(c)]++] = v;
+            const auto c = static_cast<std::size_t>(CodeOf(tag));
+            if (last[c] == v) continue;
+            last[c] = v;
+            nv.verses[next[c]++] = v;
         }
     }
     return nv;
