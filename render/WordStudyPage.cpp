@@ -209,7 +209,7 @@ void AppendWordStudy(Page& page, StrongsCode code) {
     const bool greek = IsGreek(code);
     const std::string label = StrongsLabel(code);
 
-    page.AppendCell("<span style=\"font-size:200%;\" dir=\"auto\">" + Escaped(e.word) + "</span> &nbsp;<i>" +
+    page.AppendCell("<span style=\"font-size:200%;\" dir=\"auto\">" + Escaped(e.word) + "</span> <i>" +
                     Escaped(e.transliteration) + "</i> (" + Escaped(e.pronunciation) + "), " +
                     (greek ? "Greek" : "Hebrew") + " " + label);
     page.RowBreak();

@@ -1,5 +1,5 @@
 // The original word under the pointer: the popup over a tagged word,
-// nothing over an untagged one, and Ctrl + click opening the word-study
+// nothing over an untagged one, and Ctrl + click or Ctrl + Enter opening the word-study
 // page. The time from the pointer's move to the popup shown is recorded
 // (bench/README.md).
 #include <gtest/gtest.h>
@@ -77,6 +77,15 @@ TEST_F(OriginalWordsTest, HoverShowsTheOriginalOfATaggedWordAndNothingForAnUntag
     ASSERT_NE(the, wxDefaultPosition);
     sim.MouseMove(the);
     EXPECT_TRUE(WaitFor([this] { return PopupText(*window).empty(); })) << PopupText(*window);
+
+    // With the page focused, Ctrl + Enter over a tagged word opens its study.
+    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
+    sim.MouseMove(ScreenPointOfWord(*window, "beginning"));
+    ASSERT_TRUE(WaitFor([this] { return PopupText(*window).find("H7225") != std::string::npos; }));
+    const unsigned long beforeKey = window->View().ShownSerial();
+    PressKey(WXK_RETURN, wxMOD_CONTROL);
+    ASSERT_TRUE(WaitNewPage(*window, beforeKey));
+    EXPECT_EQ(window->GetTitle(), "H7225 - Quillmere");
 
     // Back on a tagged word, in a search page this time.
     Search("G2889 loved");
