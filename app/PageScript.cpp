@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/WordPopup.h"
 #include "session/Shortcuts.h"
 
 namespace quillmere {
@@ -128,6 +129,7 @@ const std::string& PageScript() {
         std::string s(ScriptText);
         ReplaceOnce(s, "@KEYS_WITH_CTRL_OR_ALT@", PageKeyPattern(true));
         ReplaceOnce(s, "@KEYS_WITHOUT@", PageKeyPattern(false));
+        s += WordPopupScript();
         return s;
     }();
     return script;

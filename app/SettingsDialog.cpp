@@ -33,7 +33,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(3, 1, 0, 0);
-    auto* grid = new wxFlexGridSizer(7, 2, 0, 0);
+    auto* grid = new wxFlexGridSizer(8, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
 
@@ -56,7 +56,10 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     highlighting = new wxCheckBox(this, wxID_ANY, "Highlight keywords in verses");
     extensiveSearch = new wxCheckBox(this, wxID_ANY, "Enable extensive search (slower)");
     autoPaste = new wxCheckBox(this, wxID_ANY, "AutoPaste verses");
-    for (wxCheckBox* box : {brackets, highlighting, extensiveSearch, autoPaste}) grid->Add(box, 0, centred, 5);
+    showNumbers = new wxCheckBox(this, wxID_ANY, "Show numbers (Strong's)");
+    wordsOfJesusInRed = new wxCheckBox(this, wxID_ANY, "Words of Jesus in red");
+    for (wxCheckBox* box : {brackets, highlighting, extensiveSearch, autoPaste, showNumbers, wordsOfJesusInRed})
+        grid->Add(box, 0, centred, 5);
 
     backgroundButton = new wxButton(this, wxID_ANY, "Choose background image...");
     parallelButton = new wxButton(this, wxID_ANY, "Choose parallel Bible...");
@@ -105,6 +108,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     highlighting->SetValue(p.highlighting);
     extensiveSearch->SetValue(p.extensiveSearch);
     autoPaste->SetValue(p.autoPaste);
+    showNumbers->SetValue(p.showNumbers);
+    wordsOfJesusInRed->SetValue(p.wordsOfJesusInRed);
     fontColour->SetColour(ToWx(p.textColour));
     backgroundColour->SetColour(ToWx(p.backgroundColour));
 
@@ -130,6 +135,8 @@ void SettingsDialog::Accept() {
     p.highlighting = highlighting->GetValue();
     p.extensiveSearch = extensiveSearch->GetValue();
     p.autoPaste = autoPaste->GetValue();
+    p.showNumbers = showNumbers->GetValue();
+    p.wordsOfJesusInRed = wordsOfJesusInRed->GetValue();
     p.backgroundColour = FromWx(backgroundColour->GetColour());
     ChooseTextColour(p, FromWx(fontColour->GetColour()), settings_.platform);
     SaveSettings(settings_, settings_.platform);

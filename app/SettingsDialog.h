@@ -1,5 +1,6 @@
 // The settings dialog: verse style, font, size, brackets, highlighting,
-// extensive search, AutoPaste, background image, parallel Bible, colours.
+// extensive search, AutoPaste, Strong's numbers, the words of Jesus in red,
+// background image, parallel Bible, colours.
 #pragma once
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
     wxCheckBox* highlighting = nullptr;
     wxCheckBox* extensiveSearch = nullptr;
     wxCheckBox* autoPaste = nullptr;
+    wxCheckBox* showNumbers = nullptr;
+    wxCheckBox* wordsOfJesusInRed = nullptr;
     wxButton* backgroundButton = nullptr;
     wxButton* parallelButton = nullptr;
     wxColourPickerCtrl* fontColour = nullptr;

@@ -31,6 +31,7 @@ add_library(quillmere_gui STATIC
   WebPageViewFind.cpp
   WebPageViewMessages.cpp
   PageScript.cpp
+  WordPopup.cpp
   WebEngine.cpp
   ClipboardText.cpp
   CitationCopy.cpp

@@ -24,7 +24,7 @@ std::string_view TagText(std::string_view tag) {
     }
     if (name == "br" || name == "/tr" || name == "/h1" || name == "/h2" || name == "/li" || name == "ul" ||
         name == "/ul" || name == "table" || name == "/table" || name == "h1" || name == "h2" || name == "p" ||
-        name == "/p" || name == "/div" || name == "/caption" || name == "svg") {
+        name == "/p" || name == "/div" || name == "/caption") {
         return "\n";
     }
     if (name == "li") return "- ";
@@ -85,20 +85,21 @@ std::string PageToText(std::string_view html) {
             if (end == std::string_view::npos) break;
             if (StartsVerseInPassage(html, i)) raw += '\n';
             raw += TagText(html.substr(i, end - i + 1));
-            // A chart is told by its title alone; the tables beside it
-            // carry its figures.
+            // A chart with a title is told by its title alone (the tables
+            // beside it carry its figures); one without is read as its text.
             if (html.compare(i, 4, "<svg") == 0) {
                 const auto titleAt = html.find("<title", end);
                 const auto close = html.find("</svg>", end);
                 if (close == std::string_view::npos) break;
-                if (titleAt < close) {
-                    const auto titleEnd = html.find('>', titleAt);
-                    const auto titleClose = html.find("</title>", titleEnd);
-                    if (titleClose < close) raw += PageToText(html.substr(titleEnd + 1, titleClose - titleEnd - 1));
+                const auto titleEnd = titleAt < close ? html.find('>', titleAt) : std::string_view::npos;
+                const auto titleClose = titleEnd < close ? html.find("</title>", titleEnd) : std::string_view::npos;
+                if (titleClose < close) {
+                    raw += '\n';
+                    raw += PageToText(html.substr(titleEnd + 1, titleClose - titleEnd - 1));
+                    raw += '\n';
+                    i = close + 6;
+                    continue;
                 }
-                raw += '\n';
-                i = close + 6;
-                continue;
             }
             i = end + 1;
             continue;

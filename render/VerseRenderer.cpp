@@ -9,6 +9,7 @@
 #include "render/HeadingLinks.h"
 #include "render/Highlighting.h"
 #include "render/HtmlText.h"
+#include "render/OriginalWords.h"
 
 namespace quillmere {
 
@@ -119,10 +120,9 @@ struct VerseTextBuffers {
 // the titles of the Psalms stand between "<<" and ">>"), the search terms
 // marked, the supplied words in italics. The steps that change nothing
 // are left out.
-void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query, const VerseLook& look,
-                     bool parallelText) {
+void AppendPlainVerseText(std::string& out, std::string_view text, const SearchQuery& query, const VerseLook& look,
+                          bool parallelText) {
     thread_local VerseTextBuffers buffers;
-    std::string_view text = parts.text;
     if (text.find('<') != npos) {
         buffers.escaped.clear();
         AppendAngleEntities(buffers.escaped, text);
@@ -141,6 +141,26 @@ void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuer
         text = buffers.marked;
     }
     AppendItalicSuppliedWords(out, text, look.brackets);
+}
+
+// The verse text, with the original words where they are asked for: the
+// words decorated first, the decoration turned into HTML once the other
+// steps are done.
+void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query, const VerseLook& look,
+                     bool parallelText) {
+    const OriginalWordsLook original{look.showNumbers, look.red, look.marks};
+    if (parallelText || !NeedsOriginalWords(query, original)) {
+        AppendPlainVerseText(out, parts.text, query, look, parallelText);
+        return;
+    }
+    const std::optional<VerseIndex> v = BuiltInVerseOf(parts);
+    if (!v) {
+        AppendPlainVerseText(out, parts.text, query, look, parallelText);
+        return;
+    }
+    const std::size_t from = out.size();
+    AppendPlainVerseText(out, DecorateVerseText(parts.text, *v, query, original), query, look, parallelText);
+    ResolveOriginalWords(out, from, original);
 }
 
 // What stands before the verse text. The reference-first style shows the
@@ -252,7 +272,8 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 }  // namespace
 
 VerseLook VerseLookOf(const Page& page) {
-    return {page.Layout(), page.preferences().brackets, page.TermMarks()};
+    const Preferences& p = page.preferences();
+    return {page.Layout(), p.brackets, page.TermMarks(), p.showNumbers, p.wordsOfJesusInRed};
 }
 
 void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle style, int position,

@@ -21,6 +21,8 @@ struct VerseLook {
     PageLayout layout = PageLayout::Single;
     bool brackets = true;  // the supplied words shown in brackets
     std::optional<KeywordMarks> marks = BoldKeywordMarks;  // none: search terms unmarked
+    bool showNumbers = false;  // Strong's numbers after the words (render/OriginalWords.h)
+    bool red = false;          // the words of Jesus in red
 };
 
 // The look of the verses the page takes now: its layout there, its

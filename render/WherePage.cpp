@@ -245,7 +245,7 @@ WhereCounts CountWhere(std::span<const VerseIndex> hits, int restrictedBook) {
 void RenderWherePage(Page& page, std::string_view searchText, const SearchQuery& query,
                      std::span<const VerseIndex> hits) {
     const SingleColumnPart single(page);
-    if (query.termCount == 0) {
+    if (!query.FindsAnything()) {
         page.AppendCell("Type a search after where:, such as <a href=\"where:love joy\">where:love joy</a>.");
         page.RowBreak();
         return;

@@ -10,7 +10,9 @@
 #include "render/FixedPages.h"
 #include "render/VerseRenderer.h"
 #include "render/WherePage.h"
+#include "render/WordStudyPage.h"
 #include "search/KeywordSearch.h"
+#include "search/NumberTerms.h"
 
 namespace quillmere {
 
@@ -83,10 +85,14 @@ void AppendUnderHeading(Page& page, std::string_view line) {
     page.AppendBlock(line);
 }
 
-void RunKeywordQuery(const std::string& q, QueryContext& c) {
+// The line to the where page stands right under the heading: a word study
+// puts it there itself, above its entry.
+enum class WhereLink { UnderHeading, AlreadyShown };
+
+void RunKeywordQuery(const std::string& q, QueryContext& c, WhereLink whereLink = WhereLink::UnderHeading) {
     Page& page = c.page;
     PrepareKeywordSearch(c.query, q, page.preferences(), page.parallelBible());
-    if (c.query.termCount > 0) AppendUnderHeading(page, WhereLinkLine(q));
+    if (c.query.FindsAnything() && whereLink == WhereLink::UnderHeading) AppendUnderHeading(page, WhereLinkLine(q));
     if (NeedsWaitingPage(c.query.candidateCount)) ShowWaitingPage(c);
     ReservePageForHits(c, page);
     RunKeywordSearch(c.query, page.preferences(), page.parallelBible(), [&c](VerseIndex v) { AppendHit(c, v); });
@@ -105,7 +111,7 @@ void RunWhereQuery(const std::string& q, QueryContext& c) {
     const std::string search = q.substr(WherePrefix.size());
     PrepareKeywordSearch(c.query, search, page.preferences(), page.parallelBible());
     std::vector<VerseIndex> hits;
-    if (c.query.termCount > 0) {
+    if (c.query.FindsAnything()) {
         hits.reserve(c.query.candidatesValid ? static_cast<std::size_t>(c.query.candidateCount) : 1024);
         RunKeywordSearch(c.query, page.preferences(), page.parallelBible(),
                          [&hits](VerseIndex v) { hits.push_back(v); });
@@ -137,7 +143,14 @@ void DispatchQuery(std::string q, QueryContext& c) {
     Page& page = c.page;
 
     const auto parallelBookNames = page.ParallelBookNames();
-    NormaliseQuery(q, parallelBookNames);
+    // Strong's numbers ("G25") would be cut in two by the clean-up of
+    // references and keywords, in a search and in "where:" with a search.
+    const std::size_t searchStart = q.starts_with(WherePrefix) ? WherePrefix.size() : 0;
+    const bool numbers = HasNumberTerm(std::string_view(q).substr(searchStart));
+    if (numbers)
+        q = q.substr(0, searchStart) + NormaliseNumberQuery(std::string_view(q).substr(searchStart));
+    else
+        NormaliseQuery(q, parallelBookNames);
     if (IsStopWord(q) && !c.host.ConfirmLongSearch(ConfirmMessage, ConfirmCaption)) return;
     if (q == "about:welcome") {
         WelcomePage(page);
@@ -164,7 +177,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
         RunWhereQuery(q, c);
         return;
     }
-    if (LooksLikeReference(q, parallelBookNames)) {
+    if (!numbers && LooksLikeReference(q, parallelBookNames)) {
         RenderReferenceList(page, q, c.range, c.query, c.parts);
         page.ShowPage();
         return;
@@ -172,6 +185,12 @@ void DispatchQuery(std::string q, QueryContext& c) {
     if (q.starts_with("related:")) {
         RenderCrossReferencePage(page, q, c.range, c.query, c.parts);
         page.ShowPage();
+        return;
+    }
+    if (const auto lone = LoneNumber(q)) {
+        AppendUnderHeading(page, WhereLinkLine(q));
+        AppendWordStudy(page, *lone);
+        RunKeywordQuery(q, c, WhereLink::AlreadyShown);
         return;
     }
     RunKeywordQuery(q, c);

@@ -89,6 +89,10 @@ struct Preferences {
     // whatever this says (render/PageStyle.h).
     bool headingsInTextColour = false;
     CitationChoices citation;
+    // Each tagged word followed by its Strong's number in small type.
+    bool showNumbers = false;
+    // The words of Jesus in red.
+    bool wordsOfJesusInRed = false;
 
     bool HasBackgroundImage() const { return !backgroundImage.empty(); }
 };

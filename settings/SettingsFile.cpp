@@ -112,7 +112,7 @@ struct SettingsKey {
     KeyHandler apply;
 };
 
-constexpr std::array<SettingsKey, 20> SettingsKeys{{
+constexpr std::array<SettingsKey, 22> SettingsKeys{{
     {"formattype=", [](Settings& s, std::string_view v) { s.preferences.verseStyle = static_cast<VerseStyle>(ToInt(v)); }},
     {"welcometext=", [](Settings& s, std::string_view v) { s.preferences.welcomeText = ToBool(v); }},
     {"highlighting=", [](Settings& s, std::string_view v) { s.preferences.highlighting = ToBool(v); }},
@@ -133,6 +133,8 @@ constexpr std::array<SettingsKey, 20> SettingsKeys{{
     {"citationversion=", [](Settings& s, std::string_view v) { s.preferences.citation.versionName = ToBool(v); }},
     {"citationversenumbers=", [](Settings& s, std::string_view v) { s.preferences.citation.verseNumbers = ToBool(v); }},
     {"citationsupplied=", ApplyCitationSupplied},
+    {"shownumbers=", [](Settings& s, std::string_view v) { s.preferences.showNumbers = ToBool(v); }},
+    {"redletters=", [](Settings& s, std::string_view v) { s.preferences.wordsOfJesusInRed = ToBool(v); }},
 }};
 
 // ---- writing -----------------------------------------------------------
@@ -257,6 +259,10 @@ std::string SettingsFileText(const Settings& s, const PlatformDefaults& now) {
     if (p.citation.supplied != standard.supplied) {
         AddLine(text, "citationsupplied=", CitationSuppliedWord(p.citation.supplied));
     }
+    // The two options stand in the file only while they are on, so a file
+    // written before them comes back as it was.
+    if (p.showNumbers) AddBool(text, "shownumbers=", p.showNumbers);
+    if (p.wordsOfJesusInRed) AddBool(text, "redletters=", p.wordsOfJesusInRed);
     return text;
 }
 

@@ -21,6 +21,8 @@
 //   citationsupplied=  Preferences::citation.supplied (italics, brackets, plain)
 // (the four citation keys are written only where they differ from the
 // defaults)
+//   shownumbers=       Preferences::showNumbers
+//   redletters=        Preferences::wordsOfJesusInRed
 #pragma once
 
 #include <string>

@@ -266,6 +266,15 @@ TEST_F(SettingsFile, OptionalLines) {
         {"citation supplied words plain",
          [](Settings& s) { s.preferences.citation.supplied = CitationSupplied::Plain; }, {},
          {"\r\ncitationsupplied=plain\r\n"}, {"citationreference=", "citationversion=", "citationversenumbers="}},
+        {"original-word options off", [](Settings&) {}, {}, {}, {"shownumbers=", "redletters="}},
+        {"original-word options on, after every other key",
+         [](Settings& s) {
+             s.preferences.showNumbers = true;
+             s.preferences.wordsOfJesusInRed = true;
+         },
+         {},
+         {"\r\nshownumbers=true\r\nredletters=true\r\n"},
+         {}},
     };
     for (const Case& c : cases) {
         Settings s = Load();
@@ -274,6 +283,10 @@ TEST_F(SettingsFile, OptionalLines) {
         const std::string text = *ReadFile(iniPath);
         for (const std::string& line : c.present) EXPECT_NE(text.find(line), std::string::npos) << c.what;
         for (const std::string& key : c.absent) EXPECT_EQ(text.find(key), std::string::npos) << c.what;
+        // What was written comes back.
+        Settings again = Load();
+        EXPECT_EQ(again.preferences.showNumbers, s.preferences.showNumbers) << c.what;
+        EXPECT_EQ(again.preferences.wordsOfJesusInRed, s.preferences.wordsOfJesusInRed) << c.what;
     }
 }
 
