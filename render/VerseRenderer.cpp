@@ -109,6 +109,20 @@ void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel labe
     out += "</a>";
 }
 
+// The mark of a verse with a note, a link that opens it:
+// <a href="note:{b} {c}:{v}" title="Note">✎</a> and a space (the pencil,
+// U+270E).
+void AppendNoteMark(std::string& out, const VerseParts& parts) {
+    if (parts.linkBook.empty()) return;
+    out += "<a href=\"note:";
+    AppendEscaped(out, parts.linkBook);
+    out += ' ';
+    AppendEscaped(out, parts.chapter);
+    out += ':';
+    AppendEscaped(out, parts.verse);
+    out += "\" title=\"Note\" style=\"text-decoration:none\">\u270E</a> ";
+}
+
 // Scratch texts of the verse text's steps, kept from verse to verse.
 struct VerseTextBuffers {
     std::string escaped;
@@ -237,8 +251,8 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
         SplitVerse(VerseAt(i), parts, page.ParallelBookNames());
-        AppendVerseCell(page, parts, style, range.position, heading, query);
         page.NoteVerse(i);
+        AppendVerseCell(page, parts, style, range.position, heading, query);
         if (parallel) {
             SplitVerse(page.parallelBible().Verse(i), parts, page.ParallelBookNames());
             AppendParallelVerseCell(page, parts, style, range.position, range.displayRef, query);
@@ -252,7 +266,16 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 }  // namespace
 
 VerseLook VerseLookOf(const Page& page) {
-    return {page.Layout(), page.preferences().brackets, page.TermMarks()};
+    VerseLook look;
+    look.layout = page.Layout();
+    look.brackets = page.preferences().brackets;
+    look.marks = page.TermMarks();
+    const VerseMark mark = page.VerseMarkOfNotedVerse();
+    if (mark.Any()) {
+        look.highlightStyle = page.HighlightStyleOf(mark.colour);
+        look.noteMark = mark.note;
+    }
+    return look;
 }
 
 void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle style, int position,
@@ -264,9 +287,17 @@ void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle s
     }
     const int number = static_cast<int>(style);
     if (number < 0 || number > 2 || position < SingleVerse || position > LastVerse) return;
+    const bool highlighted = !look.highlightStyle.empty();
+    if (highlighted) {
+        out += "<span style=\"";
+        out += look.highlightStyle;
+        out += "\">";
+    }
+    if (look.noteMark && !parallelText) AppendNoteMark(out, parts);
     AppendOpening(out, parts, style, position, rangeHeading);
     AppendVerseText(out, parts, query, look, parallelText);
     AppendClosing(out, parts, style, position, rangeHeading);
+    if (highlighted) out += "</span>";
 }
 
 std::string RenderVerse(const VerseParts& parts, VerseStyle style, int position, std::string_view rangeHeading,

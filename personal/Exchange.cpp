@@ -1,0 +1,472 @@
+#include "personal/Exchange.h"
+
+#include <cstdio>
+#include <map>
+
+#include "data/AsciiText.h"
+#include "personal/Passages.h"
+
+namespace quillmere {
+
+namespace {
+
+constexpr std::string_view JsonFormatName = "quillmere-personal-data";
+
+std::string VerseWords(VerseIndex v) { return std::string(VerseTextOf(VerseTable[v])); }
+
+// ---- Markdown ------------------------------------------------------------
+
+// Text as it stands in Markdown: characters that would start formatting
+// written with a backslash.
+std::string MarkdownText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string_view("\\`*_[]<>#|").find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+void AppendQuotedPassage(std::string& out, const Passage& p) {
+    for (VerseIndex v = p.first; v <= p.last; ++v) {
+        out += "> ";
+        if (p.first != p.last) out += SplitVerseString(VerseTable[v]).verse, out += ' ';
+        out += MarkdownText(VerseWords(v));
+        out += "\n";
+    }
+}
+
+// ---- CSV -----------------------------------------------------------------
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// ---- JSON ----------------------------------------------------------------
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (b < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", b);
+                    out += code;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+// A small reader of the JSON the program writes (and of any JSON of the
+// same shape): objects, arrays, strings, whole numbers, true, false, null.
+struct JsonValue {
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+    std::int64_t number = 0;
+    std::string text;
+    std::vector<JsonValue> items;
+    std::map<std::string, JsonValue> fields;
+    const JsonValue* Field(const std::string& name) const {
+        const auto it = fields.find(name);
+        return it == fields.end() ? nullptr : &it->second;
+    }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : text_(text) {}
+
+    bool Read(JsonValue& value, std::string& error) {
+        if (!Value(value, 0)) {
+            error = "line " + std::to_string(Line()) + ": " + error_;
+            return false;
+        }
+        Blanks();
+        if (at_ != text_.size()) {
+            error = "line " + std::to_string(Line()) + ": text after the end of the data";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int MaxDepth = 64;
+
+    int Line() const {
+        int line = 1;
+        for (std::size_t i = 0; i < at_ && i < text_.size(); ++i) line += text_[i] == '\n';
+        return line;
+    }
+    bool Error(const std::string& message) {
+        error_ = message;
+        return false;
+    }
+    void Blanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
+            ++at_;
+    }
+    bool Word(std::string_view w) {
+        if (text_.substr(at_, w.size()) != w) return false;
+        at_ += w.size();
+        return true;
+    }
+    static void AppendUtf8(std::string& out, unsigned code) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    bool Hex4(unsigned& code) {
+        if (at_ + 4 > text_.size()) return Error("a \\u escape cut short");
+        code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = text_[at_++];
+            code <<= 4;
+            if (c >= '0' && c <= '9') code |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') code |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') code |= static_cast<unsigned>(c - 'A' + 10);
+            else return Error("a \\u escape with a character that is no hex digit");
+        }
+        return true;
+    }
+    bool String(std::string& out) {
+        ++at_;  // the opening quote
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '"') return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (at_ >= text_.size()) break;
+            const char e = text_[at_++];
+            switch (e) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned code = 0;
+                    if (!Hex4(code)) return false;
+                    if (code >= 0xD800 && code < 0xDC00 && Word("\\u")) {
+                        unsigned low = 0;
+                        if (!Hex4(low)) return false;
+                        if (low >= 0xDC00 && low < 0xE000) code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    AppendUtf8(out, code);
+                    break;
+                }
+                default: return Error(std::string("an unknown escape \\") + e);
+            }
+        }
+        return Error("a string without its closing quote");
+    }
+    bool Value(JsonValue& v, int depth) {
+        if (depth > MaxDepth) return Error("the data is nested too deeply");
+        Blanks();
+        if (at_ >= text_.size()) return Error("the data ends too early");
+        const char c = text_[at_];
+        if (c == '"') {
+            v.kind = JsonValue::String;
+            return String(v.text);
+        }
+        if (c == '{') {
+            v.kind = JsonValue::Object;
+            ++at_;
+            Blanks();
+            if (at_ < text_.size() && text_[at_] == '}') return ++at_, true;
+            while (true) {
+                Blanks();
+                if (at_ >= text_.size() || text_[at_] != '"') return Error("a field name was expected");
+                std::string name;
+                if (!String(name)) return false;
+                Blanks();
+                if (at_ >= text_.size() || text_[at_] != ':') return Error("a ':' was expected after \"" + name + "\"");
+                ++at_;
+                JsonValue field;
+                if (!Value(field, depth + 1)) return false;
+                v.fields[name] = std::move(field);
+                Blanks();
+                if (at_ < text_.size() && text_[at_] == ',') {
+                    ++at_;
+                    continue;
+                }
+                if (at_ < text_.size() && text_[at_] == '}') return ++at_, true;
+                return Error("a ',' or '}' was expected");
+            }
+        }
+        if (c == '[') {
+            v.kind = JsonValue::Array;
+            ++at_;
+            Blanks();
+            if (at_ < text_.size() && text_[at_] == ']') return ++at_, true;
+            while (true) {
+                JsonValue item;
+                if (!Value(item, depth + 1)) return false;
+                v.items.push_back(std::move(item));
+                Blanks();
+                if (at_ < text_.size() && text_[at_] == ',') {
+                    ++at_;
+                    continue;
+                }
+                if (at_ < text_.size() && text_[at_] == ']') return ++at_, true;
+                return Error("a ',' or ']' was expected");
+            }
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            v.kind = JsonValue::Number;
+            const bool negative = c == '-';
+            if (negative) ++at_;
+            std::int64_t n = 0;
+            std::size_t digits = 0;
+            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+                if (++digits > 18) return Error("a number too large");
+                n = n * 10 + (text_[at_++] - '0');
+            }
+            if (digits == 0) return Error("a number without digits");
+            v.number = negative ? -n : n;
+            return true;
+        }
+        if (Word("true")) return v.kind = JsonValue::Bool, v.number = 1, true;
+        if (Word("false")) return v.kind = JsonValue::Bool, true;
+        if (Word("null")) return true;
+        return Error("a value was expected");
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::string error_;
+};
+
+std::string TextField(const JsonValue& o, const std::string& name) {
+    const JsonValue* v = o.Field(name);
+    return v && v->kind == JsonValue::String ? v->text : std::string();
+}
+
+std::int64_t NumberField(const JsonValue& o, const std::string& name) {
+    const JsonValue* v = o.Field(name);
+    return v && v->kind == JsonValue::Number ? v->number : 0;
+}
+
+// The passage of a record: the stored verse keys, or the reference text
+// when they are missing (a file written by hand).
+std::optional<Passage> PassageField(const JsonValue& o, const char* firstName, const char* lastName,
+                                    const char* textName) {
+    const auto first = VerseOfKey(NumberField(o, firstName));
+    const auto last = VerseOfKey(NumberField(o, lastName));
+    if (first && last && *first <= *last) return Passage{*first, *last};
+    return PassageOfReference(TextField(o, textName));
+}
+
+const JsonValue* ListField(const JsonValue& root, const char* name, std::string& error) {
+    const JsonValue* list = root.Field(name);
+    if (!list) return nullptr;
+    if (list->kind != JsonValue::Array) {
+        error = std::string("\"") + name + "\" is not a list";
+        return nullptr;
+    }
+    return list;
+}
+
+}  // namespace
+
+std::optional<ExchangeFormat> ExchangeFormatOf(std::string_view fileName) {
+    const std::string lower = AsciiLower(fileName);
+    if (lower.ends_with(".md") || lower.ends_with(".markdown")) return ExchangeFormat::Markdown;
+    if (lower.ends_with(".csv")) return ExchangeFormat::Csv;
+    if (lower.ends_with(".json")) return ExchangeFormat::Json;
+    return std::nullopt;
+}
+
+std::string ExportMarkdown(const PersonalData& data) {
+    std::string out = "# Bookmarks, notes and highlights\n";
+    if (!data.bookmarks.empty()) {
+        out += "\n## Bookmarks\n";
+        std::string folder = "\x01";
+        for (const Bookmark& b : data.bookmarks) {
+            if (b.folder != folder) {
+                folder = b.folder;
+                out += "\n### " + (folder.empty() ? std::string("(no folder)") : MarkdownText(folder)) + "\n\n";
+            }
+            out += "- **" + PassageText(b.passage) + "**";
+            if (!b.label.empty()) out += ": " + MarkdownText(b.label);
+            out += "\n";
+        }
+    }
+    if (!data.notes.empty()) {
+        out += "\n## Notes\n";
+        for (const Note& n : data.notes) {
+            out += "\n### " + PassageText(n.passage) + "\n\n";
+            AppendQuotedPassage(out, n.passage);
+            out += "\n";
+            // Each line of the note a line of its own.
+            std::size_t start = 0;
+            while (start <= n.text.size()) {
+                std::size_t end = n.text.find('\n', start);
+                if (end == std::string::npos) end = n.text.size();
+                out += MarkdownText(std::string_view(n.text).substr(start, end - start));
+                out += "  \n";
+                start = end + 1;
+            }
+        }
+    }
+    if (!data.highlights.empty()) {
+        out += "\n## Highlights\n\n";
+        for (const Highlight& h : data.highlights) {
+            out += "- **" + VerseText(h.verse) + "** (" + MarkdownText(h.colour) + "): " + MarkdownText(VerseWords(h.verse)) +
+                   "\n";
+        }
+    }
+    return out;
+}
+
+std::string ExportCsv(const PersonalData& data) {
+    std::string out = "kind,reference,folder,label,colour,text,created,modified\r\n";
+    for (const Bookmark& b : data.bookmarks) {
+        out += "bookmark," + CsvField(PassageText(b.passage)) + "," + CsvField(b.folder) + "," + CsvField(b.label) +
+               ",,," + std::to_string(b.created) + ",\r\n";
+    }
+    for (const Note& n : data.notes) {
+        out += "note," + CsvField(PassageText(n.passage)) + ",,,," + CsvField(n.text) + "," + std::to_string(n.created) +
+               "," + std::to_string(n.modified) + "\r\n";
+    }
+    for (const Highlight& h : data.highlights) {
+        out += "highlight," + CsvField(VerseText(h.verse)) + ",,," + CsvField(h.colour) + ",,,\r\n";
+    }
+    return out;
+}
+
+std::string ExportJson(const PersonalData& data) {
+    std::string out = "{\n  \"format\": ";
+    AppendJsonString(out, JsonFormatName);
+    out += ",\n  \"version\": 1,\n  \"bookmarks\": [";
+    const char* separator = "\n    ";
+    for (const Bookmark& b : data.bookmarks) {
+        out += separator;
+        out += "{\"passage\": ";
+        AppendJsonString(out, PassageText(b.passage));
+        out += ", \"first\": " + std::to_string(VerseKeyOf(b.passage.first)) +
+               ", \"last\": " + std::to_string(VerseKeyOf(b.passage.last)) + ", \"label\": ";
+        AppendJsonString(out, b.label);
+        out += ", \"folder\": ";
+        AppendJsonString(out, b.folder);
+        out += ", \"created\": " + std::to_string(b.created) + "}";
+        separator = ",\n    ";
+    }
+    out += data.bookmarks.empty() ? "],\n  \"notes\": [" : "\n  ],\n  \"notes\": [";
+    separator = "\n    ";
+    for (const Note& n : data.notes) {
+        out += separator;
+        out += "{\"passage\": ";
+        AppendJsonString(out, PassageText(n.passage));
+        out += ", \"first\": " + std::to_string(VerseKeyOf(n.passage.first)) +
+               ", \"last\": " + std::to_string(VerseKeyOf(n.passage.last)) + ", \"text\": ";
+        AppendJsonString(out, n.text);
+        out += ", \"created\": " + std::to_string(n.created) + ", \"modified\": " + std::to_string(n.modified) + "}";
+        separator = ",\n    ";
+    }
+    out += data.notes.empty() ? "],\n  \"highlights\": [" : "\n  ],\n  \"highlights\": [";
+    separator = "\n    ";
+    for (const Highlight& h : data.highlights) {
+        out += separator;
+        out += "{\"verse\": ";
+        AppendJsonString(out, VerseText(h.verse));
+        out += ", \"key\": " + std::to_string(VerseKeyOf(h.verse)) + ", \"colour\": ";
+        AppendJsonString(out, h.colour);
+        out += "}";
+        separator = ",\n    ";
+    }
+    out += data.highlights.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+std::string ExportText(const PersonalData& data, ExchangeFormat format) {
+    switch (format) {
+        case ExchangeFormat::Markdown: return ExportMarkdown(data);
+        case ExchangeFormat::Csv: return ExportCsv(data);
+        case ExchangeFormat::Json: break;
+    }
+    return ExportJson(data);
+}
+
+std::optional<PersonalData> ImportJson(std::string_view json, std::string& error) {
+    JsonValue root;
+    if (!JsonReader(json).Read(root, error)) return std::nullopt;
+    if (root.kind != JsonValue::Object || TextField(root, "format") != JsonFormatName) {
+        error = "this is not a file of bookmarks, notes and highlights exported by the program";
+        return std::nullopt;
+    }
+    if (NumberField(root, "version") != 1) {
+        error = "the file was written by a newer version of the program";
+        return std::nullopt;
+    }
+    PersonalData data;
+    if (const JsonValue* list = ListField(root, "bookmarks", error)) {
+        for (const JsonValue& item : list->items) {
+            const auto passage = PassageField(item, "first", "last", "passage");
+            if (item.kind != JsonValue::Object || !passage) {
+                error = "bookmark " + std::to_string(data.bookmarks.size() + 1) + " names no verse";
+                return std::nullopt;
+            }
+            data.bookmarks.push_back(
+                {0, *passage, TextField(item, "label"), TextField(item, "folder"), NumberField(item, "created")});
+        }
+    }
+    if (const JsonValue* list = ListField(root, "notes", error)) {
+        for (const JsonValue& item : list->items) {
+            const auto passage = PassageField(item, "first", "last", "passage");
+            if (item.kind != JsonValue::Object || !passage) {
+                error = "note " + std::to_string(data.notes.size() + 1) + " names no verse";
+                return std::nullopt;
+            }
+            data.notes.push_back({0, *passage, TextField(item, "text"), NumberField(item, "created"),
+                                  NumberField(item, "modified")});
+        }
+    }
+    if (const JsonValue* list = ListField(root, "highlights", error)) {
+        for (const JsonValue& item : list->items) {
+            const auto passage = PassageField(item, "key", "key", "verse");
+            const std::string colour = TextField(item, "colour");
+            if (item.kind != JsonValue::Object || !passage || colour.empty()) {
+                error = "highlight " + std::to_string(data.highlights.size() + 1) + " names no verse or no colour";
+                return std::nullopt;
+            }
+            for (VerseIndex v = passage->first; v <= passage->last; ++v) data.highlights.push_back({v, colour});
+        }
+    }
+    if (!error.empty()) return std::nullopt;
+    return data;
+}
+
+}  // namespace quillmere
