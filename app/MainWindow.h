@@ -28,6 +28,7 @@ namespace quillmere {
 
 class AutoPasteWatcher;
 class FindBar;
+class PersonalDataPart;
 class SettingsDialog;
 class TopBar;
 
@@ -81,6 +82,13 @@ public:
     void OpenSettings() override;
     void ApplyWindowSize(std::string_view sizeName) override;
     void YieldToEvents() override;
+    bool OpenNoteEditor(std::string_view reference) override;
+    std::optional<std::string> AskText(std::string_view prompt, std::string_view caption,
+                                       std::string_view value) override;
+    void ReportError(std::string_view message) override;
+
+    // The reader's bookmarks, notes and highlights in the window.
+    PersonalDataPart& Personal() { return *personal_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -107,6 +115,8 @@ private:
     void FocusField();
     void SaveScrollOf(int entry);
     std::string FieldQuery() const;
+    // The query of the history entry shown.
+    std::string ShownQuery() const;
     void AddHistoryEntry(const wxString& entry);
     void ShowEntry(int entry);
     void ChooseFromHistory(int selection);
@@ -124,6 +134,7 @@ private:
     std::unique_ptr<Page> page_;
     std::unique_ptr<QueryContext> context_;
     std::unique_ptr<AutoPasteWatcher> autoPaste_;
+    std::unique_ptr<PersonalDataPart> personal_;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/AutoPasteWatcher.h"
 #include "app/FindBar.h"
 #include "app/MainWindow.h"
+#include "app/PersonalDataPart.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -62,6 +63,15 @@ void MainWindow::Perform(ShortcutAction action) {
         case ShortcutAction::Smaller: ChangeFontSize(-1); break;
         case ShortcutAction::StandardSize: ChangeFontSize(0); break;
         case ShortcutAction::Close: Close(); break;
+        case ShortcutAction::Bookmark: personal_->Bookmark(); break;
+        case ShortcutAction::EditNote: personal_->EditNote(); break;
+        case ShortcutAction::HighlightMenu: personal_->ShowHighlightMenu(); break;
+        case ShortcutAction::Highlight1:
+        case ShortcutAction::Highlight2:
+        case ShortcutAction::Highlight3:
+        case ShortcutAction::Highlight4:
+        case ShortcutAction::Highlight5:
+        case ShortcutAction::RemoveHighlight: personal_->Highlight(HighlightNumberOf(action)); break;
     }
 }
 

@@ -16,7 +16,7 @@ using ShortcutPaths::Page;
 using enum ShortcutAction;
 
 // Two to a line, in the order of the accelerator table.
-constexpr std::array<Shortcut, 18> Table = {{
+constexpr std::array<Shortcut, 27> Table = {{
     {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
     {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
     {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
@@ -30,6 +30,12 @@ constexpr std::array<Shortcut, 18> Table = {{
     // Ctrl + Shift + minus as the page names it (the window has no
     // accelerator for it), and Escape, which leaves the page for the field.
     {Ctrl, "_", Smaller, Page},               {None, "Escape", ReturnToField, Page},
+    // The reader's bookmarks, notes and highlights.
+    {Ctrl, "D", Bookmark, Both},              {Ctrl, "E", EditNote, Both},
+    {Ctrl, "H", HighlightMenu, Both},         {Alt, "1", Highlight1, Both},
+    {Alt, "2", Highlight2, Both},             {Alt, "3", Highlight3, Both},
+    {Alt, "4", Highlight4, Both},             {Alt, "5", Highlight5, Both},
+    {Alt, "0", RemoveHighlight, Both},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }
@@ -52,6 +58,17 @@ void AppendLiteral(std::string& out, std::string_view text) {
 }  // namespace
 
 std::span<const Shortcut> WindowShortcuts() { return Table; }
+
+int HighlightNumberOf(ShortcutAction action) {
+    switch (action) {
+        case Highlight1: return 1;
+        case Highlight2: return 2;
+        case Highlight3: return 3;
+        case Highlight4: return 4;
+        case Highlight5: return 5;
+        default: return 0;
+    }
+}
 
 std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt) {
     for (const Shortcut& s : Table) {

@@ -23,7 +23,21 @@ enum class ShortcutAction {
     Smaller,
     StandardSize,
     Close,
+    // The reader's own data, on the verses selected or the passage shown.
+    Bookmark,
+    EditNote,
+    HighlightMenu,  // the small menu of the highlight colours
+    Highlight1,     // the highlight colours by their numbers (HighlightColours)
+    Highlight2,
+    Highlight3,
+    Highlight4,
+    Highlight5,
+    RemoveHighlight,
 };
+
+// The highlight colour number (1 ..) of a Highlight action; 0 for
+// RemoveHighlight and any other action.
+int HighlightNumberOf(ShortcutAction action);
 
 namespace Modifiers {
 inline constexpr unsigned None = 0;
