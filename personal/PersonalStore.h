@@ -49,6 +49,8 @@ public:
     void Close();
 
     bool IsOpen() const { return db_ != nullptr; }
+    // Opened for writing, and the file may be written.
+    bool Writable() const { return db_ != nullptr && writable_; }
     const std::string& Path() const { return path_; }
     StoreFault Fault() const { return fault_; }
     // The last failure as one line for the reader; says that what was
