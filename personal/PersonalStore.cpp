@@ -208,8 +208,11 @@ bool PersonalStore::Open(const std::string& path, Mode mode) {
         }
         ok = ok && (writable_ ? Migrate() : true);
         if (ok && !writable_) {
-            Statement version(db_, "PRAGMA user_version");
-            const std::int64_t at = version.Step() == SQLITE_ROW ? version.Int(0) : -1;
+            std::int64_t at = -1;
+            {
+                Statement version(db_, "PRAGMA user_version");
+                if (version.Step() == SQLITE_ROW) at = version.Int(0);
+            }
             if (at > PersonalSchemaVersion) {
                 fault_ = StoreFault::Newer;
             } else if (at != PersonalSchemaVersion && at != 0) {
