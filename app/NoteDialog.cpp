@@ -1,5 +1,6 @@
 #include "app/NoteDialog.h"
 
+#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -37,6 +38,13 @@ NoteDialog::NoteDialog(wxWindow* parent, const std::string& passage, const std::
         EndModal(wxID_SAVE);
     });
     SetEscapeId(wxID_CANCEL);
+    // Ctrl+Enter saves from the text (Enter there is a line break).
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, WXK_RETURN, wxID_SAVE}, {wxACCEL_CTRL, WXK_NUMPAD_ENTER, wxID_SAVE}};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        outcome_ = Outcome::Saved;
+        EndModal(wxID_SAVE);
+    }, wxID_SAVE);
     SetSizer(column);
     text_->SetFocus();
     text_->SetInsertionPointEnd();

@@ -1,5 +1,6 @@
 // The note editor: a dialog with the note's passage, the verses' text and the
-// note's plain text, with Save, Delete (a note already kept) and Cancel.
+// note's plain text, with Save (also Ctrl+Enter), Delete (a note already
+// kept) and Cancel (also Escape).
 #pragma once
 
 #include <string>

@@ -112,6 +112,10 @@ void PersonalDataPart::Highlight(int colour) {
 }
 
 void PersonalDataPart::ShowHighlightMenu() {
+    window_.CallAfter([this] { PopUpHighlightMenu(); });
+}
+
+void PersonalDataPart::PopUpHighlightMenu() {
     wxMenu menu;
     int id = 1;
     for (const HighlightColour& c : HighlightColours()) {
@@ -128,8 +132,10 @@ void PersonalDataPart::ShowHighlightMenu() {
     Highlight(chosen == 100 ? 0 : chosen);
 }
 
+// The editor and the menu open once the key's event has ended (a key from
+// the page arrives inside the web view's message handler).
 void PersonalDataPart::EditNote() {
-    if (const auto passage = TargetPassage()) EditNoteOn(*passage);
+    if (const auto passage = TargetPassage()) window_.CallAfter([this, p = *passage] { EditNoteOn(p); });
 }
 
 void PersonalDataPart::EditNoteOn(const Passage& passage) {

@@ -54,6 +54,7 @@ private:
     std::optional<Passage> SelectedPassage();
     bool EnsureWritable();
     void EditNoteOn(const Passage& passage);
+    void PopUpHighlightMenu();
     void ShowAgain() { run_(currentQuery_()); }
 
     wxFrame& window_;
