@@ -1,6 +1,7 @@
 #include "personal/Passages.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "refs/BookNames.h"
 #include "refs/References.h"
@@ -53,23 +54,17 @@ std::int64_t VerseKeyOf(VerseIndex verse) {
     return std::int64_t{n.book} * 1000000 + std::int64_t{n.chapter} * 1000 + n.verse;
 }
 
+// The keys of all verses in canonical order (ascending), made once: a
+// stored key is found by a binary search over plain numbers.
 std::optional<VerseIndex> VerseOfKey(std::int64_t key) {
-    const std::int64_t book = key / 1000000;
-    if (book < 1 || book > BookCount) return std::nullopt;
-    VerseIndex lo = BookFirstVerseTable[book - 1];
-    VerseIndex hi = BookFirstVerseTable[book];
-    const std::int64_t wanted = key % 1000000;
-    while (lo < hi) {
-        const VerseIndex mid = lo + (hi - lo) / 2;
-        const VerseNumbers n = NumbersOf(mid);
-        const std::int64_t at = std::int64_t{n.chapter} * 1000 + n.verse;
-        if (at == wanted) return mid;
-        if (at < wanted)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return std::nullopt;
+    static const std::vector<std::int64_t> keys = [] {
+        std::vector<std::int64_t> all(VerseCount);
+        for (VerseIndex v = 0; v < VerseCount; ++v) all[static_cast<std::size_t>(v)] = VerseKeyOf(v);
+        return all;
+    }();
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at == keys.end() || *at != key) return std::nullopt;
+    return static_cast<VerseIndex>(at - keys.begin());
 }
 
 std::string VerseText(VerseIndex verse) {
@@ -83,32 +78,53 @@ std::string VerseText(VerseIndex verse) {
     return text;
 }
 
+// One piece a chapter: "Book c" where the passage holds all of it (runs of
+// whole chapters of a book as "Book c1-c2"), else "Book c:a-b"; the pieces
+// joined by ";" as a reference list, which PassageOfReference reads back.
 std::string PassageText(const Passage& p) {
     if (p.first < 0 || p.last >= VerseCount || p.last < p.first) return {};
     if (p.first == p.last) return VerseText(p.first);
-    const VerseAddress a = SplitVerseString(VerseTable[p.first]);
-    const VerseAddress b = SplitVerseString(VerseTable[p.last]);
-    if (BookOfVerse(p.first) != BookOfVerse(p.last)) return VerseText(p.first) + "-" + VerseText(p.last);
-    std::string text(a.book);
-    text += ' ';
-    const bool wholeChapters = a.verse == "1" && EndsChapter(p.last);
-    if (wholeChapters) {
-        text += a.chapter;
-        if (a.chapter != b.chapter) {
-            text += '-';
-            text += b.chapter;
+    struct Piece {
+        int book;
+        std::string_view bookName, firstChapter, lastChapter, firstVerse, lastVerse;
+        bool whole;
+    };
+    std::vector<Piece> pieces;
+    VerseIndex v = p.first;
+    while (v <= p.last) {
+        VerseIndex end = v;
+        while (end < p.last && !EndsChapter(end)) ++end;
+        const VerseAddress a = SplitVerseString(VerseTable[v]);
+        const VerseAddress b = SplitVerseString(VerseTable[end]);
+        const int book = BookOfVerse(v);
+        const bool whole = a.verse == "1" && EndsChapter(end);
+        if (whole && !pieces.empty() && pieces.back().whole && pieces.back().book == book) {
+            pieces.back().lastChapter = a.chapter;
+        } else {
+            pieces.push_back({book, a.book, a.chapter, a.chapter, a.verse, b.verse, whole});
         }
-        return text;
+        v = end + 1;
     }
-    text += a.chapter;
-    text += ':';
-    text += a.verse;
-    text += '-';
-    if (a.chapter != b.chapter) {
-        text += b.chapter;
+    std::string text;
+    for (const Piece& piece : pieces) {
+        if (!text.empty()) text += ';';
+        text += piece.bookName;
+        text += ' ';
+        text += piece.firstChapter;
+        if (piece.whole) {
+            if (piece.lastChapter != piece.firstChapter) {
+                text += '-';
+                text += piece.lastChapter;
+            }
+            continue;
+        }
         text += ':';
+        text += piece.firstVerse;
+        if (piece.lastVerse != piece.firstVerse) {
+            text += '-';
+            text += piece.lastVerse;
+        }
     }
-    text += b.verse;
     return text;
 }
 

@@ -16,8 +16,9 @@ std::int64_t VerseKeyOf(VerseIndex verse);
 // The verse stored under a key; nothing for a key of no verse.
 std::optional<VerseIndex> VerseOfKey(std::int64_t key);
 
-// "John 3:16", "John 3:16-18", "John 3:36-4:2", "John 3" (a whole chapter),
-// "John 3-4" (whole chapters), "Genesis 50:26-Exodus 1:1".
+// "John 3:16", "John 3:16-18", "John 3" (a whole chapter), "John 3-4"
+// (whole chapters); a passage across chapters as a reference list:
+// "John 3:36;John 4:1-2", "Genesis 50:26;Exodus 1:1".
 std::string PassageText(const Passage& passage);
 // "John 3:16" for one verse.
 std::string VerseText(VerseIndex verse);

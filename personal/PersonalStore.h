@@ -61,6 +61,8 @@ public:
     std::vector<Bookmark> Bookmarks();
     std::vector<Note> Notes();
     std::vector<Highlight> Highlights();
+    // The passages of the notes alone (for the marks of the verses).
+    std::vector<Passage> NotePassages();
     PersonalData All();
     // True when another connection (another copy of the program) has
     // committed since the last call.

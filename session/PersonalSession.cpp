@@ -56,8 +56,8 @@ void PersonalSession::ReloadMarks() {
     for (const Highlight& h : store_.Highlights()) {
         if (const auto number = HighlightNumber(h.colour)) marks_.SetColour(h.verse, static_cast<std::uint8_t>(*number));
     }
-    for (const Note& n : store_.Notes()) {
-        for (VerseIndex v = n.passage.first; v <= n.passage.last; ++v) marks_.SetNote(v);
+    for (const Passage& p : store_.NotePassages()) {
+        for (VerseIndex v = p.first; v <= p.last; ++v) marks_.SetNote(v);
     }
 }
 
