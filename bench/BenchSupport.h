@@ -5,12 +5,30 @@
 
 #include <string>
 
+#include "render/Page.h"
 #include "search/KeywordSearch.h"
 #include "search/SearchQuery.h"
 #include "settings/ParallelBible.h"
 #include "settings/Preferences.h"
+#include "session/Dispatcher.h"
 
 namespace quillmere {
+
+// A page view that keeps only the size of the page shown last.
+class SizeView : public PageView {
+public:
+    void SetPage(const std::string& html) override { size = html.size(); }
+    std::size_t size = 0;
+};
+
+// A host that answers yes and does nothing else.
+class YesHost : public QueryHost {
+public:
+    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
+    void OpenSettings() override {}
+    void ApplyWindowSize(std::string_view) override {}
+    void YieldToEvents() override {}
+};
 
 // The whole keyword search of the text (parsing, candidates, both passes),
 // counting the hits, once per iteration.

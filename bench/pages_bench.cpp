@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "session/Dispatcher.h"
 #include "settings/ParallelBible.h"
 #include "settings/Preferences.h"
@@ -12,20 +13,6 @@
 namespace {
 
 using namespace quillmere;
-
-class SizeView : public PageView {
-public:
-    void SetPage(const std::string& html) override { size = html.size(); }
-    std::size_t size = 0;
-};
-
-class YesHost : public QueryHost {
-public:
-    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
-    void OpenSettings() override {}
-    void ApplyWindowSize(std::string_view) override {}
-    void YieldToEvents() override {}
-};
 
 void BM_Page(benchmark::State& state, const char* query, bool extensive) {
     Preferences preferences = DefaultPreferences();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "personal/PersonalStore.h"
+#include "bench/BenchSupport.h"
 #include "session/Dispatcher.h"
 #include "session/PersonalSession.h"
 #include "settings/ParallelBible.h"
@@ -17,20 +18,6 @@
 namespace {
 
 using namespace quillmere;
-
-class SizeView : public PageView {
-public:
-    void SetPage(const std::string& html) override { size = html.size(); }
-    std::size_t size = 0;
-};
-
-class YesHost : public QueryHost {
-public:
-    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
-    void OpenSettings() override {}
-    void ApplyWindowSize(std::string_view) override {}
-    void YieldToEvents() override {}
-};
 
 std::string Folder() {
     static const std::string folder = [] {

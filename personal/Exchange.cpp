@@ -367,13 +367,26 @@ std::string ExportCsv(const PersonalData& data) {
     return out;
 }
 
+// ,\n  "name": [ then each item on a line of its own, then ]
+template <typename Item, typename Write>
+void AppendJsonList(std::string& out, const char* name, const std::vector<Item>& items, Write write) {
+    out += ",\n  \"";
+    out += name;
+    out += "\": [";
+    const char* separator = "\n    ";
+    for (const Item& item : items) {
+        out += separator;
+        write(item);
+        separator = ",\n    ";
+    }
+    out += items.empty() ? "]" : "\n  ]";
+}
+
 std::string ExportJson(const PersonalData& data) {
     std::string out = "{\n  \"format\": ";
     AppendJsonString(out, JsonFormatName);
-    out += ",\n  \"version\": 1,\n  \"bookmarks\": [";
-    const char* separator = "\n    ";
-    for (const Bookmark& b : data.bookmarks) {
-        out += separator;
+    out += ",\n  \"version\": 1";
+    AppendJsonList(out, "bookmarks", data.bookmarks, [&out](const Bookmark& b) {
         out += "{\"passage\": ";
         AppendJsonString(out, PassageText(b.passage));
         out += ", \"first\": " + std::to_string(VerseKeyOf(b.passage.first)) +
@@ -382,32 +395,23 @@ std::string ExportJson(const PersonalData& data) {
         out += ", \"folder\": ";
         AppendJsonString(out, b.folder);
         out += ", \"created\": " + std::to_string(b.created) + "}";
-        separator = ",\n    ";
-    }
-    out += data.bookmarks.empty() ? "],\n  \"notes\": [" : "\n  ],\n  \"notes\": [";
-    separator = "\n    ";
-    for (const Note& n : data.notes) {
-        out += separator;
+    });
+    AppendJsonList(out, "notes", data.notes, [&out](const Note& n) {
         out += "{\"passage\": ";
         AppendJsonString(out, PassageText(n.passage));
         out += ", \"first\": " + std::to_string(VerseKeyOf(n.passage.first)) +
                ", \"last\": " + std::to_string(VerseKeyOf(n.passage.last)) + ", \"text\": ";
         AppendJsonString(out, n.text);
         out += ", \"created\": " + std::to_string(n.created) + ", \"modified\": " + std::to_string(n.modified) + "}";
-        separator = ",\n    ";
-    }
-    out += data.notes.empty() ? "],\n  \"highlights\": [" : "\n  ],\n  \"highlights\": [";
-    separator = "\n    ";
-    for (const Highlight& h : data.highlights) {
-        out += separator;
+    });
+    AppendJsonList(out, "highlights", data.highlights, [&out](const Highlight& h) {
         out += "{\"verse\": ";
         AppendJsonString(out, VerseText(h.verse));
         out += ", \"key\": " + std::to_string(VerseKeyOf(h.verse)) + ", \"colour\": ";
         AppendJsonString(out, h.colour);
         out += "}";
-        separator = ",\n    ";
-    }
-    out += data.highlights.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    });
+    out += "\n}\n";
     return out;
 }
 

@@ -73,6 +73,15 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
+// Runs a query and hands each row to row; false when it failed.
+template <typename Row>
+bool ReadRows(sqlite3* db, const char* sql, Row row) {
+    Statement s(db, sql);
+    int code;
+    while ((code = s.Step()) == SQLITE_ROW) row(s);
+    return code == SQLITE_DONE;
+}
+
 std::optional<Passage> StoredPassage(std::int64_t firstKey, std::int64_t lastKey) {
     const auto first = VerseOfKey(firstKey);
     const auto last = VerseOfKey(lastKey);
@@ -253,55 +262,41 @@ bool PersonalStore::ChangedElsewhere() {
 
 std::vector<Bookmark> PersonalStore::Bookmarks() {
     std::vector<Bookmark> list;
-    if (!db_) return list;
-    Statement s(db_, "SELECT id, first_verse, last_verse, label, folder, created FROM bookmarks ORDER BY folder, id");
-    int code;
-    while ((code = s.Step()) == SQLITE_ROW) {
-        const auto passage = StoredPassage(s.Int(1), s.Int(2));
-        if (!passage) continue;
-        list.push_back({s.Int(0), *passage, s.Text(3), s.Text(4), s.Int(5)});
-    }
-    if (code != SQLITE_DONE) FailFromDatabase("read the bookmarks");
+    if (db_ && !ReadRows(db_, "SELECT id, first_verse, last_verse, label, folder, created FROM bookmarks ORDER BY folder, id",
+                         [&](const Statement& s) {
+                             if (const auto p = StoredPassage(s.Int(1), s.Int(2)))
+                                 list.push_back({s.Int(0), *p, s.Text(3), s.Text(4), s.Int(5)});
+                         }))
+        FailFromDatabase("read the bookmarks");
     return list;
 }
 
 std::vector<Note> PersonalStore::Notes() {
     std::vector<Note> list;
-    if (!db_) return list;
-    Statement s(db_, "SELECT id, first_verse, last_verse, body, created, modified FROM notes ORDER BY first_verse, id");
-    int code;
-    while ((code = s.Step()) == SQLITE_ROW) {
-        const auto passage = StoredPassage(s.Int(1), s.Int(2));
-        if (!passage) continue;
-        list.push_back({s.Int(0), *passage, s.Text(3), s.Int(4), s.Int(5)});
-    }
-    if (code != SQLITE_DONE) FailFromDatabase("read the notes");
+    if (db_ && !ReadRows(db_, "SELECT id, first_verse, last_verse, body, created, modified FROM notes ORDER BY first_verse, id",
+                         [&](const Statement& s) {
+                             if (const auto p = StoredPassage(s.Int(1), s.Int(2)))
+                                 list.push_back({s.Int(0), *p, s.Text(3), s.Int(4), s.Int(5)});
+                         }))
+        FailFromDatabase("read the notes");
     return list;
 }
 
 std::vector<Passage> PersonalStore::NotePassages() {
     std::vector<Passage> list;
-    if (!db_) return list;
-    Statement s(db_, "SELECT first_verse, last_verse FROM notes");
-    int code;
-    while ((code = s.Step()) == SQLITE_ROW) {
-        if (const auto passage = StoredPassage(s.Int(0), s.Int(1))) list.push_back(*passage);
-    }
-    if (code != SQLITE_DONE) FailFromDatabase("read the notes");
+    if (db_ && !ReadRows(db_, "SELECT first_verse, last_verse FROM notes", [&](const Statement& s) {
+            if (const auto p = StoredPassage(s.Int(0), s.Int(1))) list.push_back(*p);
+        }))
+        FailFromDatabase("read the notes");
     return list;
 }
 
 std::vector<Highlight> PersonalStore::Highlights() {
     std::vector<Highlight> list;
-    if (!db_) return list;
-    Statement s(db_, "SELECT verse, colour FROM highlights ORDER BY verse");
-    int code;
-    while ((code = s.Step()) == SQLITE_ROW) {
-        const auto verse = VerseOfKey(s.Int(0));
-        if (!verse) continue;
-        list.push_back({*verse, s.Text(1)});
-    }
-    if (code != SQLITE_DONE) FailFromDatabase("read the highlights");
+    if (db_ && !ReadRows(db_, "SELECT verse, colour FROM highlights ORDER BY verse", [&](const Statement& s) {
+            if (const auto verse = VerseOfKey(s.Int(0))) list.push_back({*verse, s.Text(1)});
+        }))
+        FailFromDatabase("read the highlights");
     return list;
 }
 

@@ -92,14 +92,19 @@ enum class LinkLabel {
     Numbering,        // "c:v" where a chapter begins (verse "1"), else "v"
 };
 
-// <a href="related:{b} {c}:{v}">{label}</a>
-void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel label) {
-    out += "<a href=\"related:";
+// "{b} {c}:{v}" as a link's address holds it.
+void AppendLinkAddress(std::string& out, const VerseParts& parts) {
     AppendEscaped(out, parts.linkBook);
     out += ' ';
     AppendEscaped(out, parts.chapter);
     out += ':';
     AppendEscaped(out, parts.verse);
+}
+
+// <a href="related:{b} {c}:{v}">{label}</a>
+void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel label) {
+    out += "<a href=\"related:";
+    AppendLinkAddress(out, parts);
     out += "\">";
     if (label == LinkLabel::ChapterAndVerse || (label == LinkLabel::Numbering && parts.verse == "1")) {
         AppendEscaped(out, parts.chapter);
@@ -115,11 +120,7 @@ void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel labe
 void AppendNoteMark(std::string& out, const VerseParts& parts) {
     if (parts.linkBook.empty()) return;
     out += "<a href=\"note:";
-    AppendEscaped(out, parts.linkBook);
-    out += ' ';
-    AppendEscaped(out, parts.chapter);
-    out += ':';
-    AppendEscaped(out, parts.verse);
+    AppendLinkAddress(out, parts);
     out += "\" title=\"Note\" style=\"text-decoration:none\">\u270E</a> ";
 }
 
