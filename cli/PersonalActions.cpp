@@ -83,8 +83,10 @@ std::string WindowDatabasePath(const std::string& executablePath) {
     return PersonalDatabasePath(files.settingsFile);
 }
 
-int RunPersonalActions(PersonalSession& session, const std::string& path, const std::vector<PersonalAction>& actions) {
-    const auto mode = actions.empty() ? PersonalStore::Mode::Read : PersonalStore::Mode::Write;
+int RunPersonalActions(PersonalSession& session, const std::string& path, const std::vector<PersonalAction>& actions,
+                       const std::string& query) {
+    const bool changes = !actions.empty() || query.starts_with("bookmark:") || query.starts_with("note:delete:");
+    const auto mode = changes ? PersonalStore::Mode::Write : PersonalStore::Mode::Read;
     if (!session.Open(path, mode)) {
         const PersonalStore& store = session.Store();
         if (store.Fault() == StoreFault::Damaged) return Failure(1, DamagedMessage(path, path, BackupFiles(path)));

@@ -23,10 +23,12 @@ struct PersonalAction {
 // installed).
 std::string WindowDatabasePath(const std::string& executablePath);
 
-// Opens the database for the actions (or for the pages only, creating
-// nothing, when there are none) and runs the actions. On a failure: one
-// line on standard error and the exit status (1: the database or a file,
-// 2: a wrong argument); 0 when all went well.
-int RunPersonalActions(PersonalSession& session, const std::string& path, const std::vector<PersonalAction>& actions);
+// Opens the database for the actions, or for a query that changes it (the
+// links of the bookmark and note pages), or else for the pages only,
+// creating nothing; then runs the actions. On a failure: one line on
+// standard error and the exit status (1: the database or a file, 2: a wrong
+// argument); 0 when all went well.
+int RunPersonalActions(PersonalSession& session, const std::string& path, const std::vector<PersonalAction>& actions,
+                       const std::string& query);
 
 }  // namespace quillmere

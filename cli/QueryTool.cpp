@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
 
     PersonalSession personal;
     const std::string dataFile = options.dataFile.empty() ? WindowDatabasePath(ExecutablePath(argv[0])) : options.dataFile;
-    if (const int status = RunPersonalActions(personal, dataFile, options.actions)) return status;
+    if (const int status = RunPersonalActions(personal, dataFile, options.actions, options.query)) return status;
     if (options.noQuery) return 0;
 
     BufferView view;

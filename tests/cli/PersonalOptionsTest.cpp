@@ -46,6 +46,10 @@ TEST(QueryToolPersonal, ActionsAreSavedAndShownInThePages) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(RunTool({"--data", db, "Ps 23:1"}).out.find("background-color"), std::string::npos);
+    // The delete link of the bookmarks page, run as a query.
+    r = RunTool({"--data", db, "--format", "text", "bookmark:delete:1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("No bookmarks yet."), std::string::npos) << r.out;
 }
 
 TEST(QueryToolPersonal, ExportAndImportGiveTheSameDataBack) {
