@@ -158,7 +158,10 @@ Options ParseArguments(int argc, char** argv) {
         } else if (arg == "--folder") {
             folder = value(arg);
         } else if (arg == "--add-bookmark") {
-            o.actions.push_back({PersonalAction::Bookmark, value(arg), {}, label, folder});
+            // --label and --folder belong to the bookmark after them.
+            o.actions.push_back({PersonalAction::Bookmark, value(arg), {}, std::move(label), std::move(folder)});
+            label.clear();
+            folder.clear();
         } else if (arg == "--add-note") {
             std::string reference = value(arg);
             o.actions.push_back({PersonalAction::Note, std::move(reference), value(arg), {}, {}});

@@ -130,7 +130,7 @@ void BookmarksPage(Page& page, const std::vector<Bookmark>& bookmarks) {
             if (folder != &none) out += "</ul>";
             folder = &b->folder;
             out += HeadingFragment(page.preferences(), "h2",
-                                   folder->empty() ? std::string("Bookmarks") : EscapeHtmlText(*folder));
+                                   folder->empty() ? std::string("Not in a folder") : EscapeHtmlText(*folder));
             out += "<ul>";
         }
         const std::string passage = PassageText(b->passage);

@@ -29,11 +29,12 @@ std::string Bytes(const std::string& path) {
 TEST(QueryToolPersonal, ActionsAreSavedAndShownInThePages) {
     const std::string db = Folder("actions") + "p.sqlite";
     auto r = RunTool({"--data", db, "--label", "Love <3", "--folder", "Gospels", "--add-bookmark", "jn 3:16",
-                      "--add-note", "Ps 23:1-2", "The LORD, see Jn 10:11", "--highlight", "ps 23:1", "GREEN",
+                      "--add-bookmark", "ps 23", "--add-note", "Ps 23:1-2", "The LORD, see Jn 10:11", "--highlight", "ps 23:1", "GREEN",
                       "about:bookmarks"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_NE(r.out.find("<a href=\"John 3:16\">John 3:16</a>: Love &lt;3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("<li><a href=\"Psalms 23\">Psalms 23</a> <small>"), std::string::npos) << "no label of its own";
     r = RunTool({"--data", db, "--format", "text", "notes:", "lord"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Psalms 23:1-2"), std::string::npos) << r.out;
@@ -49,7 +50,8 @@ TEST(QueryToolPersonal, ActionsAreSavedAndShownInThePages) {
     // The delete link of the bookmarks page, run as a query.
     r = RunTool({"--data", db, "--format", "text", "bookmark:delete:1"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("No bookmarks yet."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("John 3:16"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Psalms 23"), std::string::npos) << r.out;
 }
 
 TEST(QueryToolPersonal, ExportAndImportGiveTheSameDataBack) {
