@@ -65,8 +65,17 @@ int RunOne(PersonalSession& session, const PersonalAction& a) {
             std::ostringstream text;
             text << in.rdbuf();
             std::string error;
-            const auto data = ImportJson(text.str(), error);
+            auto data = ImportJson(text.str(), error);
             if (!data) return Failure(1, a.text + ": " + error + " (nothing was imported)");
+            // Every highlight in a colour the pages show.
+            for (std::size_t i = 0; i < data->highlights.size(); ++i) {
+                Highlight& h = data->highlights[i];
+                const auto number = HighlightNumber(h.colour);
+                if (!number)
+                    return Failure(1, a.text + ": highlight " + std::to_string(i + 1) + " has the unknown colour \"" +
+                                          h.colour + "\" (nothing was imported)");
+                h.colour = std::string(HighlightByNumber(*number)->name);
+            }
             if (!session.Import(*data)) return Failure(1, store.Error());
             return 0;
         }

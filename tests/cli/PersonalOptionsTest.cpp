@@ -79,6 +79,9 @@ TEST(QueryToolPersonal, EveryFailureExitsWithOneClearLine) {
     const std::string db = folder + "p.sqlite";
     std::ofstream(folder + "bad.json") << "{\"format\": \"quillmere-personal-data\", \"version\": 1, \"notes\": [";
     std::ofstream(folder + "a-file") << "x";
+    std::ofstream(folder + "purple.json") << "{\"format\": \"quillmere-personal-data\", \"version\": 1, "
+                                             "\"highlights\": [{\"verse\": \"Jn 1:1\", \"colour\": \"Yellow\"}, "
+                                             "{\"verse\": \"Jn 1:2\", \"colour\": \"purple\"}]}";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -92,6 +95,8 @@ TEST(QueryToolPersonal, EveryFailureExitsWithOneClearLine) {
         {{"--data", db, "--import", folder + "missing.json"}, 1, "cannot read"},
         {{"--data", db, "--import", folder + "bad.json"}, 1, "line 1: the data ends too early (nothing was imported)"},
         {{"--data", db, "--export", folder + "no/such/folder/x.json"}, 1, "cannot write"},
+        {{"--data", db, "--import", folder + "purple.json"}, 1,
+         "highlight 2 has the unknown colour \"purple\" (nothing was imported)"},
         {{"--data", folder + "a-file/p.sqlite", "--add-bookmark", "Jn 1:1"}, 1, "Could not create the folder"},
         {{"--data", db, "--add-bookmark"}, 2, "--add-bookmark needs a value"},
         {{"--data", db, "--add-note", "Jn 1:1"}, 2, "--add-note needs a value"},
