@@ -187,26 +187,27 @@ void AppendJsonList(std::string& out, const char* name, const std::vector<Item>&
     out += items.empty() ? "]" : "\n  ]";
 }
 
+// {"passage": "...", "first": KEY, "last": KEY, "<field>": "<text>"
+void AppendJsonPassage(std::string& out, const Passage& p, const char* field, const std::string& text) {
+    out += "{\"passage\": ";
+    AppendJsonString(out, PassageText(p));
+    out += ", \"first\": " + std::to_string(VerseKeyOf(p.first)) + ", \"last\": " + std::to_string(VerseKeyOf(p.last)) +
+           ", \"" + field + "\": ";
+    AppendJsonString(out, text);
+}
+
 std::string ExportJson(const PersonalData& data) {
     std::string out = "{\n  \"format\": ";
     AppendJsonString(out, JsonFormatName);
     out += ",\n  \"version\": 1";
     AppendJsonList(out, "bookmarks", data.bookmarks, [&out](const Bookmark& b) {
-        out += "{\"passage\": ";
-        AppendJsonString(out, PassageText(b.passage));
-        out += ", \"first\": " + std::to_string(VerseKeyOf(b.passage.first)) +
-               ", \"last\": " + std::to_string(VerseKeyOf(b.passage.last)) + ", \"label\": ";
-        AppendJsonString(out, b.label);
+        AppendJsonPassage(out, b.passage, "label", b.label);
         out += ", \"folder\": ";
         AppendJsonString(out, b.folder);
         out += ", \"created\": " + std::to_string(b.created) + "}";
     });
     AppendJsonList(out, "notes", data.notes, [&out](const Note& n) {
-        out += "{\"passage\": ";
-        AppendJsonString(out, PassageText(n.passage));
-        out += ", \"first\": " + std::to_string(VerseKeyOf(n.passage.first)) +
-               ", \"last\": " + std::to_string(VerseKeyOf(n.passage.last)) + ", \"text\": ";
-        AppendJsonString(out, n.text);
+        AppendJsonPassage(out, n.passage, "text", n.text);
         out += ", \"created\": " + std::to_string(n.created) + ", \"modified\": " + std::to_string(n.modified) + "}";
     });
     AppendJsonList(out, "highlights", data.highlights, [&out](const Highlight& h) {
