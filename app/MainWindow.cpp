@@ -12,6 +12,7 @@
 #include "app/FindBar.h"
 #include "app/Images.h"
 #include "app/PageKeyboardMenu.h"
+#include "app/PersonalDataPart.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
@@ -43,7 +44,7 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     topBar_ = std::make_unique<TopBar>(*this, row, settings_,
                                        TopBar::Actions{[this] { GoBack(); }, [this] { GoForward(); },
                                                        [this] { Search(); }, [this] { OpenSettings(); },
-                                                       [this] { ShowHelp(); }});
+                                                       [this] { ShowHelp(); }, [this] { personal_->Bookmark(); }});
     BindFieldEvents();
 
     pageView_ = std::make_unique<WebPageView>(this, settings_.preferences, *this);
@@ -58,6 +59,15 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     page_ = std::make_unique<Page>(settings_.preferences, settings_.parallelBible, *pageView_);
     context_ = std::make_unique<QueryContext>(*page_, *this);
     page_->PageHtml.clear();
+
+    if (settings_.files.settingsFile.empty()) LocateSettingsFile(settings_.files);
+    personal_ = std::make_unique<PersonalDataPart>(*this, *pageView_, [this] { return ShownQuery(); },
+                                                   [this](const std::string& q) {
+                                                       pageView_->KeepScrollOnNextPage();
+                                                       RunQuery(q);
+                                                   });
+    personal_->Open(PersonalDatabasePath(settings_.files.settingsFile));
+    context_->personal = &personal_->Session();
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
     pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
@@ -82,6 +92,7 @@ MainWindow::~MainWindow() {
     // its web views with it, whose handlers refer to the view.
     desktopTheme_.reset();
     context_.reset();
+    personal_.reset();
     page_.reset();
     pageView_.reset();
 }
@@ -148,6 +159,7 @@ void MainWindow::OnClose(wxCloseEvent&) {
         settings_.preferences.window = {r.x, r.y, r.width, r.height};
     }
     SaveSettings(settings_, settings_.platform);
+    personal_->Session().Close();
     if (settings_.parallelBible.IsLoaded()) DropParallelBible(settings_);
     Destroy();
 }
@@ -160,6 +172,15 @@ bool MainWindow::ConfirmLongSearch(std::string_view message, std::string_view ca
 }
 
 void MainWindow::YieldToEvents() { wxYield(); }
+
+bool MainWindow::OpenNoteEditor(std::string_view reference) { return personal_->OpenNoteEditor(reference); }
+
+std::optional<std::string> MainWindow::AskText(std::string_view prompt, std::string_view caption,
+                                               std::string_view value) {
+    return personal_->AskText(prompt, caption, value);
+}
+
+void MainWindow::ReportError(std::string_view message) { personal_->ReportError(message); }
 
 void MainWindow::PageShown() {
     if (pageShownHook) pageShownHook();

@@ -30,6 +30,7 @@ class AutoPasteWatcher;
 class DesktopTheme;
 class FindBar;
 class PageKeyboardMenu;
+class PersonalDataPart;
 class SettingsDialog;
 class TopBar;
 
@@ -89,6 +90,13 @@ public:
     void OpenSettings() override;
     void ApplyWindowSize(std::string_view sizeName) override;
     void YieldToEvents() override;
+    bool OpenNoteEditor(std::string_view reference) override;
+    std::optional<std::string> AskText(std::string_view prompt, std::string_view caption,
+                                       std::string_view value) override;
+    void ReportError(std::string_view message) override;
+
+    // The reader's bookmarks, notes and highlights in the window.
+    PersonalDataPart& Personal() { return *personal_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -115,6 +123,8 @@ private:
     void FocusField();
     void SaveScrollOf(int entry);
     std::string FieldQuery() const;
+    // The query of the history entry shown.
+    std::string ShownQuery() const;
     void AddHistoryEntry(const wxString& entry);
     void ShowEntry(int entry);
     void ChooseFromHistory(int selection);
@@ -134,6 +144,7 @@ private:
     std::unique_ptr<AutoPasteWatcher> autoPaste_;
     std::unique_ptr<PageKeyboardMenu> pageMenu_;
     std::unique_ptr<DesktopTheme> desktopTheme_;
+    std::unique_ptr<PersonalDataPart> personal_;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

@@ -8,6 +8,7 @@
 #include "app/FindBar.h"
 #include "app/MainWindow.h"
 #include "app/PageKeyboardMenu.h"
+#include "app/PersonalDataPart.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -68,6 +69,15 @@ void MainWindow::Perform(ShortcutAction action) {
         case ShortcutAction::Close: Close(); break;
         case ShortcutAction::CopyWithReference: quillmere::CopyWithReference(*pageView_, *page_, *autoPaste_); break;
         case ShortcutAction::PageMenu: pageMenu_->Open(pageView_->Window()); break;
+        case ShortcutAction::Bookmark: personal_->Bookmark(); break;
+        case ShortcutAction::EditNote: personal_->EditNote(); break;
+        case ShortcutAction::HighlightMenu: personal_->ShowHighlightMenu(); break;
+        case ShortcutAction::Highlight1:
+        case ShortcutAction::Highlight2:
+        case ShortcutAction::Highlight3:
+        case ShortcutAction::Highlight4:
+        case ShortcutAction::Highlight5:
+        case ShortcutAction::RemoveHighlight: personal_->Highlight(HighlightNumberOf(action)); break;
     }
 }
 

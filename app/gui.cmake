@@ -27,6 +27,8 @@ add_library(quillmere_gui STATIC
   FindBar.cpp
   AutoPasteWatcher.cpp
   SettingsDialog.cpp
+  NoteDialog.cpp
+  PersonalDataPart.cpp
   WebPageView.cpp
   WebPageViewFind.cpp
   WebPageViewMessages.cpp

@@ -11,6 +11,7 @@
 #include "settings/ParallelBible.h"
 #include "session/Dispatcher.h"
 #include "settings/Preferences.h"
+#include "session/Dispatcher.h"
 
 namespace quillmere {
 

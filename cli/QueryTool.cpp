@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "session/Dispatcher.h"
 #include "cli/PageText.h"
+#include "cli/PersonalActions.h"
 #include "render/Page.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -37,22 +40,38 @@ constexpr std::string_view Usage =
     "                  repeatable: formattype=0|1|2, extensivesearch=true|false,\n"
     "                  highlighting=, brackets=, fontcolor=#RRGGBB, bgcolor=,\n"
     "                  parallelbible=PATH (a .qmpar file), ...\n"
+    "  --data FILE     the database of bookmarks, notes and highlights (default:\n"
+    "                  the one the window uses, in its settings folder)\n"
+    "  --add-bookmark REF  bookmark a verse, range or chapter; with\n"
+    "                  --label TEXT and --folder TEXT before it\n"
+    "  --add-note REF TEXT  a note on a verse or range\n"
+    "  --highlight REF COLOUR  yellow, green, blue, pink, orange, or none\n"
+    "  --export FILE   all bookmarks, notes and highlights to FILE: Markdown\n"
+    "                  (.md), CSV (.csv) or the program's JSON (.json)\n"
+    "  --import FILE.json  adds the records of a JSON export\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
     "Without --settings the program's defaults are used. A search for a very\n"
     "common word is run without asking; \"view:\" and \"about:settings\" only\n"
-    "print a note on standard error.\n"
+    "print a note on standard error. The data options act in the order given,\n"
+    "each saved at once; a query is then optional (about:bookmarks,\n"
+    "about:notes and notes: WORDS show the data). Without data options the\n"
+    "database is only read: where there is none, none is made.\n"
     "\n"
-    "Exit status: 0 when the query ran, 1 when the settings file or standard\n"
-    "input cannot be read or the output cannot be written, 2 for a wrong\n"
-    "option, no query, or more than 16 MiB of query on standard input.\n"
+    "Exit status: 0 when the query ran, 1 when the settings file, standard\n"
+    "input, the database or a file to import or export cannot be read or\n"
+    "written (a damaged database is left untouched and its newest backup\n"
+    "named), 2 for a wrong option, a reference that names no verse, an\n"
+    "unknown colour, no query, or more than 16 MiB of query on standard input.\n"
     "\n"
     "Examples:\n"
     "  quillmere-query 'John 3:16'\n"
     "  quillmere-query --format refs --set extensivesearch=false love joy\n"
     "  quillmere-query --format text related:jn 3:16\n"
-    "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n";
+    "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n"
+    "  quillmere-query --label 'Gospel' --add-bookmark 'Jn 3:16' about:bookmarks\n"
+    "  quillmere-query --export notes.md\n";
 
 // A query read from standard input may be this long; the longest reference
 // lists anyone writes are far below it, endless input (a device, a stuck
@@ -67,6 +86,9 @@ struct Options {
     std::vector<std::string> sets;
     std::string query;
     bool queryFromInput = false;  // the query is "-"
+    std::string dataFile;
+    std::vector<PersonalAction> actions;
+    bool noQuery = false;  // only data options were given
 };
 
 class BufferView : public PageView {
@@ -91,6 +113,7 @@ public:
         std::cerr << "quillmere-query: view:" << name << " sets the window size of the desktop program\n";
     }
     void YieldToEvents() override {}
+    void ReportError(std::string_view message) override { std::cerr << "quillmere-query: " << message << '\n'; }
 };
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -101,6 +124,8 @@ public:
 Options ParseArguments(int argc, char** argv) {
     Options o;
     std::vector<std::string> words;
+    std::string label;
+    std::string folder;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -126,6 +151,27 @@ Options ParseArguments(int argc, char** argv) {
             else UsageError("unknown format \"" + f + "\" (html, refs or text)");
         } else if (arg == "--settings") {
             o.settingsFile = value(arg);
+        } else if (arg == "--data") {
+            o.dataFile = value(arg);
+        } else if (arg == "--label") {
+            label = value(arg);
+        } else if (arg == "--folder") {
+            folder = value(arg);
+        } else if (arg == "--add-bookmark") {
+            // --label and --folder belong to the bookmark after them.
+            o.actions.push_back({PersonalAction::Bookmark, value(arg), {}, std::move(label), std::move(folder)});
+            label.clear();
+            folder.clear();
+        } else if (arg == "--add-note") {
+            std::string reference = value(arg);
+            o.actions.push_back({PersonalAction::Note, std::move(reference), value(arg), {}, {}});
+        } else if (arg == "--highlight") {
+            std::string reference = value(arg);
+            o.actions.push_back({PersonalAction::Highlight, std::move(reference), value(arg), {}, {}});
+        } else if (arg == "--export") {
+            o.actions.push_back({PersonalAction::Export, {}, value(arg), {}, {}});
+        } else if (arg == "--import") {
+            o.actions.push_back({PersonalAction::Import, {}, value(arg), {}, {}});
         } else if (arg == "--set") {
             std::string kv = value(arg);
             if (kv.find('=') == std::string::npos || kv.front() == '=') UsageError("--set takes KEY=VALUE, got \"" + kv + "\"");
@@ -133,6 +179,10 @@ Options ParseArguments(int argc, char** argv) {
         } else {
             UsageError("unknown option " + std::string(arg));
         }
+    }
+    if (words.empty() && !o.actions.empty()) {
+        o.noQuery = true;
+        return o;
     }
     if (words.empty()) UsageError("no query given");
     if (words.size() == 1 && words.front() == "-") {
@@ -147,6 +197,14 @@ Options ParseArguments(int argc, char** argv) {
         o.query += w;
     }
     return o;
+}
+
+// The program's own path, for the window's database beside it.
+std::string ExecutablePath(const char* argv0) {
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n > 0) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    return argv0 ? argv0 : "";
 }
 
 // All of standard input, byte for byte, without one final line break
@@ -190,10 +248,16 @@ int main(int argc, char** argv) {
         if (!ApplySettingsLine(settings, kv)) UsageError("unknown setting in --set " + kv);
     }
 
+    PersonalSession personal;
+    const std::string dataFile = options.dataFile.empty() ? WindowDatabasePath(ExecutablePath(argv[0])) : options.dataFile;
+    if (const int status = RunPersonalActions(personal, dataFile, options.actions, options.query)) return status;
+    if (options.noQuery) return 0;
+
     BufferView view;
     Page page(settings.preferences, settings.parallelBible, view);
     ToolHost host;
     QueryContext context(page, host);
+    context.personal = &personal;
     DispatchQuery(options.query, context);
     // The page is printed from the view's copy.
     std::string().swap(page.LastPageHtml);

@@ -93,14 +93,19 @@ enum class LinkLabel {
     Numbering,        // "c:v" where a chapter begins (verse "1"), else "v"
 };
 
-// <a href="related:{b} {c}:{v}">{label}</a>
-void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel label) {
-    out += "<a href=\"related:";
+// "{b} {c}:{v}" as a link's address holds it.
+void AppendLinkAddress(std::string& out, const VerseParts& parts) {
     AppendEscaped(out, parts.linkBook);
     out += ' ';
     AppendEscaped(out, parts.chapter);
     out += ':';
     AppendEscaped(out, parts.verse);
+}
+
+// <a href="related:{b} {c}:{v}">{label}</a>
+void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel label) {
+    out += "<a href=\"related:";
+    AppendLinkAddress(out, parts);
     out += "\">";
     if (label == LinkLabel::ChapterAndVerse || (label == LinkLabel::Numbering && parts.verse == "1")) {
         AppendEscaped(out, parts.chapter);
@@ -108,6 +113,16 @@ void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel labe
     }
     AppendEscaped(out, parts.verse);
     out += "</a>";
+}
+
+// The mark of a verse with a note, a link that opens it:
+// <a href="note:{b} {c}:{v}" title="Note">✎</a> and a space (the pencil,
+// U+270E).
+void AppendNoteMark(std::string& out, const VerseParts& parts) {
+    if (parts.linkBook.empty()) return;
+    out += "<a href=\"note:";
+    AppendLinkAddress(out, parts);
+    out += "\" title=\"Note\" style=\"text-decoration:none\">\u270E</a> ";
 }
 
 // Scratch texts of the verse text's steps, kept from verse to verse.
@@ -257,8 +272,8 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
         SplitVerse(VerseAt(i), parts, page.ParallelBookNames());
-        AppendVerseCell(page, parts, style, range.position, heading, query);
         page.NoteVerse(i);
+        AppendVerseCell(page, parts, style, range.position, heading, query);
         if (parallel) {
             SplitVerse(page.parallelBible().Verse(i), parts, page.ParallelBookNames());
             AppendParallelVerseCell(page, parts, style, range.position, range.displayRef, query);
@@ -273,7 +288,18 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 
 VerseLook VerseLookOf(const Page& page) {
     const Preferences& p = page.preferences();
-    return {page.Layout(), p.brackets, page.TermMarks(), p.showNumbers, p.wordsOfJesusInRed};
+    VerseLook look;
+    look.layout = page.Layout();
+    look.brackets = p.brackets;
+    look.marks = page.TermMarks();
+    look.showNumbers = p.showNumbers;
+    look.red = p.wordsOfJesusInRed;
+    const VerseMark mark = page.VerseMarkOfNotedVerse();
+    if (mark.Any()) {
+        look.highlightStyle = page.HighlightStyleOf(mark.colour);
+        look.noteMark = mark.note;
+    }
+    return look;
 }
 
 void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle style, int position,
@@ -285,9 +311,17 @@ void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle s
     }
     const int number = static_cast<int>(style);
     if (number < 0 || number > 2 || position < SingleVerse || position > LastVerse) return;
+    const bool highlighted = !look.highlightStyle.empty();
+    if (highlighted) {
+        out += "<span style=\"";
+        out += look.highlightStyle;
+        out += "\">";
+    }
+    if (look.noteMark && !parallelText) AppendNoteMark(out, parts);
     AppendOpening(out, parts, style, position, rangeHeading);
     AppendVerseText(out, parts, query, look, parallelText);
     AppendClosing(out, parts, style, position, rangeHeading);
+    if (highlighted) out += "</span>";
 }
 
 std::string RenderVerse(const VerseParts& parts, VerseStyle style, int position, std::string_view rangeHeading,

@@ -13,6 +13,7 @@
 #include "render/WordStudyPage.h"
 #include "search/KeywordSearch.h"
 #include "search/NumberTerms.h"
+#include "session/PersonalSession.h"
 
 namespace quillmere {
 
@@ -53,8 +54,8 @@ void AppendHit(QueryContext& c, VerseIndex v) {
     const VerseStyle style = page.preferences().verseStyle;
     // A verse standing alone shows its own heading links, never a range's.
     SplitVerse(VerseTable[v], c.parts, page.ParallelBookNames());
-    AppendVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
     page.NoteVerse(v);
+    AppendVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
     if (page.Layout() == PageLayout::Parallel) {
         SplitVerse(page.parallelBible().Verse(v), c.parts, page.ParallelBookNames());
         AppendParallelVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
@@ -152,6 +153,10 @@ void DispatchQuery(std::string q, QueryContext& c) {
     else
         NormaliseQuery(q, parallelBookNames);
     if (IsStopWord(q) && !c.host.ConfirmLongSearch(ConfirmMessage, ConfirmCaption)) return;
+    if (c.personal) {
+        c.personal->PreparePage(page);
+        if (c.personal->RunQuery(q, c)) return;
+    }
     if (q == "about:welcome") {
         WelcomePage(page);
         BooksPage(page);

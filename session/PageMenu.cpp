@@ -8,8 +8,11 @@ namespace {
 
 using enum ShortcutAction;
 
-constexpr std::array<PageMenuEntry, 8> Entries{{
+constexpr std::array<PageMenuEntry, 11> Entries{{
     {"Copy with reference", CopyWithReference},
+    {"Bookmark", Bookmark},
+    {"Highlight...", HighlightMenu},
+    {"Note...", EditNote},
     {"Find in page", Find},
     {"Print", Print},
     {"Larger text", Larger},

@@ -16,7 +16,7 @@ using ShortcutPaths::Page;
 using enum ShortcutAction;
 
 // Two to a line, in the order of the accelerator table.
-constexpr std::array<Shortcut, 21> Table = {{
+constexpr std::array<Shortcut, 30> Table = {{
     {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
     {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
     {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
@@ -34,6 +34,12 @@ constexpr std::array<Shortcut, 21> Table = {{
     // keeps only the upper case of this letter from the web view.
     {Ctrl | Shift, "C", CopyWithReference, Both},
     {None, "ContextMenu", PageMenu, Both},    {Shift, "F10", PageMenu, Both},
+    // The reader's bookmarks, notes and highlights.
+    {Ctrl, "D", Bookmark, Both},              {Ctrl, "E", EditNote, Both},
+    {Ctrl, "H", HighlightMenu, Both},         {Alt, "1", Highlight1, Both},
+    {Alt, "2", Highlight2, Both},             {Alt, "3", Highlight3, Both},
+    {Alt, "4", Highlight4, Both},             {Alt, "5", Highlight5, Both},
+    {Alt, "0", RemoveHighlight, Both},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }
@@ -56,6 +62,17 @@ void AppendLiteral(std::string& out, std::string_view text) {
 }  // namespace
 
 std::span<const Shortcut> WindowShortcuts() { return Table; }
+
+int HighlightNumberOf(ShortcutAction action) {
+    switch (action) {
+        case Highlight1: return 1;
+        case Highlight2: return 2;
+        case Highlight3: return 3;
+        case Highlight4: return 4;
+        case Highlight5: return 5;
+        default: return 0;
+    }
+}
 
 std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt, bool shift) {
     for (const Shortcut& s : Table) {

@@ -25,7 +25,21 @@ enum class ShortcutAction {
     Close,
     CopyWithReference,  // the selected verses (or the page's) with their reference
     PageMenu,           // the page's keyboard menu
+    // The reader's own data, on the verses selected or the passage shown.
+    Bookmark,
+    EditNote,
+    HighlightMenu,  // the small menu of the highlight colours
+    Highlight1,     // the highlight colours by their numbers (HighlightColours)
+    Highlight2,
+    Highlight3,
+    Highlight4,
+    Highlight5,
+    RemoveHighlight,
 };
+
+// The highlight colour number (1 ..) of a Highlight action; 0 for
+// RemoveHighlight and any other action.
+int HighlightNumberOf(ShortcutAction action);
 
 namespace Modifiers {
 inline constexpr unsigned None = 0;

@@ -2,20 +2,21 @@
 # Checks the floors of the program's sources (run by ctest):
 #   CheckFloors.sh SOURCE_DIR
 # Each folder includes only from itself and from the floors below it:
-#   data < refs, settings < search < render < session < app, cli, bench
+#   data < refs, settings < search, personal < render < session < app, cli, bench
 # Folders on the same floor include nothing from each other (refs and
-# settings; app, cli and bench, so cli and bench never include app), and the
-# core folders (data to session) include no wxWidgets header. Every include
+# settings; search and personal; app, cli and bench, so cli and bench never
+# include app), the core folders (data to session) include no wxWidgets
+# header, and only personal/ includes SQLite's header. Every include
 # that breaks a rule is printed as "file:line: rule: the include", and any
 # one of them fails the check.
 set -u
 root=${1:?usage: CheckFloors.sh SOURCE_DIR}
 cd "$root" || exit 2
 
-folders=(data refs settings search render session app cli bench)
-core_folders=" data refs settings search render session "
+folders=(data refs settings search personal render session app cli bench)
+core_folders=" data refs settings search personal render session "
 
-declare -A floor=([data]=0 [refs]=1 [settings]=1 [search]=2 [render]=3 [session]=4 [app]=5 [cli]=5 [bench]=5)
+declare -A floor=([data]=0 [refs]=1 [settings]=1 [search]=2 [personal]=2 [render]=3 [session]=4 [app]=5 [cli]=5 [bench]=5)
 
 present=()
 for f in "${folders[@]}"; do [[ -d $f ]] && present+=("$f"); done
@@ -35,6 +36,11 @@ while IFS= read -r hit; do
     included=${BASH_REMATCH[1]}
     from=${file%%/*}
     to=${included%%/*}
+    if [[ $included == sqlite3.h && $from != personal ]]; then
+        echo "$file:$line: only personal/ speaks to the database: $text"
+        broken=1
+        continue
+    fi
     [[ $included == */* ]] || continue
     if [[ $to == wx ]]; then
         if [[ $core_folders == *" $from "* ]]; then

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/HighlightColours.h"
 #include "render/PageStyle.h"
 #include "render/PageWordMarking.h"
 #include "render/ViewDocument.h"
@@ -21,6 +22,20 @@ TEST(ThemeColours, EveryTextColourIsReadableOnItsBackgroundInBothThemes) {
         // Each variant is made for its own theme's page.
         EXPECT_EQ(ThemeOf(c.light.background), PageTheme::Light);
         EXPECT_EQ(ThemeOf(c.dark.background), PageTheme::Dark);
+    }
+}
+
+// A highlighted verse keeps the page's own text colour in both themes: each
+// highlight has a light fill for the light page and a dark one for the dark.
+TEST(ThemeColours, HighlightedVersesAreReadableInBothThemesInTheirOwnTextColour) {
+    for (const HighlightColour& h : HighlightColours()) {
+        SCOPED_TRACE(std::string(h.name));
+        EXPECT_GE(ContrastRatio(LightPage.text, h.light), 4.5) << h.light.ToHtml();
+        EXPECT_GE(ContrastRatio(DarkPage.text, h.dark), 4.5) << h.dark.ToHtml();
+        EXPECT_EQ(ThemeOf(h.light), PageTheme::Light);
+        EXPECT_EQ(ThemeOf(h.dark), PageTheme::Dark);
+        EXPECT_EQ(HighlightStyle(h, LightPage.text, LightPage.background), "background-color:" + h.light.ToHtml());
+        EXPECT_EQ(HighlightStyle(h, DarkPage.text, DarkPage.background), "background-color:" + h.dark.ToHtml());
     }
 }
 

@@ -45,6 +45,11 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         {Modifiers::Ctrl, "Q", Close},
         {Modifiers::Ctrl | Modifiers::Shift, "C", CopyWithReference},
         {Modifiers::None, "ContextMenu", PageMenu}, {Modifiers::Shift, "F10", PageMenu},
+        {Modifiers::Ctrl, "D", Bookmark},          {Modifiers::Ctrl, "E", EditNote},
+        {Modifiers::Ctrl, "H", HighlightMenu},     {Modifiers::Alt, "1", Highlight1},
+        {Modifiers::Alt, "2", Highlight2},         {Modifiers::Alt, "3", Highlight3},
+        {Modifiers::Alt, "4", Highlight4},         {Modifiers::Alt, "5", Highlight5},
+        {Modifiers::Alt, "0", RemoveHighlight},
     };
     // The accelerators: exactly these, in this order.
     std::vector<Shortcut> table;
@@ -80,6 +85,13 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
             EXPECT_EQ(PageKeyFor(lower, ctrl, alt, true).action, s.action);
         }
     }
+}
+
+TEST(Shortcuts, HighlightKeysNameTheirColours) {
+    const std::pair<ShortcutAction, int> cases[] = {{Highlight1, 1}, {Highlight3, 3}, {Highlight5, 5},
+                                                    {RemoveHighlight, 0}, {Bookmark, 0}, {Back, 0}};
+    for (const auto& [action, number] : cases) EXPECT_EQ(HighlightNumberOf(action), number);
+    EXPECT_EQ(PageShortcut("1", true, false, false), std::nullopt) << "Ctrl+1 is not Alt+1";
 }
 
 TEST(Shortcuts, ThePageLooksAtCtrlAndAltAndAtShiftOnlyWhereAShortcutHasIt) {
@@ -127,7 +139,7 @@ TEST(Shortcuts, KeysNotInTheTableTypeIntoTheFieldOrDoNothing) {
         // With Ctrl or Alt only the shortcuts count.
         {"x", true, false, PageKeyEffect::None, 0, false},   {"Enter", true, false, PageKeyEffect::None, 0, false},
         {"Backspace", false, true, PageKeyEffect::None, 0, false}, {"ArrowUp", false, true, PageKeyEffect::None, 0, false},
-        {"1", true, false, PageKeyEffect::None, 0, false},   {")", true, false, PageKeyEffect::None, 0, false},
+        {"7", true, false, PageKeyEffect::None, 0, false},   {")", true, false, PageKeyEffect::None, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key));
