@@ -18,7 +18,7 @@ using test::StoreFolder;
 
 TEST(PersonalStore, KeepsEveryRecordAndAnyBytesAcrossOpenings) {
     const std::string path = StoreFolder("records") + "p.sqlite";
-    const std::string oddLabel = std::string("<b>\"&'\0\xff\xfe", 12) + std::string(100000, 'x');
+    const std::string oddLabel = std::string("<b>\"&'\0\xff\xfe", 9) + std::string(100000, 'x');
     const std::string note = "line one\nline two\r\n\ttabbed <script>alert(1)</script>";
     {
         PersonalStore store;
