@@ -60,12 +60,17 @@ void AutoPasteWatcher::OnText(const wxString& text) {
     if (const auto q = AutoPasteQuery(text.utf8_string(), settings_.parallelBible)) show_(wxString::FromUTF8(*q));
 }
 
-void AutoPasteWatcher::Copy(const wxString& text) {
-    if (!wxTheClipboard->Open()) return;
+void AutoPasteWatcher::Copy(const wxString& text) { CopyData(text, new wxTextDataObject(text)); }
+
+void AutoPasteWatcher::CopyData(const wxString& text, wxDataObject* data) {
+    if (!wxTheClipboard->Open()) {
+        delete data;
+        return;
+    }
     wxTheClipboard->Clear();
     ++copies_;
     last_ = text;
-    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->SetData(data);
     wxTheClipboard->Close();
 }
 

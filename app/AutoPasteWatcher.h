@@ -11,6 +11,8 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+class wxDataObject;
+
 #include "settings/Settings.h"
 
 namespace quillmere {
@@ -35,6 +37,9 @@ public:
     // The page's selection onto the clipboard (nothing when it is empty,
     // but the clipboard is emptied all the same).
     void CopySelection(const wxString& selection);
+    // Data of ours onto the clipboard (taking it), whose text is text:
+    // AutoPaste knows it for its own.
+    void CopyData(const wxString& text, wxDataObject* data);
 
     // The clipboard's text as last seen or copied; nothing before the first.
     const std::optional<wxString>& LastText() const { return last_; }

@@ -12,7 +12,7 @@
 namespace quillmere {
 
 // "banner-wide", "banner-narrow", "icon-back", "icon-forward",
-// "icon-search", "icon-settings", "icon-help".
+// "icon-search", "icon-bookmark", "icon-settings", "icon-help".
 wxImage LoadImage(const char* name, int scale = 1);
 
 // An image with every pure black pixel given the colour (alpha untouched).

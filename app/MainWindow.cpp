@@ -8,8 +8,11 @@
 #include <wx/textctrl.h>
 
 #include "app/AutoPasteWatcher.h"
+#include "app/DesktopTheme.h"
 #include "app/FindBar.h"
 #include "app/Images.h"
+#include "app/PageKeyboardMenu.h"
+#include "app/PersonalDataPart.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
@@ -41,7 +44,7 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     topBar_ = std::make_unique<TopBar>(*this, row, settings_,
                                        TopBar::Actions{[this] { GoBack(); }, [this] { GoForward(); },
                                                        [this] { Search(); }, [this] { OpenSettings(); },
-                                                       [this] { ShowHelp(); }});
+                                                       [this] { ShowHelp(); }, [this] { personal_->Bookmark(); }});
     BindFieldEvents();
 
     pageView_ = std::make_unique<WebPageView>(this, settings_.preferences, *this);
@@ -57,7 +60,18 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     context_ = std::make_unique<QueryContext>(*page_, *this);
     page_->PageHtml.clear();
 
+    if (settings_.files.settingsFile.empty()) LocateSettingsFile(settings_.files);
+    personal_ = std::make_unique<PersonalDataPart>(*this, *pageView_, [this] { return ShownQuery(); },
+                                                   [this](const std::string& q) {
+                                                       pageView_->KeepScrollOnNextPage();
+                                                       RunQuery(q);
+                                                   });
+    personal_->Open(PersonalDatabasePath(settings_.files.settingsFile));
+    context_->personal = &personal_->Session();
+
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
+    pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
+    desktopTheme_ = std::make_unique<DesktopTheme>(this, settings_, [this] { ShowPageAgain(); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowMarkedWord(); }, TypingTimerId);
 
     SetSizer(column);
@@ -76,7 +90,9 @@ MainWindow::~MainWindow() {
     typingTimer_.Stop();
     // The page and the dispatcher's context refer to the view; the view takes
     // its web views with it, whose handlers refer to the view.
+    desktopTheme_.reset();
     context_.reset();
+    personal_.reset();
     page_.reset();
     pageView_.reset();
 }
@@ -88,6 +104,7 @@ wxPanel* MainWindow::FindBarPanel() const { return findBar_; }
 wxTextCtrl* MainWindow::FindText() const { return findBar_->Text(); }
 wxString MainWindow::FindCountText() const { return findBar_->CountText(); }
 wxString MainWindow::LastClipboard() const { return autoPaste_->LastText().value_or(wxString()); }
+bool MainWindow::PageMenuOpen() const { return pageMenu_->IsOpen(); }
 
 void MainWindow::RunQuery(const std::string& query) { DispatchQuery(query, *context_); }
 
@@ -116,7 +133,17 @@ void MainWindow::OpenSettings() {
     dialog.ShowModal();
     settingsDialog_ = nullptr;
     const bool libraryAsked = dialog.libraryAsked;
+    ShowPageAgain();
+    if (libraryAsked) {
+        // The library button closed the dialog: the library page follows.
+        Field()->ChangeValue("about:library");
+        Search();
+        return;
+    }
+    Field()->SetFocus();
+}
 
+void MainWindow::ShowPageAgain() {
     pageView_->ApplyStyle();
     if (!settings_.preferences.HasBackgroundImage()) topBar_->ApplyOrangeBackground();
     Refresh(true);
@@ -124,17 +151,11 @@ void MainWindow::OpenSettings() {
     autoPaste_->FollowSettings();
     // The field's own query runs again with the new settings; a field that
     // holds "about:settings" itself would open the dialog again at once.
-    if (libraryAsked) {
-        Field()->ChangeValue("about:library");
-        Search();
-        return;
-    }
     const std::string q = FieldQuery();
     if (RunsAgainAfterSettings(q, settings_.parallelBible)) {
         pageView_->KeepScrollOnNextPage();
         RunQuery(q);
     }
-    Field()->SetFocus();
 }
 
 void MainWindow::OnClose(wxCloseEvent&) {
@@ -145,6 +166,7 @@ void MainWindow::OnClose(wxCloseEvent&) {
         settings_.preferences.window = {r.x, r.y, r.width, r.height};
     }
     SaveSettings(settings_, settings_.platform);
+    personal_->Session().Close();
     if (settings_.parallelBible.IsLoaded()) DropParallelBible(settings_);
     Destroy();
 }
@@ -157,6 +179,15 @@ bool MainWindow::ConfirmLongSearch(std::string_view message, std::string_view ca
 }
 
 void MainWindow::YieldToEvents() { wxYield(); }
+
+bool MainWindow::OpenNoteEditor(std::string_view reference) { return personal_->OpenNoteEditor(reference); }
+
+std::optional<std::string> MainWindow::AskText(std::string_view prompt, std::string_view caption,
+                                               std::string_view value) {
+    return personal_->AskText(prompt, caption, value);
+}
+
+void MainWindow::ReportError(std::string_view message) { personal_->ReportError(message); }
 
 void MainWindow::PageShown() {
     if (pageShownHook) pageShownHook();

@@ -27,7 +27,10 @@ class wxTextCtrl;
 namespace quillmere {
 
 class AutoPasteWatcher;
+class DesktopTheme;
 class FindBar;
+class PageKeyboardMenu;
+class PersonalDataPart;
 class SettingsDialog;
 class TopBar;
 
@@ -53,6 +56,10 @@ public:
     void Perform(ShortcutAction action);
     // The page, the find bar and the top bar placed for the window's size.
     void Relayout();
+    // The page and the top bar in the settings as they are now, the
+    // field's query shown again where the page was (settings changed, the
+    // desktop's theme switched).
+    void ShowPageAgain();
 
     // "view:" sizes.
     void ApplySize();
@@ -75,6 +82,8 @@ public:
     wxTextCtrl* FindText() const;
     wxString FindCountText() const;
     wxString LastClipboard() const;
+    DesktopTheme& Theme() { return *desktopTheme_; }
+    bool PageMenuOpen() const;
 
     // QueryHost
     bool ConfirmLongSearch(std::string_view message, std::string_view caption) override;
@@ -82,6 +91,13 @@ public:
     void ApplyWindowSize(std::string_view sizeName) override;
     void YieldToEvents() override;
     void RunLibraryAction(const LibraryAction& action) override;
+    bool OpenNoteEditor(std::string_view reference) override;
+    std::optional<std::string> AskText(std::string_view prompt, std::string_view caption,
+                                       std::string_view value) override;
+    void ReportError(std::string_view message) override;
+
+    // The reader's bookmarks, notes and highlights in the window.
+    PersonalDataPart& Personal() { return *personal_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -108,6 +124,8 @@ private:
     void FocusField();
     void SaveScrollOf(int entry);
     std::string FieldQuery() const;
+    // The query of the history entry shown.
+    std::string ShownQuery() const;
     void AddHistoryEntry(const wxString& entry);
     void ShowEntry(int entry);
     void ChooseFromHistory(int selection);
@@ -125,6 +143,9 @@ private:
     std::unique_ptr<Page> page_;
     std::unique_ptr<QueryContext> context_;
     std::unique_ptr<AutoPasteWatcher> autoPaste_;
+    std::unique_ptr<PageKeyboardMenu> pageMenu_;
+    std::unique_ptr<DesktopTheme> desktopTheme_;
+    std::unique_ptr<PersonalDataPart> personal_;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/AutoPasteWatcher.h"
 #include "app/MainWindow.h"
+#include "app/PersonalDataPart.h"
 #include "app/WebEngine.h"
 #include "session/WindowRules.h"
 
@@ -11,6 +12,13 @@ namespace quillmere {
 
 // The program's narrow text is UTF-8 on every platform it is built for.
 std::string MainWindow::FieldQuery() const { return Field()->GetValue().utf8_string(); }
+
+std::string MainWindow::ShownQuery() const {
+    const auto& entries = history_.Entries();
+    const int at = history_.Cursor() >= 0 ? history_.Cursor() : history_.Count() - 1;
+    if (at < 0 || at >= history_.Count()) return FieldQuery();
+    return entries[static_cast<std::size_t>(at)];
+}
 
 void MainWindow::AddHistoryEntry(const wxString& entry) {
     history_.Append(entry.utf8_string());
@@ -87,7 +95,10 @@ void MainWindow::OpenLink(const wxString& target) {
     FocusField();
 }
 
-void MainWindow::PageLinkClicked(const wxString& target) { OpenLink(target); }
+void MainWindow::PageLinkClicked(const wxString& target) {
+    if (personal_->FollowLink(target.utf8_string())) return;
+    OpenLink(target);
+}
 
 // A right click on a selection looks it up.
 void MainWindow::PageRightUp() {

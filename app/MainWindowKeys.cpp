@@ -4,8 +4,11 @@
 #include <wx/combobox.h>
 
 #include "app/AutoPasteWatcher.h"
+#include "app/CitationCopy.h"
 #include "app/FindBar.h"
 #include "app/MainWindow.h"
+#include "app/PageKeyboardMenu.h"
+#include "app/PersonalDataPart.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -20,6 +23,8 @@ int ToolkitKey(std::string_view key) {
     if (key == "ArrowRight") return WXK_RIGHT;
     if (key == "F1") return WXK_F1;
     if (key == "F6") return WXK_F6;
+    if (key == "F10") return WXK_F10;
+    if (key == "ContextMenu") return WXK_WINDOWS_MENU;
     if (key == "Escape") return WXK_ESCAPE;
     if (key == "NumpadAdd") return WXK_NUMPAD_ADD;
     if (key == "NumpadSubtract") return WXK_NUMPAD_SUBTRACT;
@@ -62,6 +67,17 @@ void MainWindow::Perform(ShortcutAction action) {
         case ShortcutAction::Smaller: ChangeFontSize(-1); break;
         case ShortcutAction::StandardSize: ChangeFontSize(0); break;
         case ShortcutAction::Close: Close(); break;
+        case ShortcutAction::CopyWithReference: quillmere::CopyWithReference(*pageView_, *page_, *autoPaste_); break;
+        case ShortcutAction::PageMenu: pageMenu_->Open(pageView_->Window()); break;
+        case ShortcutAction::Bookmark: personal_->Bookmark(); break;
+        case ShortcutAction::EditNote: personal_->EditNote(); break;
+        case ShortcutAction::HighlightMenu: personal_->ShowHighlightMenu(); break;
+        case ShortcutAction::Highlight1:
+        case ShortcutAction::Highlight2:
+        case ShortcutAction::Highlight3:
+        case ShortcutAction::Highlight4:
+        case ShortcutAction::Highlight5:
+        case ShortcutAction::RemoveHighlight: personal_->Highlight(HighlightNumberOf(action)); break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/WordPopup.h"
 #include "session/Shortcuts.h"
 
 namespace quillmere {
@@ -32,8 +33,15 @@ constexpr std::string_view ScriptText = R"JS(
   }, true);
   // The right button: the engine reports it as the context menu's request
   // (its own menu is off), not always as a button release.
+  // The keys that open the page's keyboard menu raise it too: the
+  // window opens its menu for the key, and nothing is looked up.
+  var menuKeyAt = 0;
+  // The Menu key may reach the page as this event alone, without its key:
+  // then the window is told of the key here.
   document.addEventListener('contextmenu', function (e) {
     e.preventDefault();
+    if (Date.now() - menuKeyAt < 1000) { menuKeyAt = 0; return; }
+    if (e.button !== 2) { post('key\n\nContextMenu'); return; }
     post('rightup\n' + selection());
   }, true);
   document.addEventListener('wheel', function (e) {
@@ -50,6 +58,7 @@ constexpr std::string_view ScriptText = R"JS(
       post('selectall\n' + selection());
       return;
     }
+    if (k === 'ContextMenu' || (k === 'F10' && e.shiftKey)) menuKeyAt = Date.now();
     var printable = k.length === 1 && k.charCodeAt(0) > 32 && k.charCodeAt(0) < 126;
     var mine = (e.ctrlKey || e.altKey) ? /@KEYS_WITH_CTRL_OR_ALT@/.test(k)
                                         : (printable || /@KEYS_WITHOUT@/.test(k));
@@ -120,6 +129,7 @@ const std::string& PageScript() {
         std::string s(ScriptText);
         ReplaceOnce(s, "@KEYS_WITH_CTRL_OR_ALT@", PageKeyPattern(true));
         ReplaceOnce(s, "@KEYS_WITHOUT@", PageKeyPattern(false));
+        s += WordPopupScript();
         return s;
     }();
     return script;

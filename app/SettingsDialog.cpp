@@ -11,6 +11,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "app/CitationChoicesBox.h"
 #include "app/Images.h"
 #include "app/ModuleChoices.h"
 #include "app/ToolkitColour.h"
@@ -32,8 +33,8 @@ const wxString VerseStyles[] = {
 SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings& settings)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
-    auto* outer = new wxFlexGridSizer(2, 1, 0, 0);
-    auto* grid = new wxFlexGridSizer(9, 2, 0, 0);
+    auto* outer = new wxFlexGridSizer(3, 1, 0, 0);
+    auto* grid = new wxFlexGridSizer(11, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
 
@@ -56,7 +57,10 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     highlighting = new wxCheckBox(this, wxID_ANY, "Highlight keywords in verses");
     extensiveSearch = new wxCheckBox(this, wxID_ANY, "Enable extensive search (slower)");
     autoPaste = new wxCheckBox(this, wxID_ANY, "AutoPaste verses");
-    for (wxCheckBox* box : {brackets, highlighting, extensiveSearch, autoPaste}) grid->Add(box, 0, centred, 5);
+    showNumbers = new wxCheckBox(this, wxID_ANY, "Show numbers (Strong's)");
+    wordsOfJesusInRed = new wxCheckBox(this, wxID_ANY, "Words of Jesus in red");
+    for (wxCheckBox* box : {brackets, highlighting, extensiveSearch, autoPaste, showNumbers, wordsOfJesusInRed})
+        grid->Add(box, 0, centred, 5);
 
     backgroundButton = new wxButton(this, wxID_ANY, "Choose background image...");
     parallelButton = new wxButton(this, wxID_ANY, "Choose parallel Bible...");
@@ -92,7 +96,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     buttons->Add(okButton, 0, wxALL, 5);
     buttons->Add(cancelButton, 0, wxALL, 5);
 
+    citation = std::make_unique<CitationChoicesBox>(this, settings_.preferences.citation);
     outer->Add(grid, 1, wxEXPAND | wxALL, 5);
+    outer->Add(citation->Sizer(), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     outer->Add(buttons, 1, wxEXPAND | wxALL, 5);
     SetSizer(outer);
 
@@ -109,6 +115,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     highlighting->SetValue(p.highlighting);
     extensiveSearch->SetValue(p.extensiveSearch);
     autoPaste->SetValue(p.autoPaste);
+    showNumbers->SetValue(p.showNumbers);
+    wordsOfJesusInRed->SetValue(p.wordsOfJesusInRed);
     fontColour->SetColour(ToWx(p.textColour));
     backgroundColour->SetColour(ToWx(p.backgroundColour));
 
@@ -126,6 +134,7 @@ SettingsDialog::~SettingsDialog() = default;
 void SettingsDialog::Accept() {
     modules->Accept();
     Preferences& p = settings_.preferences;
+    p.citation = citation->Choices();
     p.brackets = brackets->GetValue();
     const int style = verseStyle->GetSelection();
     if (style != wxNOT_FOUND) p.verseStyle = static_cast<VerseStyle>(style);
@@ -134,6 +143,8 @@ void SettingsDialog::Accept() {
     p.highlighting = highlighting->GetValue();
     p.extensiveSearch = extensiveSearch->GetValue();
     p.autoPaste = autoPaste->GetValue();
+    p.showNumbers = showNumbers->GetValue();
+    p.wordsOfJesusInRed = wordsOfJesusInRed->GetValue();
     p.backgroundColour = FromWx(backgroundColour->GetColour());
     ChooseTextColour(p, FromWx(fontColour->GetColour()), settings_.platform);
     SaveSettings(settings_, settings_.platform);

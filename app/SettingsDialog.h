@@ -1,5 +1,6 @@
 // The settings dialog: verse style, font, size, brackets, highlighting,
-// extensive search, AutoPaste, background image, parallel Bible, colours.
+// extensive search, AutoPaste, Strong's numbers, the words of Jesus in red,
+// background image, parallel Bible, colours.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@ class wxColourPickerCtrl;
 namespace quillmere {
 
 class ModuleChoices;
+class CitationChoicesBox;
 
 class SettingsDialog : public wxDialog {
 public:
@@ -40,6 +42,8 @@ public:
     wxCheckBox* highlighting = nullptr;
     wxCheckBox* extensiveSearch = nullptr;
     wxCheckBox* autoPaste = nullptr;
+    wxCheckBox* showNumbers = nullptr;
+    wxCheckBox* wordsOfJesusInRed = nullptr;
     wxButton* backgroundButton = nullptr;
     wxButton* parallelButton = nullptr;
     wxColourPickerCtrl* fontColour = nullptr;
@@ -49,6 +53,7 @@ public:
     std::unique_ptr<ModuleChoices> modules;
     // The library button closed the dialog: the window shows the library page.
     bool libraryAsked = false;
+    std::unique_ptr<CitationChoicesBox> citation;
 
 private:
     wxString AskForFile(const wxString& message, const wxString& wildcard);

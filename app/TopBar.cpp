@@ -75,6 +75,8 @@ TopBar::TopBar(wxFrame& window, wxBoxSizer* row, Settings& settings, Actions act
     field_->SetFont(wxFont(13, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
 
     search_ = MakeButton("icon-search", "Search", std::move(actions.search));
+    bookmark_ = MakeButton("icon-bookmark", "Bookmark the passage shown or the verses selected (Ctrl+D)",
+                           std::move(actions.bookmark));
     settingsButton_ = MakeButton("icon-settings", "Settings", std::move(actions.settings));
     help_ = MakeButton("icon-help", "Help", std::move(actions.help));
     if (!settings_.preferences.HasBackgroundImage()) ApplyOrangeBackground();
@@ -92,7 +94,9 @@ wxBitmapButton* TopBar::MakeButton(const char* icon, const wxString& tip, std::f
     return button;
 }
 
-std::array<wxWindow*, 5> TopBar::Buttons() const { return {back_, forward_, search_, settingsButton_, help_}; }
+std::array<wxWindow*, 6> TopBar::Buttons() const {
+    return {back_, forward_, search_, bookmark_, settingsButton_, help_};
+}
 
 void TopBar::ApplyOrangeBackground() {
     window_.SetBackgroundColour(Orange());
@@ -126,8 +130,8 @@ void TopBar::Fit() {
         const int before = field_->GetSize().x;
         field_->SetSize(settings_.preferences.window.width / 3, 30);
         const int d = field_->GetSize().x - before;
-        for (wxWindow* w : {static_cast<wxWindow*>(search_), static_cast<wxWindow*>(settingsButton_),
-                            static_cast<wxWindow*>(help_)}) {
+        for (wxWindow* w : {static_cast<wxWindow*>(search_), static_cast<wxWindow*>(bookmark_),
+                            static_cast<wxWindow*>(settingsButton_), static_cast<wxWindow*>(help_)}) {
             w->Move(w->GetPosition().x + d, ybar);
         }
     }
@@ -163,7 +167,8 @@ void TopBar::Paint(wxPaintEvent& event) {
         wxWindow* control;
         const char* icon;
     } controls[] = {{banner_, nullptr},         {back_, "icon-back"},         {forward_, "icon-forward"},
-                    {search_, "icon-search"}, {settingsButton_, "icon-settings"}, {help_, "icon-help"}};
+                    {search_, "icon-search"}, {bookmark_, "icon-bookmark"}, {settingsButton_, "icon-settings"},
+                    {help_, "icon-help"}};
     for (const auto& c : controls) {
         const wxRect at = c.control->GetRect();
         if (clientWidth - at.width < at.x) break;  // does not fit: this and the rest stay as they are

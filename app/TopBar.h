@@ -1,5 +1,5 @@
 // The main window's top bar: the banner, Back, Forward, the search field,
-// Search, Settings and Help in one row of the window, placed by hand when
+// Search, Bookmark, Settings and Help in one row of the window, placed by hand when
 // the window's size changes (the banner switches at 950 pixels), and over a
 // background image painted on a darkened band cut from its top.
 #pragma once
@@ -32,6 +32,7 @@ public:
         std::function<void()> search;
         std::function<void()> settings;
         std::function<void()> help;
+        std::function<void()> bookmark;
     };
 
     // The controls are the window's own children, in the row the sizer holds.
@@ -58,8 +59,8 @@ public:
 
 private:
     wxBitmapButton* MakeButton(const char* icon, const wxString& tip, std::function<void()> action);
-    // The five buttons, in their order.
-    std::array<wxWindow*, 5> Buttons() const;
+    // The six buttons, in their order.
+    std::array<wxWindow*, 6> Buttons() const;
     void SwitchBanner(bool wide);
 
     wxFrame& window_;
@@ -70,6 +71,7 @@ private:
     wxBitmapButton* back_ = nullptr;
     wxBitmapButton* forward_ = nullptr;
     wxBitmapButton* search_ = nullptr;
+    wxBitmapButton* bookmark_ = nullptr;
     wxBitmapButton* settingsButton_ = nullptr;
     wxBitmapButton* help_ = nullptr;
     std::string painted_;  // what the controls' bitmaps were last painted for

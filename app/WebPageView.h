@@ -14,6 +14,7 @@
 
 #include "session/History.h"
 #include "app/WebEngine.h"
+#include "app/WordPopup.h"
 #include "render/Page.h"
 #include "render/ViewDocument.h"
 #include "settings/Preferences.h"
@@ -98,6 +99,8 @@ public:
     void ClearFind();
     void Print();
 
+    // The popup of the word under the pointer.
+    const WordPopup& Popup() const { return popup_; }
     // The standard face and size of the toolkit.
     static wxString StandardFace();
     static double StandardPoints();
@@ -164,6 +167,7 @@ private:
     ScrollPoint pendingScroll_;
     ScrollPoint scroll_;
     wxString selection_;
+    WordPopup popup_;
     mutable std::string imagePath_;
     mutable std::string imageUrl_;
 };

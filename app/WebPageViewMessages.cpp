@@ -35,6 +35,13 @@ void WebPageView::OnMessage(const Surface& from, const std::string& text) {
         case PageMessage::Complete:
             if (message.serialValid && message.serial == serial_) Complete(message.serial);
             break;
+        case PageMessage::Word: RunScript(popup_.ScriptFor(message)); break;
+        case PageMessage::Study: {
+            const std::string query = popup_.StudyQueryFor(message);
+            if (!query.empty()) listener_.PageLinkClicked(wxString::FromUTF8(query));
+            break;
+        }
+        case PageMessage::PopupTime: popup_.NoteTime(message.text); break;
         case PageMessage::Unknown: break;
     }
 }

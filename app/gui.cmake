@@ -30,12 +30,19 @@ add_library(quillmere_gui STATIC
   FindBar.cpp
   AutoPasteWatcher.cpp
   SettingsDialog.cpp
+  NoteDialog.cpp
+  PersonalDataPart.cpp
   WebPageView.cpp
   WebPageViewFind.cpp
   WebPageViewMessages.cpp
   PageScript.cpp
+  WordPopup.cpp
   WebEngine.cpp
   ClipboardText.cpp
+  CitationCopy.cpp
+  CitationChoicesBox.cpp
+  PageKeyboardMenu.cpp
+  DesktopTheme.cpp
   QuillmereApp.cpp)
 target_compile_options(quillmere_gui PRIVATE ${QUILLMERE_WARNINGS})
 target_link_libraries(quillmere_gui PUBLIC quillmere_core ${wxWidgets_LIBRARIES} ${CMAKE_DL_LIBS})

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "session/Dispatcher.h"
 #include "settings/ParallelBible.h"
 #include "settings/Preferences.h"
@@ -13,34 +14,10 @@ namespace {
 
 using namespace quillmere;
 
-class SizeView : public PageView {
-public:
-    void SetPage(const std::string& html) override { size = html.size(); }
-    std::size_t size = 0;
-};
-
-class YesHost : public QueryHost {
-public:
-    bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
-    void OpenSettings() override {}
-    void ApplyWindowSize(std::string_view) override {}
-    void YieldToEvents() override {}
-};
-
 void BM_Page(benchmark::State& state, const char* query, bool extensive) {
     Preferences preferences = DefaultPreferences();
     preferences.extensiveSearch = extensive;
-    const ParallelBible none;
-    SizeView view;
-    Page page(preferences, none, view);
-    YesHost host;
-    QueryContext context(page, host);
-    for (auto _ : state) {
-        DispatchQuery(query, context);
-        benchmark::DoNotOptimize(view.size);
-    }
-    state.counters["verses"] = static_cast<double>(page.LastPageVerses().size());
-    state.counters["bytes"] = static_cast<double>(view.size);
+    TimePage(state, query, preferences);
 }
 
 BENCHMARK_CAPTURE(BM_Page, john_3_16, "John 3:16", true)->Unit(benchmark::kMillisecond);
@@ -51,5 +28,9 @@ BENCHMARK_CAPTURE(BM_Page, god, "god", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, the_forms, "the", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, the_exact, "the", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, welcome, "about:welcome", true)->Unit(benchmark::kMillisecond);
+// Where a search's verses stand: the search and the chart.
+BENCHMARK_CAPTURE(BM_Page, where_the, "where:the", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, where_love_joy, "where:love joy", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, where_love_in_psalms, "where:love book:psalms", true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,11 +23,12 @@ std::string_view TagText(std::string_view tag) {
         name += AsciiLowerChar(c);
     }
     if (name == "br" || name == "/tr" || name == "/h1" || name == "/h2" || name == "/li" || name == "ul" ||
-        name == "/ul" || name == "table" || name == "/table" || name == "h1" || name == "h2") {
+        name == "/ul" || name == "table" || name == "/table" || name == "h1" || name == "h2" || name == "p" ||
+        name == "/p" || name == "/div" || name == "/caption") {
         return "\n";
     }
     if (name == "li") return "- ";
-    if (name == "/td") return " | ";
+    if (name == "/td" || name == "/th") return " | ";
     return "";
 }
 
@@ -84,6 +85,22 @@ std::string PageToText(std::string_view html) {
             if (end == std::string_view::npos) break;
             if (StartsVerseInPassage(html, i)) raw += '\n';
             raw += TagText(html.substr(i, end - i + 1));
+            // A chart with a title is told by its title alone (the tables
+            // beside it carry its figures); one without is read as its text.
+            if (html.compare(i, 4, "<svg") == 0) {
+                const auto titleAt = html.find("<title", end);
+                const auto close = html.find("</svg>", end);
+                if (close == std::string_view::npos) break;
+                const auto titleEnd = titleAt < close ? html.find('>', titleAt) : std::string_view::npos;
+                const auto titleClose = titleEnd < close ? html.find("</title>", titleEnd) : std::string_view::npos;
+                if (titleClose < close) {
+                    raw += '\n';
+                    raw += PageToText(html.substr(titleEnd + 1, titleClose - titleEnd - 1));
+                    raw += '\n';
+                    i = close + 6;
+                    continue;
+                }
+            }
             i = end + 1;
             continue;
         }

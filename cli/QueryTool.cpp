@@ -10,10 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "session/Dispatcher.h"
 #include "cli/PageText.h"
 #include "modules/Modules.h"
 #include "session/LibraryActions.h"
+#include "cli/PersonalActions.h"
 #include "render/Page.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -43,6 +46,15 @@ constexpr std::string_view Usage =
     "                  (an installed Bible module), commentary=NAME, ...\n"
     "  --list-modules  list the installed modules, one a line: kind, name,\n"
     "                  language, version, licence, description (tab-separated)\n"
+    "  --data FILE     the database of bookmarks, notes and highlights (default:\n"
+    "                  the one the window uses, in its settings folder)\n"
+    "  --add-bookmark REF  bookmark a verse, range or chapter; with\n"
+    "                  --label TEXT and --folder TEXT before it\n"
+    "  --add-note REF TEXT  a note on a verse or range\n"
+    "  --highlight REF COLOUR  yellow, green, blue, pink, orange, or none\n"
+    "  --export FILE   all bookmarks, notes and highlights to FILE: Markdown\n"
+    "                  (.md), CSV (.csv) or the program's JSON (.json)\n"
+    "  --import FILE.json  adds the records of a JSON export\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
@@ -53,11 +65,16 @@ constexpr std::string_view Usage =
     "settings' commentary=, else Matthew Henry's when installed. The library\n"
     "page's actions run at once, with their progress on standard error:\n"
     "library:refresh REPOSITORY, library:install REPOSITORY MODULE,\n"
-    "library:remove MODULE, library:add NAME ADDRESS.\n"
+    "library:remove MODULE, library:add NAME ADDRESS. The data options act in\n"
+    "the order given, each saved at once; a query is then optional\n"
+    "(about:bookmarks, about:notes and notes: WORDS show the data). Without\n"
+    "data options the database is only read: where there is none, none is made.\n"
     "\n"
-    "Exit status: 0 when the query ran, 1 when the settings file or standard\n"
-    "input cannot be read or the output cannot be written, 2 for a wrong\n"
-    "option, no query, or more than 16 MiB of query on standard input.\n"
+    "Exit status: 0 when the query ran, 1 when the settings file, standard\n"
+    "input, the database or a file to import or export cannot be read or\n"
+    "written (a damaged database is left untouched and its newest backup\n"
+    "named), 2 for a wrong option, a reference that names no verse, an\n"
+    "unknown colour, no query, or more than 16 MiB of query on standard input.\n"
     "\n"
     "Examples:\n"
     "  quillmere-query 'John 3:16'\n"
@@ -65,7 +82,9 @@ constexpr std::string_view Usage =
     "  quillmere-query --format text related:jn 3:16\n"
     "  quillmere-query --format text commentary:gen 1:1-5\n"
     "  quillmere-query --set parallelbible=module:spaRV1909eb John 3:16\n"
-    "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n";
+    "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n"
+    "  quillmere-query --label 'Gospel' --add-bookmark 'Jn 3:16' about:bookmarks\n"
+    "  quillmere-query --export notes.md\n";
 
 // A query read from standard input may be this long; the longest reference
 // lists anyone writes are far below it, endless input (a device, a stuck
@@ -81,6 +100,9 @@ struct Options {
     std::string query;
     bool queryFromInput = false;  // the query is "-"
     bool listModules = false;
+    std::string dataFile;
+    std::vector<PersonalAction> actions;
+    bool noQuery = false;  // only data options were given
 };
 
 class BufferView : public PageView {
@@ -120,6 +142,7 @@ public:
         std::cerr << "quillmere-query: " << context_->libraryMessage << '\n';
         DispatchQuery("about:library", *context_);
     }
+    void ReportError(std::string_view message) override { std::cerr << "quillmere-query: " << message << '\n'; }
 
 private:
     Settings& settings_;
@@ -156,6 +179,8 @@ int ListModules() {
 Options ParseArguments(int argc, char** argv) {
     Options o;
     std::vector<std::string> words;
+    std::string label;
+    std::string folder;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -183,6 +208,27 @@ Options ParseArguments(int argc, char** argv) {
             o.listModules = true;
         } else if (arg == "--settings") {
             o.settingsFile = value(arg);
+        } else if (arg == "--data") {
+            o.dataFile = value(arg);
+        } else if (arg == "--label") {
+            label = value(arg);
+        } else if (arg == "--folder") {
+            folder = value(arg);
+        } else if (arg == "--add-bookmark") {
+            // --label and --folder belong to the bookmark after them.
+            o.actions.push_back({PersonalAction::Bookmark, value(arg), {}, std::move(label), std::move(folder)});
+            label.clear();
+            folder.clear();
+        } else if (arg == "--add-note") {
+            std::string reference = value(arg);
+            o.actions.push_back({PersonalAction::Note, std::move(reference), value(arg), {}, {}});
+        } else if (arg == "--highlight") {
+            std::string reference = value(arg);
+            o.actions.push_back({PersonalAction::Highlight, std::move(reference), value(arg), {}, {}});
+        } else if (arg == "--export") {
+            o.actions.push_back({PersonalAction::Export, {}, value(arg), {}, {}});
+        } else if (arg == "--import") {
+            o.actions.push_back({PersonalAction::Import, {}, value(arg), {}, {}});
         } else if (arg == "--set") {
             std::string kv = value(arg);
             if (kv.find('=') == std::string::npos || kv.front() == '=') UsageError("--set takes KEY=VALUE, got \"" + kv + "\"");
@@ -192,6 +238,10 @@ Options ParseArguments(int argc, char** argv) {
         }
     }
     if (words.empty() && o.listModules) return o;
+    if (words.empty() && !o.actions.empty()) {
+        o.noQuery = true;
+        return o;
+    }
     if (words.empty()) UsageError("no query given");
     if (words.size() == 1 && words.front() == "-") {
         o.queryFromInput = true;
@@ -205,6 +255,14 @@ Options ParseArguments(int argc, char** argv) {
         o.query += w;
     }
     return o;
+}
+
+// The program's own path, for the window's database beside it.
+std::string ExecutablePath(const char* argv0) {
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n > 0) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    return argv0 ? argv0 : "";
 }
 
 // All of standard input, byte for byte, without one final line break
@@ -254,11 +312,17 @@ int main(int argc, char** argv) {
         std::cerr << "quillmere-query: " << settings.parallelBible.LoadError() << '\n';
     }
 
+    PersonalSession personal;
+    const std::string dataFile = options.dataFile.empty() ? WindowDatabasePath(ExecutablePath(argv[0])) : options.dataFile;
+    if (const int status = RunPersonalActions(personal, dataFile, options.actions, options.query)) return status;
+    if (options.noQuery) return 0;
+
     BufferView view;
     Page page(settings.preferences, settings.parallelBible, view);
     ToolHost host(settings);
     QueryContext context(page, host);
     host.SetContext(context);
+    context.personal = &personal;
     DispatchQuery(options.query, context);
     // The page is printed from the view's copy.
     std::string().swap(page.LastPageHtml);

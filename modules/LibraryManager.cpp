@@ -93,23 +93,28 @@ ModuleManager& SharedModuleManager() {
         // The library's own messages go nowhere: the program says what
         // went wrong in its pages.
         sword::SWLog::getSystemLog()->setLogLevel(0);
-        // The book names of every language come with the library, not with
-        // the modules: they are read from its own folder, wherever the
-        // modules are.
-        static bool localesSet = false;
-        std::error_code ec;
-        if (!localesSet && std::filesystem::is_directory(LibraryLocales, ec)) {
-            sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr(LibraryLocales));
-            localesSet = true;
-        }
+        UseLibraryLocales();
         manager = std::make_unique<ModuleManager>(ModuleFolders());
     }
     return *manager;
 }
 
+void UseLibraryLocales() {
+    // The book names of every language come with the library, not with the
+    // modules: they are read from its own folder, wherever the modules are.
+    static const bool localesSet = [] {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(LibraryLocales, ec)) return false;
+        sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr(LibraryLocales));
+        return true;
+    }();
+    (void)localesSet;
+}
+
 void ReloadModules() { Shared().reset(); }
 
 sword::VerseKey KjvKey() {
+    UseLibraryLocales();
     sword::VerseKey key;
     key.setVersificationSystem("KJV");
     key.setIntros(false);

@@ -61,7 +61,8 @@ private:
 // confirmation the library wants before it goes to the network.
 class Installer : public sword::InstallMgr {
 public:
-    Installer(const std::string& folder, Reporter* reporter) : sword::InstallMgr(folder.c_str(), reporter) {
+    Installer(const std::string& folder, Reporter* reporter)
+        : sword::InstallMgr((UseLibraryLocales(), folder.c_str()), reporter) {
         setTimeoutMillis(30000);
     }
     bool isUserDisclaimerConfirmed() const override { return true; }
@@ -167,6 +168,7 @@ InstallError CheckStagedModule(const fs::path& staging, std::string_view module)
 
 InstallError MoveIn(const fs::path& staging, std::string_view module) {
     const std::string user = UserModuleFolder();
+    UseLibraryLocales();
     sword::SWMgr stagingManager((staging.string() + "/").c_str(), true, nullptr, false, false);
     const ModuleFiles from = FilesOf(staging, stagingManager, module);
     if (from.conf.empty()) return "The downloaded module has no configuration file.";
@@ -324,6 +326,7 @@ InstallError RemoveModule(std::string_view module) {
     std::error_code ec;
     if (!fs::is_directory(folder / "mods.d", ec)) return "\"" + std::string(module) + "\" is not installed in " + user + ".";
     ModuleFiles files;
+    UseLibraryLocales();
     {
         sword::SWMgr manager(user.c_str(), true, nullptr, false, false);
         files = FilesOf(folder, manager, module);

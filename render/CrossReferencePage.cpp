@@ -40,6 +40,7 @@ void AppendEntryList(Page& page, const std::string& quoted, std::string_view ref
                      const ReferenceRange& local, const SearchQuery& search, VerseParts& parts) {
     const SingleColumnPart single(page);
     const VerseStyle style = page.preferences().verseStyle;
+    page.NoteVerse(verse);
     const VerseLook look = VerseLookOf(page);
 
     page.AppendCell("<ul><li>");
@@ -47,7 +48,6 @@ void AppendEntryList(Page& page, const std::string& quoted, std::string_view ref
     page.AppendCell("</li><li>");
     SplitVerse(VerseAt(verse), parts);
     page.AppendCell(RenderVerse(parts, style, local.position, local.displayRef, search, look));
-    page.NoteVerse(verse);
     if (single.InParallelPage()) {
         // Its text may run right to left.
         page.AppendCell("</li><li dir=\"auto\">");

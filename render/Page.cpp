@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "render/HighlightColours.h"
+
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -149,6 +151,20 @@ void Page::ShowPage() {
     pageVerses_.clear();
     lastPageCut_ = cut_;
     cut_ = false;
+    notedVerse_ = -1;
+}
+
+std::string_view Page::HighlightStyleOf(int colour) const {
+    const HighlightColour* c = HighlightByNumber(colour);
+    if (!c) return {};
+    const std::pair<Colour, Colour> now{preferences_.textColour, preferences_.backgroundColour};
+    if (highlightStyles_.empty() || highlightColours_ != now) {
+        highlightColours_ = now;
+        highlightStyles_.assign(HighlightColours().size() + 1, std::string());
+        for (std::size_t i = 0; i < HighlightColours().size(); ++i)
+            highlightStyles_[i + 1] = HighlightStyle(HighlightColours()[i], now.first, now.second);
+    }
+    return highlightStyles_[static_cast<std::size_t>(colour)];
 }
 
 SingleColumnPart::SingleColumnPart(Page& page)

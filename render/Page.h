@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "render/PageStyle.h"
+#include "render/VerseMarks.h"
 #include "settings/ParallelBible.h"
 #include "settings/Preferences.h"
 
@@ -104,8 +106,24 @@ public:
 
     // Builders note every built-in verse they render into the page, in page
     // order; ShowPage keeps the list of the page shown (for scripting).
-    void NoteVerse(int verseIndex) { pageVerses_.push_back(verseIndex); }
+    // A builder notes a verse before it renders it: the verse's marks
+    // (VerseMarkOfNotedVerse) are those of the last verse noted.
+    void NoteVerse(int verseIndex) {
+        pageVerses_.push_back(verseIndex);
+        notedVerse_ = verseIndex;
+    }
     const std::vector<int>& LastPageVerses() const { return lastPageVerses_; }
+
+    // The reader's marks on verses (highlights, notes) shown in the pages
+    // built while they are set; nullptr (the start) shows none. The marks
+    // stay the owner's.
+    void SetVerseMarks(const VerseMarks* marks) { verseMarks_ = marks; }
+    VerseMark VerseMarkOfNotedVerse() const {
+        return verseMarks_ && notedVerse_ >= 0 ? verseMarks_->At(notedVerse_) : VerseMark{};
+    }
+    // The style attribute value of a verse highlighted in colour (a
+    // HighlightNumber) on this page; "" for no colour.
+    std::string_view HighlightStyleOf(int colour) const;
 
 private:
     friend class SingleColumnPart;
@@ -121,6 +139,10 @@ private:
     std::string parallelCellFont_;
     bool cut_ = false;
     bool lastPageCut_ = false;
+    const VerseMarks* verseMarks_ = nullptr;
+    int notedVerse_ = -1;
+    mutable std::vector<std::string> highlightStyles_;  // by colour number, for highlightColours_
+    mutable std::pair<Colour, Colour> highlightColours_;  // text and background they were made for
 };
 
 // A part of the page in one column across the window. In a page of the

@@ -9,6 +9,7 @@
 #include "render/HeadingLinks.h"
 #include "render/Highlighting.h"
 #include "render/HtmlText.h"
+#include "render/OriginalWords.h"
 
 namespace quillmere {
 
@@ -92,14 +93,19 @@ enum class LinkLabel {
     Numbering,        // "c:v" where a chapter begins (verse "1"), else "v"
 };
 
-// <a href="related:{b} {c}:{v}">{label}</a>
-void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel label) {
-    out += "<a href=\"related:";
+// "{b} {c}:{v}" as a link's address holds it.
+void AppendLinkAddress(std::string& out, const VerseParts& parts) {
     AppendEscaped(out, parts.linkBook);
     out += ' ';
     AppendEscaped(out, parts.chapter);
     out += ':';
     AppendEscaped(out, parts.verse);
+}
+
+// <a href="related:{b} {c}:{v}">{label}</a>
+void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel label) {
+    out += "<a href=\"related:";
+    AppendLinkAddress(out, parts);
     out += "\">";
     if (label == LinkLabel::ChapterAndVerse || (label == LinkLabel::Numbering && parts.verse == "1")) {
         AppendEscaped(out, parts.chapter);
@@ -107,6 +113,16 @@ void AppendRelatedLink(std::string& out, const VerseParts& parts, LinkLabel labe
     }
     AppendEscaped(out, parts.verse);
     out += "</a>";
+}
+
+// The mark of a verse with a note, a link that opens it:
+// <a href="note:{b} {c}:{v}" title="Note">✎</a> and a space (the pencil,
+// U+270E).
+void AppendNoteMark(std::string& out, const VerseParts& parts) {
+    if (parts.linkBook.empty()) return;
+    out += "<a href=\"note:";
+    AppendLinkAddress(out, parts);
+    out += "\" title=\"Note\" style=\"text-decoration:none\">\u270E</a> ";
 }
 
 // Scratch texts of the verse text's steps, kept from verse to verse.
@@ -119,10 +135,9 @@ struct VerseTextBuffers {
 // the titles of the Psalms stand between "<<" and ">>"), the search terms
 // marked, the supplied words in italics. The steps that change nothing
 // are left out.
-void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query, const VerseLook& look,
-                     bool parallelText) {
+void AppendPlainVerseText(std::string& out, std::string_view text, const SearchQuery& query, const VerseLook& look,
+                          bool parallelText) {
     thread_local VerseTextBuffers buffers;
-    std::string_view text = parts.text;
     if (text.find('<') != npos) {
         buffers.escaped.clear();
         AppendAngleEntities(buffers.escaped, text);
@@ -141,6 +156,26 @@ void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuer
         text = buffers.marked;
     }
     AppendItalicSuppliedWords(out, text, look.brackets);
+}
+
+// The verse text, with the original words where they are asked for: the
+// words decorated first, the decoration turned into HTML once the other
+// steps are done.
+void AppendVerseText(std::string& out, const VerseParts& parts, const SearchQuery& query, const VerseLook& look,
+                     bool parallelText) {
+    const OriginalWordsLook original{look.showNumbers, look.red, look.marks};
+    if (parallelText || !NeedsOriginalWords(query, original)) {
+        AppendPlainVerseText(out, parts.text, query, look, parallelText);
+        return;
+    }
+    const std::optional<VerseIndex> v = BuiltInVerseOf(parts);
+    if (!v) {
+        AppendPlainVerseText(out, parts.text, query, look, parallelText);
+        return;
+    }
+    const std::size_t from = out.size();
+    AppendPlainVerseText(out, DecorateVerseText(parts.text, *v, query, original), query, look, parallelText);
+    ResolveOriginalWords(out, from, original);
 }
 
 // What stands before the verse text. The reference-first style shows the
@@ -237,8 +272,8 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
         if (!range.Match(VerseAt(i), VerseAt(i + 1))) continue;
         range.found = true;
         SplitVerse(VerseAt(i), parts, page.ParallelBookNames());
-        AppendVerseCell(page, parts, style, range.position, heading, query);
         page.NoteVerse(i);
+        AppendVerseCell(page, parts, style, range.position, heading, query);
         if (parallel) {
             SplitVerse(page.parallelBible().Verse(i), parts, page.ParallelBookNames());
             AppendParallelVerseCell(page, parts, style, range.position, range.displayRef, query);
@@ -252,7 +287,20 @@ bool RenderRange(Page& page, ReferenceRange& range, const SearchQuery& query, Ve
 }  // namespace
 
 VerseLook VerseLookOf(const Page& page) {
-    return {page.Layout(), page.preferences().brackets, page.TermMarks(), page.preferences().ShowsCommentary()};
+    const Preferences& p = page.preferences();
+    VerseLook look;
+    look.layout = page.Layout();
+    look.brackets = p.brackets;
+    look.marks = page.TermMarks();
+    look.showNumbers = p.showNumbers;
+    look.red = p.wordsOfJesusInRed;
+    const VerseMark mark = page.VerseMarkOfNotedVerse();
+    if (mark.Any()) {
+        look.highlightStyle = page.HighlightStyleOf(mark.colour);
+        look.noteMark = mark.note;
+    }
+    look.commentaryLinks = p.ShowsCommentary();
+    return look;
 }
 
 void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle style, int position,
@@ -264,11 +312,19 @@ void AppendRenderedVerse(std::string& out, const VerseParts& parts, VerseStyle s
     }
     const int number = static_cast<int>(style);
     if (number < 0 || number > 2 || position < SingleVerse || position > LastVerse) return;
+    const bool highlighted = !look.highlightStyle.empty();
+    if (highlighted) {
+        out += "<span style=\"";
+        out += look.highlightStyle;
+        out += "\">";
+    }
+    if (look.noteMark && !parallelText) AppendNoteMark(out, parts);
     // A verse of the parallel Bible has no commentary of its own.
     const bool commentary = look.commentaryLinks && !parallelText;
     AppendOpening(out, parts, style, position, rangeHeading, commentary);
     AppendVerseText(out, parts, query, look, parallelText);
     AppendClosing(out, parts, style, position, rangeHeading, commentary);
+    if (highlighted) out += "</span>";
 }
 
 std::string RenderVerse(const VerseParts& parts, VerseStyle style, int position, std::string_view rangeHeading,

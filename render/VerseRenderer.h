@@ -21,13 +21,20 @@ struct VerseLook {
     PageLayout layout = PageLayout::Single;
     bool brackets = true;  // the supplied words shown in brackets
     std::optional<KeywordMarks> marks = BoldKeywordMarks;  // none: search terms unmarked
+    bool showNumbers = false;  // Strong's numbers after the words (render/OriginalWords.h)
+    bool red = false;          // the words of Jesus in red
+    // The reader's marks on the verse: the style of its highlight ("" for
+    // none), and a mark that opens its note (not on a parallel Bible's text).
+    std::string_view highlightStyle;
+    bool noteMark = false;
     // The headings of built-in verses link to their commentary page (a
     // commentary is chosen).
     bool commentaryLinks = false;
 };
 
 // The look of the verses the page takes now: its layout there, its
-// preferences and its marks.
+// preferences and its marks, and the reader's marks on the verse noted last
+// (Page::NoteVerse).
 VerseLook VerseLookOf(const Page& page);
 
 // The fragment of one verse. style: ReferenceFirst "John 3:16 For God...",

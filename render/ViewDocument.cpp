@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/Page.h"
+#include "render/ThemeColours.h"
 
 namespace quillmere {
 
@@ -253,8 +254,9 @@ void BuildViewDocument(std::string& doc, std::string_view pageText, const ViewSt
     // window's edge.
     doc += "padding:0 10px;}a:visited{color:inherit;}h1{font-size:1.6em;margin:0.4em 0;}h2{font-size:1.25em;margin:0.5em 0 0.3em;}"
            "td{vertical-align:top;}"
-           ".qm-block{content-visibility:auto;contain-intrinsic-height:auto 40em;}"
-           "</style></head>";
+           ".qm-block{content-visibility:auto;contain-intrinsic-height:auto 40em;}";
+    doc += ThemeStyleSheet(style.background);
+    doc += "</style></head>";
     AppendBlocks(doc, pageText, &AppendWithoutMarkers);
 }
 

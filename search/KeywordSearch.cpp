@@ -76,7 +76,7 @@ template <class Deliver>
 void SearchBuiltInText(const SearchQuery& query, VerseRange range, VerseMatcher& matcher, Deliver&& deliver) {
     auto check = [&](VerseIndex v) {
         const std::string_view s = VerseTable[v];
-        if (matcher.Matches(VerseTextOf(s), s)) deliver(v);
+        if (matcher.Matches(VerseTextOf(s), s, v)) deliver(v);
     };
     if (query.candidatesValid) {
         // The candidates are the query's own; a copy keeps the walk safe from

@@ -5,6 +5,7 @@
 #include "refs/BookNames.h"
 #include "refs/UnicodeText.h"
 #include "search/Candidates.h"
+#include "search/NumberTerms.h"
 #include "settings/ParallelBible.h"
 #include "settings/Preferences.h"
 
@@ -161,6 +162,8 @@ void ResetSearchQuery(SearchQuery& query) {
     query.termCount = 0;
     query.tokenCount = 0;
     query.exclusionCount = 0;
+    query.numberCount = 0;
+    query.excludedNumberCount = 0;
 }
 
 std::string NormaliseSearchText(std::string_view text, bool collapse, bool pad, bool keepBeyondAscii) {
@@ -205,6 +208,8 @@ void ClassifyQueryTokens(SearchQuery& query, const Preferences& preferences, con
             i = ClassifyBook(query, i, parallelBookNames);
         } else if (StartsWith(token, "chapter:")) {
             ClassifyChapter(query, i);
+        } else if (ClassifyNumberToken(query, token)) {
+            continue;
         } else if (StartsWith(token, "-")) {
             AddExclusion(query, i, lettersBeyondAscii);
         } else {

@@ -29,6 +29,14 @@ struct SearchQuery {
     int termCount = 0;
     int tokenCount = 0;
     int exclusionCount = 0;
+    // Strong's numbers to find and to leave out (search/NumberTerms.h).
+    std::array<int, MaxQueryTokens> numbers{};
+    std::array<int, MaxQueryTokens> excludedNumbers{};
+    int numberCount = 0;
+    int excludedNumberCount = 0;
+
+    // Something to find: a word, a phrase or a number.
+    bool FindsAnything() const { return termCount > 0 || numberCount > 0; }
 };
 
 // Reset, then split and classify the query; collects the candidates

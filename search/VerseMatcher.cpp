@@ -8,6 +8,7 @@
 #include "data/VerseStore.h"
 #include "data/WordIndex.h"
 #include "refs/UnicodeText.h"
+#include "search/NumberTerms.h"
 #include "search/WordForms.h"
 
 namespace quillmere {
@@ -109,6 +110,11 @@ VerseMatcher::VerseMatcher(const SearchQuery& query, bool extensive, bool foldBe
     for (int i = 0; i < Clamped(query.exclusionCount); ++i) {
         exclusions_.push_back(MakeNeedle(Compared(query.exclusions[i]), false));
     }
+    numbers_.numbers = query.numbers;
+    numbers_.excludedNumbers = query.excludedNumbers;
+    numbers_.numberCount = Clamped(query.numberCount);
+    numbers_.excludedNumberCount = Clamped(query.excludedNumberCount);
+    hasNumbers_ = numbers_.numberCount > 0 || numbers_.excludedNumberCount > 0;
 }
 
 std::string VerseMatcher::Compared(const std::string& term) const {
@@ -177,8 +183,9 @@ bool VerseMatcher::LettersOccur(const Needle& needle) const {
     return needle.letters.empty() || mapped_.find(needle.letters) != std::string::npos;
 }
 
-bool VerseMatcher::Matches(std::string_view text, std::string_view verse) {
-    if (terms_.empty()) return false;
+bool VerseMatcher::Matches(std::string_view text, std::string_view verse, VerseIndex index) {
+    if (terms_.empty() && numbers_.numberCount == 0) return false;
+    if (hasNumbers_ && (index < 0 || !VerseMatchesNumbers(numbers_, index))) return false;
     if (!PassesRestrictions(verse)) return false;
     MapText(text);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/VerseStore.h"
 #include "search/SearchQuery.h"
 
 namespace quillmere {
@@ -30,8 +31,10 @@ public:
     // form (letters without case and accents, everything else a space).
     VerseMatcher(const SearchQuery& query, bool extensive, bool foldBeyondAscii = false);
 
-    // text is VerseTextOf(verse); verse serves the scope, book and chapter tests.
-    bool Matches(std::string_view text, std::string_view verse);
+    // text is VerseTextOf(verse); verse serves the scope, book and chapter
+    // tests; index is the verse's place in the built-in text, -1 for a verse
+    // of another text (which carries no Strong's numbers).
+    bool Matches(std::string_view text, std::string_view verse, VerseIndex index = -1);
 
 private:
     struct Needle {
@@ -58,6 +61,8 @@ private:
     std::string chapter_;
     std::vector<Needle> terms_;
     std::vector<Needle> exclusions_;
+    SearchQuery numbers_;  // the query's numbers only
+    bool hasNumbers_ = false;
     bool foldBeyondAscii_ = false;
 
     std::string lastBook_;  // the book of the verse before, and its verdict

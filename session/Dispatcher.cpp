@@ -9,8 +9,12 @@
 #include "render/CrossReferencePage.h"
 #include "render/FixedPages.h"
 #include "render/VerseRenderer.h"
+#include "render/WherePage.h"
+#include "render/WordStudyPage.h"
 #include "search/KeywordSearch.h"
 #include "session/ModuleQueries.h"
+#include "search/NumberTerms.h"
+#include "session/PersonalSession.h"
 
 namespace quillmere {
 
@@ -51,8 +55,8 @@ void AppendHit(QueryContext& c, VerseIndex v) {
     const VerseStyle style = page.preferences().verseStyle;
     // A verse standing alone shows its own heading links, never a range's.
     SplitVerse(VerseTable[v], c.parts, page.ParallelBookNames());
-    AppendVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
     page.NoteVerse(v);
+    AppendVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
     if (page.Layout() == PageLayout::Parallel) {
         SplitVerse(page.parallelBible().Verse(v), c.parts, page.ParallelBookNames());
         AppendParallelVerseCell(page, c.parts, style, SingleVerse, {}, c.query);
@@ -72,9 +76,25 @@ void ReservePageForHits(const QueryContext& c, Page& page) {
     ReserveText(page.PageHtml, page.PageHtml.size() + std::min(verses * columns * bytesPerHit, MaxPageLength));
 }
 
-void RunKeywordQuery(const std::string& q, QueryContext& c) {
+// A line right under the heading just appended: in the parallel layout it
+// joins the heading's block across both columns.
+void AppendUnderHeading(Page& page, std::string_view line) {
+    std::string& html = page.PageHtml;
+    if (page.Layout() == PageLayout::Parallel && html.ends_with(PageTableOpen)) {
+        html.insert(html.size() - PageTableOpen.size(), line);
+        return;
+    }
+    page.AppendBlock(line);
+}
+
+// The line to the where page stands right under the heading: a word study
+// puts it there itself, above its entry.
+enum class WhereLink { UnderHeading, AlreadyShown };
+
+void RunKeywordQuery(const std::string& q, QueryContext& c, WhereLink whereLink = WhereLink::UnderHeading) {
     Page& page = c.page;
     PrepareKeywordSearch(c.query, q, page.preferences(), page.parallelBible());
+    if (c.query.FindsAnything() && whereLink == WhereLink::UnderHeading) AppendUnderHeading(page, WhereLinkLine(q));
     if (NeedsWaitingPage(c.query.candidateCount)) ShowWaitingPage(c);
     ReservePageForHits(c, page);
     RunKeywordSearch(c.query, page.preferences(), page.parallelBible(), [&c](VerseIndex v) { AppendHit(c, v); });
@@ -83,6 +103,22 @@ void RunKeywordQuery(const std::string& q, QueryContext& c) {
         page.RowBreak();
     }
     page.RowBreak();
+    page.ShowPage();
+}
+
+// "where:" + a search: the search runs as on its own page, and its hits are
+// drawn over the books (or the chapters of the one book it is kept to).
+void RunWhereQuery(const std::string& q, QueryContext& c) {
+    Page& page = c.page;
+    const std::string search = q.substr(WherePrefix.size());
+    PrepareKeywordSearch(c.query, search, page.preferences(), page.parallelBible());
+    std::vector<VerseIndex> hits;
+    if (c.query.FindsAnything()) {
+        hits.reserve(c.query.candidatesValid ? static_cast<std::size_t>(c.query.candidateCount) : 1024);
+        RunKeywordSearch(c.query, page.preferences(), page.parallelBible(),
+                         [&hits](VerseIndex v) { hits.push_back(v); });
+    }
+    RenderWherePage(page, search, c.query, hits);
     page.ShowPage();
 }
 
@@ -111,8 +147,19 @@ void DispatchQuery(std::string q, QueryContext& c) {
     if (RunModuleQuery(q, c)) return;
 
     const auto parallelBookNames = page.ParallelBookNames();
-    NormaliseQuery(q, parallelBookNames);
+    // Strong's numbers ("G25") would be cut in two by the clean-up of
+    // references and keywords, in a search and in "where:" with a search.
+    const std::size_t searchStart = q.starts_with(WherePrefix) ? WherePrefix.size() : 0;
+    const bool numbers = HasNumberTerm(std::string_view(q).substr(searchStart));
+    if (numbers)
+        q = q.substr(0, searchStart) + NormaliseNumberQuery(std::string_view(q).substr(searchStart));
+    else
+        NormaliseQuery(q, parallelBookNames);
     if (IsStopWord(q) && !c.host.ConfirmLongSearch(ConfirmMessage, ConfirmCaption)) return;
+    if (c.personal) {
+        c.personal->PreparePage(page);
+        if (c.personal->RunQuery(q, c)) return;
+    }
     if (q == "about:welcome") {
         WelcomePage(page);
         BooksPage(page);
@@ -134,7 +181,11 @@ void DispatchQuery(std::string q, QueryContext& c) {
     }
 
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", q));
-    if (LooksLikeReference(q, parallelBookNames)) {
+    if (q.starts_with(WherePrefix)) {
+        RunWhereQuery(q, c);
+        return;
+    }
+    if (!numbers && LooksLikeReference(q, parallelBookNames)) {
         RenderReferenceList(page, q, c.range, c.query, c.parts);
         page.ShowPage();
         return;
@@ -142,6 +193,12 @@ void DispatchQuery(std::string q, QueryContext& c) {
     if (q.starts_with("related:")) {
         RenderCrossReferencePage(page, q, c.range, c.query, c.parts);
         page.ShowPage();
+        return;
+    }
+    if (const auto lone = LoneNumber(q)) {
+        AppendUnderHeading(page, WhereLinkLine(q));
+        AppendWordStudy(page, *lone);
+        RunKeywordQuery(q, c, WhereLink::AlreadyShown);
         return;
     }
     RunKeywordQuery(q, c);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,23 @@ public:
     // and shows the library page again with its outcome. A host without a
     // library leaves it undone.
     virtual void RunLibraryAction(const LibraryAction&) {}
+
+    // What the reader's own data asks of a window; a host without a window
+    // answers as a script would.
+    // "note:REF": the window opens the note editor on the passage (true);
+    // otherwise the notes there are shown as a page.
+    virtual bool OpenNoteEditor(std::string_view /*reference*/) { return false; }
+    // A line of text from the reader (a bookmark's new label or folder);
+    // nothing when it was not given.
+    virtual std::optional<std::string> AskText(std::string_view /*prompt*/, std::string_view /*caption*/,
+                                               std::string_view /*value*/) {
+        return std::nullopt;
+    }
+    // A change of the reader's data failed (Error() of the store).
+    virtual void ReportError(std::string_view /*message*/) {}
 };
+
+class PersonalSession;
 
 // The program-wide work objects of the dispatcher.
 struct QueryContext {
@@ -42,6 +59,9 @@ struct QueryContext {
     // The outcome of the last library action, shown once on the next
     // library page.
     std::string libraryMessage;
+    // The reader's own data, shown in the pages and answering its queries;
+    // none: the pages show no personal data.
+    PersonalSession* personal = nullptr;
 };
 
 extern const std::array<std::string_view, 10> StopWords;

@@ -66,6 +66,23 @@ PageMessage ParsePageMessage(std::string_view message) {
         long y = 0;
         if (ToLong(Before(rest, ','), x)) m.scroll.x = static_cast<int>(x);
         if (ToLong(After(rest, ','), y)) m.scroll.y = static_cast<int>(y);
+    } else if (kind == "word" || kind == "study") {
+        m.kind = kind == "word" ? PageMessage::Word : PageMessage::Study;
+        m.serialValid = ToULong(Before(rest, '\n'), m.serial);
+        std::string_view more = After(rest, '\n');
+        const std::string_view point = Before(more, '\n');
+        long x = 0;
+        long y = 0;
+        if (ToLong(Before(point, ','), x)) m.scroll.x = static_cast<int>(x);
+        if (ToLong(After(point, ','), y)) m.scroll.y = static_cast<int>(y);
+        more = After(more, '\n');
+        m.previousLink = Before(more, '\n');
+        more = After(more, '\n');
+        m.nextLink = Before(more, '\n');
+        m.text = After(more, '\n');
+    } else if (kind == "popuptime") {
+        m.kind = PageMessage::PopupTime;
+        m.text = rest;
     } else if (kind == "shown" || kind == "complete") {
         m.kind = kind == "shown" ? PageMessage::Shown : PageMessage::Complete;
         m.serialValid = ToULong(rest, m.serial);

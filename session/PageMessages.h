@@ -23,6 +23,14 @@ struct PageMessage {
         Scroll,     // scroll: the page's place; a part that is no number stays 0
         Shown,      // serial, when serialValid
         Complete,   // serial, when serialValid
+        // The word under the pointer ("word\nserial\nx,y\nprevious\nnext\nbefore"):
+        // serial, scroll (the pointer in the window), the verse links before
+        // and after the word (previousLink, nextLink), text: the verse's text
+        // up to the end of the word. Study: the same, clicked with a
+        // modifier or chosen by key, for the word-study page.
+        Word,
+        Study,
+        PopupTime,  // text: milliseconds from the pointer's move to the popup shown
     };
     Kind kind = Unknown;
     std::string text;
@@ -33,6 +41,8 @@ struct PageMessage {
     ScrollPoint scroll;
     unsigned long serial = 0;
     bool serialValid = false;
+    std::string previousLink;
+    std::string nextLink;
 };
 
 PageMessage ParsePageMessage(std::string_view message);

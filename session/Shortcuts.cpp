@@ -16,7 +16,7 @@ using ShortcutPaths::Page;
 using enum ShortcutAction;
 
 // Two to a line, in the order of the accelerator table.
-constexpr std::array<Shortcut, 18> Table = {{
+constexpr std::array<Shortcut, 30> Table = {{
     {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
     {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
     {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
@@ -30,6 +30,16 @@ constexpr std::array<Shortcut, 18> Table = {{
     // Ctrl + Shift + minus as the page names it (the window has no
     // accelerator for it), and Escape, which leaves the page for the field.
     {Ctrl, "_", Smaller, Page},               {None, "Escape", ReturnToField, Page},
+    // Ctrl + C without Shift stays the page's own copy: the page script
+    // keeps only the upper case of this letter from the web view.
+    {Ctrl | Shift, "C", CopyWithReference, Both},
+    {None, "ContextMenu", PageMenu, Both},    {Shift, "F10", PageMenu, Both},
+    // The reader's bookmarks, notes and highlights.
+    {Ctrl, "D", Bookmark, Both},              {Ctrl, "E", EditNote, Both},
+    {Ctrl, "H", HighlightMenu, Both},         {Alt, "1", Highlight1, Both},
+    {Alt, "2", Highlight2, Both},             {Alt, "3", Highlight3, Both},
+    {Alt, "4", Highlight4, Both},             {Alt, "5", Highlight5, Both},
+    {Alt, "0", RemoveHighlight, Both},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }
@@ -53,18 +63,30 @@ void AppendLiteral(std::string& out, std::string_view text) {
 
 std::span<const Shortcut> WindowShortcuts() { return Table; }
 
-std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt) {
+int HighlightNumberOf(ShortcutAction action) {
+    switch (action) {
+        case Highlight1: return 1;
+        case Highlight2: return 2;
+        case Highlight3: return 3;
+        case Highlight4: return 4;
+        case Highlight5: return 5;
+        default: return 0;
+    }
+}
+
+std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt, bool shift) {
     for (const Shortcut& s : Table) {
         if (!(s.paths & ShortcutPaths::Page)) continue;
         if (ctrl != ((s.modifiers & Ctrl) != 0) || alt != ((s.modifiers & Alt) != 0)) continue;
+        if ((s.modifiers & Shift) && !shift) continue;
         if (SameKey(s.key, key)) return s.action;
     }
     return std::nullopt;
 }
 
-PageKeyEffect PageKeyFor(std::string_view key, bool ctrl, bool alt, bool /*shift*/) {
+PageKeyEffect PageKeyFor(std::string_view key, bool ctrl, bool alt, bool shift) {
     PageKeyEffect effect;
-    if (const auto action = PageShortcut(key, ctrl, alt)) {
+    if (const auto action = PageShortcut(key, ctrl, alt, shift)) {
         effect.kind = PageKeyEffect::Shortcut;
         effect.action = *action;
         return effect;
@@ -93,7 +115,7 @@ std::string PageKeyPattern(bool ctrlOrAlt) {
         if (!(s.paths & ShortcutPaths::Page)) continue;
         if (((s.modifiers & (Ctrl | Alt)) != 0) != ctrlOrAlt) continue;
         add(std::string(s.key));
-        if (IsUpperLetter(s.key)) add(std::string(1, AsciiLowerChar(s.key[0])));
+        if (IsUpperLetter(s.key) && !(s.modifiers & Shift)) add(std::string(1, AsciiLowerChar(s.key[0])));
     }
     if (!ctrlOrAlt) {
         add("Enter");

@@ -23,7 +23,23 @@ enum class ShortcutAction {
     Smaller,
     StandardSize,
     Close,
+    CopyWithReference,  // the selected verses (or the page's) with their reference
+    PageMenu,           // the page's keyboard menu
+    // The reader's own data, on the verses selected or the passage shown.
+    Bookmark,
+    EditNote,
+    HighlightMenu,  // the small menu of the highlight colours
+    Highlight1,     // the highlight colours by their numbers (HighlightColours)
+    Highlight2,
+    Highlight3,
+    Highlight4,
+    Highlight5,
+    RemoveHighlight,
 };
+
+// The highlight colour number (1 ..) of a Highlight action; 0 for
+// RemoveHighlight and any other action.
+int HighlightNumberOf(ShortcutAction action);
 
 namespace Modifiers {
 inline constexpr unsigned None = 0;
@@ -55,8 +71,9 @@ struct Shortcut {
 std::span<const Shortcut> WindowShortcuts();
 
 // A key pressed in the page, by its DOM key name and modifiers: Ctrl and
-// Alt must be as the shortcut has them, Shift is not looked at.
-std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt);
+// Alt must be as the shortcut has them; Shift must be pressed for a
+// shortcut that has it and is not looked at for one without.
+std::optional<ShortcutAction> PageShortcut(std::string_view key, bool ctrl, bool alt, bool shift = false);
 
 // What a key pressed in the page does to the window: a shortcut, or typing
 // into the search field (Backspace, Enter runs the field's query, a

@@ -51,6 +51,19 @@ enum class VerseStyle : int {
     NumberedQuotation = 2,
 };
 
+// How verses are copied with their reference (Ctrl+Shift+C): where the
+// reference stands, whether the version's name and the verse numbers go
+// with the text, and how the translators' supplied words are written.
+enum class CitationReference : int { After = 0, Before = 1 };
+enum class CitationSupplied : int { Italics = 0, Brackets = 1, Plain = 2 };
+struct CitationChoices {
+    CitationReference reference = CitationReference::After;
+    bool versionName = true;
+    bool verseNumbers = false;
+    CitationSupplied supplied = CitationSupplied::Italics;
+    friend bool operator==(const CitationChoices&, const CitationChoices&) = default;
+};
+
 struct Preferences {
     VerseStyle verseStyle = VerseStyle::NumberedQuotation;
     bool welcomeText = true;
@@ -80,6 +93,11 @@ struct Preferences {
     // chosen in it. A background image in use makes the headings plain
     // whatever this says (render/PageStyle.h).
     bool headingsInTextColour = false;
+    CitationChoices citation;
+    // Each tagged word followed by its Strong's number in small type.
+    bool showNumbers = false;
+    // The words of Jesus in red.
+    bool wordsOfJesusInRed = false;
 
     bool HasBackgroundImage() const { return !backgroundImage.empty(); }
     bool ShowsCommentary() const;

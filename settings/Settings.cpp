@@ -18,4 +18,14 @@ void DropParallelBible(Settings& s) {
     s.parallelBible.Unload();
 }
 
+bool FollowPlatformColours(Settings& s, Colour windowColour, Colour windowTextColour) {
+    Preferences& p = s.preferences;
+    const Preferences before = p;
+    if (p.backgroundColour == s.platform.windowColour) p.backgroundColour = windowColour;
+    if (p.textColour == s.platform.windowTextColour) p.textColour = windowTextColour;
+    s.platform.windowColour = windowColour;
+    s.platform.windowTextColour = windowTextColour;
+    return p.backgroundColour != before.backgroundColour || p.textColour != before.textColour;
+}
+
 }  // namespace quillmere

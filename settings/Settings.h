@@ -40,4 +40,11 @@ bool ChooseParallelBible(Settings& settings, const std::string& path);
 // No parallel Bible: none chosen, none loaded.
 void DropParallelBible(Settings& settings);
 
+// The desktop's window colours changed while the program runs (a switch
+// between a light and a dark theme): the page's background and text
+// colours that followed the old ones follow the new ones; a colour the
+// reader chose stays. The new colours become the platform's. True when a
+// colour of the page changed.
+bool FollowPlatformColours(Settings& settings, Colour windowColour, Colour windowTextColour);
+
 }  // namespace quillmere

@@ -88,6 +88,27 @@ void ApplyTextColour(Settings& s, std::string_view value) {
     s.preferences.headingsInTextColour = true;
 }
 
+// A word of the file for a choice; an unknown word leaves the choice as it is.
+void ApplyCitationReference(Settings& s, std::string_view v) {
+    if (v == "after") s.preferences.citation.reference = CitationReference::After;
+    if (v == "before") s.preferences.citation.reference = CitationReference::Before;
+}
+
+void ApplyCitationSupplied(Settings& s, std::string_view v) {
+    if (v == "italics") s.preferences.citation.supplied = CitationSupplied::Italics;
+    if (v == "brackets") s.preferences.citation.supplied = CitationSupplied::Brackets;
+    if (v == "plain") s.preferences.citation.supplied = CitationSupplied::Plain;
+}
+
+std::string_view CitationSuppliedWord(CitationSupplied supplied) {
+    switch (supplied) {
+        case CitationSupplied::Brackets: return "brackets";
+        case CitationSupplied::Plain: return "plain";
+        case CitationSupplied::Italics: break;
+    }
+    return "italics";
+}
+
 using KeyHandler = void (*)(Settings&, std::string_view);
 
 struct SettingsKey {
@@ -95,7 +116,7 @@ struct SettingsKey {
     KeyHandler apply;
 };
 
-constexpr std::array<SettingsKey, 17> SettingsKeys{{
+constexpr std::array<SettingsKey, 23> SettingsKeys{{
     {"formattype=", [](Settings& s, std::string_view v) { s.preferences.verseStyle = static_cast<VerseStyle>(ToInt(v)); }},
     {"welcometext=", [](Settings& s, std::string_view v) { s.preferences.welcomeText = ToBool(v); }},
     {"highlighting=", [](Settings& s, std::string_view v) { s.preferences.highlighting = ToBool(v); }},
@@ -112,6 +133,12 @@ constexpr std::array<SettingsKey, 17> SettingsKeys{{
     {"htmlbackgroundimage=", ApplyBackgroundImage},
     {"bgcolor=", [](Settings& s, std::string_view v) { ApplyColour(s.preferences.backgroundColour, v); }},
     {"fontcolor=", ApplyTextColour},
+    {"citationreference=", ApplyCitationReference},
+    {"citationversion=", [](Settings& s, std::string_view v) { s.preferences.citation.versionName = ToBool(v); }},
+    {"citationversenumbers=", [](Settings& s, std::string_view v) { s.preferences.citation.verseNumbers = ToBool(v); }},
+    {"citationsupplied=", ApplyCitationSupplied},
+    {"shownumbers=", [](Settings& s, std::string_view v) { s.preferences.showNumbers = ToBool(v); }},
+    {"redletters=", [](Settings& s, std::string_view v) { s.preferences.wordsOfJesusInRed = ToBool(v); }},
     {"commentary=", [](Settings& s, std::string_view v) { s.preferences.commentary = std::string(v); }},
 }};
 
@@ -224,6 +251,23 @@ std::string SettingsFileText(const Settings& s, const PlatformDefaults& now) {
     if (p.HasBackgroundImage()) AddLine(text, "htmlbackgroundimage=", p.backgroundImage);
     if (p.backgroundColour != now.windowColour) AddLine(text, "bgcolor=", p.backgroundColour.ToHtml());
     if (p.textColour != s.platform.windowTextColour) AddLine(text, "fontcolor=", p.textColour.ToHtml());
+    // The citation's choices where they differ from the defaults, so that
+    // a file written before they existed comes back as it was.
+    const CitationChoices standard;
+    if (p.citation.reference != standard.reference) {
+        AddLine(text, "citationreference=", p.citation.reference == CitationReference::Before ? "before" : "after");
+    }
+    if (p.citation.versionName != standard.versionName) AddBool(text, "citationversion=", p.citation.versionName);
+    if (p.citation.verseNumbers != standard.verseNumbers) {
+        AddBool(text, "citationversenumbers=", p.citation.verseNumbers);
+    }
+    if (p.citation.supplied != standard.supplied) {
+        AddLine(text, "citationsupplied=", CitationSuppliedWord(p.citation.supplied));
+    }
+    // The two options stand in the file only while they are on, so a file
+    // written before them comes back as it was.
+    if (p.showNumbers) AddBool(text, "shownumbers=", p.showNumbers);
+    if (p.wordsOfJesusInRed) AddBool(text, "redletters=", p.wordsOfJesusInRed);
     if (!p.commentary.empty()) AddLine(text, "commentary=", p.commentary);
     return text;
 }

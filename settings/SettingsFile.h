@@ -16,6 +16,14 @@
 //   htmlbackgroundimage=  Preferences::backgroundImage
 //   bgcolor=           Preferences::backgroundColour
 //   fontcolor=         Preferences::textColour (read: headingsInTextColour set)
+//   citationreference= Preferences::citation.reference (after, before)
+//   citationversion=   Preferences::citation.versionName
+//   citationversenumbers=  Preferences::citation.verseNumbers
+//   citationsupplied=  Preferences::citation.supplied (italics, brackets, plain)
+// (the four citation keys are written only where they differ from the
+// defaults)
+//   shownumbers=       Preferences::showNumbers
+//   redletters=        Preferences::wordsOfJesusInRed
 //   commentary=        Preferences::commentary (a module's name)
 #pragma once
 

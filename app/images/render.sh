@@ -20,7 +20,7 @@ for banner in wide:399 narrow:106; do
 done
 
 # The button icons: black shapes with alpha, tinted by the program.
-for icon in back forward search settings help; do
+for icon in back forward search settings help bookmark; do
   render "icon-$icon.svg" "icon-$icon.png" 22 24
   render "icon-$icon.svg" "icon-$icon@2x.png" 44 48
 done

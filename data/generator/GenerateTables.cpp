@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/AsciiText.h"
+#include "data/generator/GeneratedSource.h"
 
 namespace {
 
@@ -378,43 +379,8 @@ std::vector<CrossReference> ReadCrossReferences(const std::string& file, const s
 
 // ---------------------------------------------------------------- output
 
-void WriteLiteral(std::ostream& out, std::string_view s, bool asStringView = true) {
-    // Literal pieces stay short so that every compiler takes them.
-    constexpr std::size_t Piece = 2000;
-    if (asStringView) out << '{';
-    out << '"';
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i > 0 && i % Piece == 0) out << "\"\n\"";
-        const char c = s[i];
-        if (c == '"' || c == '\\') out << '\\';
-        if (c == '?') {
-            out << "\\?";
-            continue;
-        }
-        out << c;
-    }
-    out << '"';
-    if (asStringView) out << ", " << s.size() << "}";
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& content) {
-    std::filesystem::create_directories(path.parent_path());
-    {
-        std::ifstream old(path, std::ios::binary);
-        if (old) {
-            std::stringstream ss;
-            ss << old.rdbuf();
-            if (ss.str() == content) return;  // unchanged: keep the timestamp
-        }
-    }
-    const auto tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        out << content;
-        if (!out) Fail(tmp, 0, "cannot write", "output folder");
-    }
-    std::filesystem::rename(tmp, path);
-}
+using quillmere::generator::WriteFile;
+using quillmere::generator::WriteLiteral;
 
 // A table of strings as PackedStrings: the text of every string in one
 // literal, the offsets in an array, and the table of the two. textOf(item)

@@ -254,5 +254,20 @@ TEST(PageText, TagsEntitiesAndColumns) {
     EXPECT_EQ(VerseReferenceLines({0, 31101, -1, 99999}), "Genesis 1:1\nRevelation 22:21\n");
 }
 
+// The word-study page and the original-word options in every format.
+TEST(QueryTool, OriginalWordPages) {
+    const Result refs = Tool("--format refs G3439");
+    EXPECT_EQ(refs.status, 0);
+    EXPECT_EQ(refs.out, "Luke 7:12\nLuke 8:42\nLuke 9:38\nJohn 1:14\nJohn 1:18\nJohn 3:16\nJohn 3:18\nHebrews 11:17\n"
+                        "1 John 4:9\n");
+    const Result text = Tool("--format text g3439");
+    EXPECT_NE(text.out.find("G3439\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Translated in the KJV as begotten (4), only (2)"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("9 verses in these books\nLuke 3; John 4; Hebrews 1; 1 John 1\n"), std::string::npos) << text.out;
+    const Result html = Tool("--set shownumbers=true --set redletters=true 'John 3:16'");
+    EXPECT_NE(html.out.find("<span style='color:#CC0000;'>For<sup><small><a href=\"G1063\">G1063</a>"), std::string::npos)
+        << html.out;
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -3,12 +3,15 @@
 // extension (wxUIActionSimulator, xdotool for the wheel).
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,6 +171,27 @@ inline void PressKey(int key, int modifiers = wxMOD_NONE) {
 }
 
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// What another program reads from the clipboard (as text, or in the format
+// named: "text/html"). The window may be the clipboard's owner, so it keeps
+// answering while the reader runs.
+inline std::string ClipboardByXclip(const std::string& type = {}) {
+    std::string text;
+    std::atomic<bool> done = false;
+    std::thread reader([&text, &done, &type] {
+        const std::string command =
+            "timeout 5 xclip -o -selection clipboard" + (type.empty() ? std::string() : " -t " + type) + " 2>/dev/null";
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+            pclose(p);
+        }
+        done = true;
+    });
+    WaitFor([&done] { return done.load(); }, 8000);
+    reader.join();
+    return text;
+}
 
 // One window per test, on settings of its own.
 class WindowFixture : public ::testing::Test {

@@ -52,24 +52,6 @@ void SaveScreenshot(const wxRect& r, const std::string& name) {
     ScreenImage(r, std::string(QUILLMERE_SCREENSHOTS) + "/" + name + ".png");
 }
 
-// What another program reads from the clipboard. The window may be the
-// clipboard's owner, so it keeps answering while the reader runs.
-std::string ClipboardByXclip() {
-    std::string text;
-    std::atomic<bool> done = false;
-    std::thread reader([&text, &done] {
-        if (FILE* p = popen("timeout 5 xclip -o -selection clipboard 2>/dev/null", "r")) {
-            char buffer[4096];
-            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-            pclose(p);
-        }
-        done = true;
-    });
-    WaitFor([&done] { return done.load(); }, 8000);
-    reader.join();
-    return text;
-}
-
 // A command run while the window keeps answering the X server.
 int WaitForShell(const std::string& command) {
     std::atomic<bool> done = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ public:
             // A group of its own: stopping it stops whatever a python3
             // wrapper started.
             ::setpgid(0, 0);
+            // A test that dies takes its server along.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(out[1], 1);
             ::close(out[0]);
             ::execlp("python3", "python3", QUILLMERE_REPOSITORY_SERVER, root.c_str(), mode, nullptr);

@@ -6,6 +6,7 @@
 
 #include "session/Dispatcher.h"
 #include "data/VerseStore.h"
+#include "render/WherePage.h"
 #include "settings/Settings.h"
 #include "tests/search/ParallelLanguageBibles.h"
 
@@ -56,6 +57,8 @@ protected:
         return html.substr(std::min(html.size(), Frame.size()));
     }
     static std::string Title(std::string_view q) { return "<span style='color:#FF9900;'><h1>" + std::string(q) + "</h1></span>"; }
+    // A search page's heading, with the link to where its verses stand.
+    static std::string SearchTitle(std::string_view q) { return Title(q) + WhereLinkLine(q); }
 
     Settings settings;
     RecordingView view;
@@ -117,17 +120,17 @@ TEST_F(Dispatch, BuiltInPagesAndCommands) {
 
     // "view:" alone, and commands in other cases, are keyword queries. (The
     // clean-up trims the final colon, so "view:" alone searches for "view".)
-    EXPECT_TRUE(Run("view:").starts_with(Title("view") + "\""));
+    EXPECT_TRUE(Run("view:").starts_with(SearchTitle("view") + "\""));
     EXPECT_TRUE(Run("About:Help").starts_with(Title("About:Help")));
     EXPECT_TRUE(Run("View:720p").starts_with(Title("View:720p")));
     EXPECT_EQ(host.sizes.size(), 2u);
 }
 
 TEST_F(Dispatch, PageShapes) {
-    EXPECT_EQ(Run("xyzzy"), Title("xyzzy") + "No matches<br><br>");
+    EXPECT_EQ(Run("xyzzy"), SearchTitle("xyzzy") + "No matches<br><br>");
     // "related:" alone loses its colon in the clean-up and is a search for a
     // word the Bible does not hold.
-    EXPECT_EQ(Run("related:"), Title("related") + "No matches<br><br>");
+    EXPECT_EQ(Run("related:"), SearchTitle("related") + "No matches<br><br>");
     EXPECT_EQ(Run("related:love"), Title("related:love"));
 
     const std::string john = Run("John 3:16");
@@ -141,7 +144,7 @@ TEST_F(Dispatch, PageShapes) {
 
     settings.preferences.extensiveSearch = false;
     const std::string loveJoy = Run("love joy");
-    EXPECT_TRUE(loveJoy.starts_with(Title("love joy") + "\"But let all those that put their trust in thee rejoice:"));
+    EXPECT_TRUE(loveJoy.starts_with(SearchTitle("love joy") + "\"But let all those that put their trust in thee rejoice:"));
     EXPECT_TRUE(loveJoy.ends_with("<br><br>"));
     EXPECT_EQ(page.LastPageVerses().size(), 8u);
     EXPECT_EQ(page.LastPageVerses().front(), 13940 + 6 + 12 + 8 + 8 + 10);  // Psalms 5:11
@@ -165,8 +168,8 @@ TEST_F(Dispatch, WaitingPageForMoreThanAThousandCandidates) {
     Run("say");  // in 1,001 verses
     EXPECT_EQ(host.yields, 1);
     ASSERT_EQ(view.pages.size(), 3u);
-    EXPECT_EQ(view.pages[1], std::string(Frame) + Title("say") + Title("More than 1000 results. Please wait...") + "<br>");
-    EXPECT_TRUE(view.pages[2].starts_with(std::string(Frame) + Title("say") + "\""));
+    EXPECT_EQ(view.pages[1], std::string(Frame) + SearchTitle("say") + Title("More than 1000 results. Please wait...") + "<br>");
+    EXPECT_TRUE(view.pages[2].starts_with(std::string(Frame) + SearchTitle("say") + "\""));
     EXPECT_EQ(page.LastPageVerses().size(), 1001u);
 }
 
@@ -247,7 +250,8 @@ protected:
 
 TEST_F(ParallelDispatch, AKeywordHitIsOneRowOfTwoCells) {
     const std::string body = RunParallel("love joy");
-    const std::string title = "</td></tr></table>" + Title("love joy") + "<table cellpadding=15><tr>";
+    const std::string title =
+        "</td></tr></table>" + Title("love joy") + WhereLinkLine("love joy") + "<table cellpadding=15><tr>";
     ASSERT_TRUE(body.starts_with(title));
     const std::string firstRow = body.substr(title.size(), body.find("</tr><tr>", title.size()) + 9 - title.size());
     EXPECT_TRUE(firstRow.starts_with("<td valign=\"top\"><a href=\"Psalms 5\">Psalms</a> <a href=\"related:Psalms 5:11\">5:11</a> But let all"))
@@ -273,7 +277,8 @@ TEST_F(ParallelDispatch, AWordOnlyInTheParallelTextIsFound) {
 
 TEST_F(ParallelDispatch, NothingFoundInEitherText) {
     const std::string body = RunParallel("xyzzy");
-    EXPECT_EQ(body, "</td></tr></table>" + Title("xyzzy") + "<table cellpadding=15><tr><td valign=\"top\">No matches</td></tr><tr></tr><tr>");
+    EXPECT_EQ(body, "</td></tr></table>" + Title("xyzzy") + WhereLinkLine("xyzzy") +
+                        "<table cellpadding=15><tr><td valign=\"top\">No matches</td></tr><tr></tr><tr>");
 }
 
 }  // namespace
@@ -321,7 +326,7 @@ TEST_F(Dispatch, OddQueriesGiveAPage) {
                                    tag.starts_with("td") || tag.starts_with("/") || tag.starts_with("span") ||
                                    tag.starts_with("h1") || tag.starts_with("h2") || tag.starts_with("br") ||
                                    tag.starts_with("a ") || tag.starts_with("b>") || tag.starts_with("i>") ||
-                                   tag.starts_with("ul") || tag.starts_with("li");
+                                   tag.starts_with("ul") || tag.starts_with("li") || tag.starts_with("div");
                 ASSERT_TRUE(known) << q << " -> " << html.substr(p, 40);
             }
         }

@@ -43,6 +43,13 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         {Modifiers::Ctrl, "-", Smaller},           {Modifiers::Ctrl, "NumpadSubtract", Smaller},
         {Modifiers::Ctrl, "0", StandardSize},      {Modifiers::Ctrl, "Numpad0", StandardSize},
         {Modifiers::Ctrl, "Q", Close},
+        {Modifiers::Ctrl | Modifiers::Shift, "C", CopyWithReference},
+        {Modifiers::None, "ContextMenu", PageMenu}, {Modifiers::Shift, "F10", PageMenu},
+        {Modifiers::Ctrl, "D", Bookmark},          {Modifiers::Ctrl, "E", EditNote},
+        {Modifiers::Ctrl, "H", HighlightMenu},     {Modifiers::Alt, "1", Highlight1},
+        {Modifiers::Alt, "2", Highlight2},         {Modifiers::Alt, "3", Highlight3},
+        {Modifiers::Alt, "4", Highlight4},         {Modifiers::Alt, "5", Highlight5},
+        {Modifiers::Alt, "0", RemoveHighlight},
     };
     // The accelerators: exactly these, in this order.
     std::vector<Shortcut> table;
@@ -69,8 +76,10 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         const PageKeyEffect effect = PageKeyFor(key, ctrl, alt, shift);
         EXPECT_EQ(effect.kind, PageKeyEffect::Shortcut);
         EXPECT_EQ(effect.action, s.action);
-        // A letter comes from the page in either case.
-        if (s.key.size() == 1 && s.key[0] >= 'A' && s.key[0] <= 'Z') {
+        // A letter comes from the page in either case; one with Shift is
+        // kept from the web view in upper case only, so that the same
+        // letter without Shift keeps its meaning there (Ctrl + C copies).
+        if (s.key.size() == 1 && s.key[0] >= 'A' && s.key[0] <= 'Z' && !shift) {
             const std::string lower(1, static_cast<char>(s.key[0] - 'A' + 'a'));
             EXPECT_TRUE(PageScriptKeeps(lower, ctrl || alt));
             EXPECT_EQ(PageKeyFor(lower, ctrl, alt, true).action, s.action);
@@ -78,7 +87,14 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
     }
 }
 
-TEST(Shortcuts, ThePageLooksAtCtrlAndAltButNotShift) {
+TEST(Shortcuts, HighlightKeysNameTheirColours) {
+    const std::pair<ShortcutAction, int> cases[] = {{Highlight1, 1}, {Highlight3, 3}, {Highlight5, 5},
+                                                    {RemoveHighlight, 0}, {Bookmark, 0}, {Back, 0}};
+    for (const auto& [action, number] : cases) EXPECT_EQ(HighlightNumberOf(action), number);
+    EXPECT_EQ(PageShortcut("1", true, false, false), std::nullopt) << "Ctrl+1 is not Alt+1";
+}
+
+TEST(Shortcuts, ThePageLooksAtCtrlAndAltAndAtShiftOnlyWhereAShortcutHasIt) {
     struct Case {
         std::string_view key;
         bool ctrl, alt, shift;
@@ -91,11 +107,17 @@ TEST(Shortcuts, ThePageLooksAtCtrlAndAltButNotShift) {
         {"f", true, true, false, std::nullopt},    {"_", true, false, true, Smaller},
         {"Escape", false, false, false, ReturnToField}, {"Escape", true, false, false, std::nullopt},
         {"NumpadAdd", true, false, false, std::nullopt},
+        // A shortcut with Shift needs it; the letter may come in either case.
+        {"C", true, false, true, CopyWithReference}, {"c", true, false, true, CopyWithReference},
+        {"c", true, false, false, std::nullopt},     {"C", false, false, true, std::nullopt},
+        {"F10", false, false, true, PageMenu},       {"F10", false, false, false, std::nullopt},
+        {"ContextMenu", false, false, false, PageMenu}, {"ContextMenu", false, false, true, PageMenu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key));
-        EXPECT_EQ(PageShortcut(c.key, c.ctrl, c.alt), c.action);
+        EXPECT_EQ(PageShortcut(c.key, c.ctrl, c.alt, c.shift), c.action);
     }
+    EXPECT_FALSE(PageScriptKeeps("c", true));
 }
 
 TEST(Shortcuts, KeysNotInTheTableTypeIntoTheFieldOrDoNothing) {
@@ -117,7 +139,7 @@ TEST(Shortcuts, KeysNotInTheTableTypeIntoTheFieldOrDoNothing) {
         // With Ctrl or Alt only the shortcuts count.
         {"x", true, false, PageKeyEffect::None, 0, false},   {"Enter", true, false, PageKeyEffect::None, 0, false},
         {"Backspace", false, true, PageKeyEffect::None, 0, false}, {"ArrowUp", false, true, PageKeyEffect::None, 0, false},
-        {"1", true, false, PageKeyEffect::None, 0, false},   {")", true, false, PageKeyEffect::None, 0, false},
+        {"7", true, false, PageKeyEffect::None, 0, false},   {")", true, false, PageKeyEffect::None, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key));

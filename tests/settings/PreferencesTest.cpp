@@ -214,3 +214,40 @@ TEST(Colour, HtmlFormConvertsBack) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// The desktop switches between light and dark while the program runs: the
+// colours that followed it follow again, the reader's own stay.
+TEST(FollowPlatformColours, ColoursThatFollowedTheDesktopFollowItAgain) {
+    const Colour white{255, 255, 255}, black{0, 0, 0}, dark{0x2D, 0x2D, 0x2D}, cream{0xFF, 0xFF, 0xEE},
+        blue{0x33, 0x66, 0x99};
+    struct Case {
+        const char* what;
+        Colour background, text;        // the page's before the switch
+        Colour newBackground, newText;  // after it
+        bool changed;
+    } cases[] = {
+        {"both followed", white, black, dark, white, true},
+        {"the reader's background stays", cream, black, cream, white, true},
+        {"the reader's text colour stays", white, blue, dark, blue, true},
+        {"both the reader's", cream, blue, cream, blue, false},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        ResetSettings(s, PlatformDefaults{white, black, {}});
+        s.preferences.backgroundColour = c.background;
+        s.preferences.textColour = c.text;
+        EXPECT_EQ(FollowPlatformColours(s, dark, white), c.changed) << c.what;
+        EXPECT_EQ(s.preferences.backgroundColour, c.newBackground) << c.what;
+        EXPECT_EQ(s.preferences.textColour, c.newText) << c.what;
+        EXPECT_EQ(s.platform.windowColour, dark) << c.what;
+        EXPECT_EQ(s.platform.windowTextColour, white) << c.what;
+        // The same desktop again changes nothing.
+        EXPECT_FALSE(FollowPlatformColours(s, dark, white)) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -90,6 +90,7 @@ TEST_F(SettingsFile, WritesEveryLineOfAKnownRecordByteForByte) {
     UseBackgroundImage(s.preferences, image);
     s.preferences.backgroundColour = {0xFF, 0xF8, 0xDC};
     ChooseTextColour(s.preferences, {0x33, 0x66, 0x99}, s.platform);
+    s.preferences.citation = {CitationReference::Before, false, true, CitationSupplied::Brackets};
     ASSERT_TRUE(SaveSettings(s));
 
     const std::string expected = std::string(Header) +
@@ -108,7 +109,11 @@ TEST_F(SettingsFile, WritesEveryLineOfAKnownRecordByteForByte) {
                                  "fontname=DejaVu Serif\r\n"
                                  "htmlbackgroundimage=" + image + "\r\n"
                                  "bgcolor=#FFF8DC\r\n"
-                                 "fontcolor=#336699\r\n";
+                                 "fontcolor=#336699\r\n"
+                                 "citationreference=before\r\n"
+                                 "citationversion=false\r\n"
+                                 "citationversenumbers=true\r\n"
+                                 "citationsupplied=brackets\r\n";
     EXPECT_EQ(ReadFile(iniPath), expected);
 
     const Settings back = Load();
@@ -134,6 +139,7 @@ TEST_F(SettingsFile, WritesEveryLineOfAKnownRecordByteForByte) {
     EXPECT_EQ(back.preferences.textColour, s.preferences.textColour);
     EXPECT_EQ(BodyTag(back.preferences), "<body text=#336699 link=#336699>");
     EXPECT_EQ(HeadingStyle(back.preferences), "");
+    EXPECT_EQ(back.preferences.citation, s.preferences.citation);
 
     // Saved again unchanged, the file is the same to the byte.
     Settings again = back;
@@ -254,6 +260,21 @@ TEST_F(SettingsFile, OptionalLines) {
          {"fontcolor="}},
         {"text colour customised", [](Settings& s) { s.preferences.textColour = {1, 2, 3}; }, {}, {"fontcolor=#010203\r\n"},
          {}},
+        // The citation's choices: a line only where one differs from its default.
+        {"citation at its defaults", [](Settings&) {}, {}, {},
+         {"citationreference=", "citationversion=", "citationversenumbers=", "citationsupplied="}},
+        {"citation supplied words plain",
+         [](Settings& s) { s.preferences.citation.supplied = CitationSupplied::Plain; }, {},
+         {"\r\ncitationsupplied=plain\r\n"}, {"citationreference=", "citationversion=", "citationversenumbers="}},
+        {"original-word options off", [](Settings&) {}, {}, {}, {"shownumbers=", "redletters="}},
+        {"original-word options on, after every other key",
+         [](Settings& s) {
+             s.preferences.showNumbers = true;
+             s.preferences.wordsOfJesusInRed = true;
+         },
+         {},
+         {"\r\nshownumbers=true\r\nredletters=true\r\n"},
+         {}},
     };
     for (const Case& c : cases) {
         Settings s = Load();
@@ -262,6 +283,10 @@ TEST_F(SettingsFile, OptionalLines) {
         const std::string text = *ReadFile(iniPath);
         for (const std::string& line : c.present) EXPECT_NE(text.find(line), std::string::npos) << c.what;
         for (const std::string& key : c.absent) EXPECT_EQ(text.find(key), std::string::npos) << c.what;
+        // What was written comes back.
+        Settings again = Load();
+        EXPECT_EQ(again.preferences.showNumbers, s.preferences.showNumbers) << c.what;
+        EXPECT_EQ(again.preferences.wordsOfJesusInRed, s.preferences.wordsOfJesusInRed) << c.what;
     }
 }
 
@@ -559,6 +584,24 @@ TEST_F(SettingsFile, DefaultImageIsUsedOnlyWhenThereIsNoSettingsFile) {
 
     const Settings empty = LoadLines("");
     EXPECT_FALSE(empty.preferences.HasBackgroundImage());
+}
+
+TEST_F(SettingsFile, CitationChoicesAreReadByTheirWordsAndAnUnknownWordChangesNothing) {
+    struct Case {
+        const char* lines;
+        CitationChoices choices;
+    } cases[] = {
+        {"", {}},
+        {"citationreference=before\r\ncitationsupplied=plain\r\n",
+         {CitationReference::Before, true, false, CitationSupplied::Plain}},
+        {"citationversion=false\r\ncitationversenumbers=yes\r\n",
+         {CitationReference::After, false, true, CitationSupplied::Italics}},
+        {"citationsupplied=brackets\r\ncitationsupplied=BOLD\r\ncitationreference=\r\n",
+         {CitationReference::After, true, false, CitationSupplied::Brackets}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadLines(std::string("formattype=0\r\n") + c.lines).preferences.citation, c.choices) << c.lines;
+    }
 }
 
 TEST_F(SettingsFile, OnlyFalseIsFalse) {

@@ -1,0 +1,134 @@
+// The one database of a reader's own data (SQLite, the only code of the
+// program that speaks to it): opened with an integrity check, migrated to
+// the present schema, every change committed at once in a transaction of
+// its own, shared with other running copies of the program (write-ahead
+// log, a wait when the other copy is writing), and backed up beside itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "personal/Records.h"
+
+struct sqlite3;
+
+namespace quillmere {
+
+inline constexpr int PersonalSchemaVersion = 2;
+inline constexpr std::string_view PersonalDatabaseName = "quillmere-personal.sqlite";
+
+// Why a store could not be opened, read or written.
+enum class StoreFault {
+    None,
+    Damaged,     // not a database, or its integrity check failed
+    Newer,       // written by a newer version of the program
+    Full,        // the disk is full
+    Unwritable,  // a read-only folder or file, or no permission
+    Busy,        // another copy of the program held it too long
+    Failed,      // any other error of the file or the disk
+};
+
+class PersonalStore {
+public:
+    enum class Mode {
+        Read,   // a missing file is an empty store, and nothing is created
+        Write,  // the file (and its folder) is created when missing
+    };
+
+    PersonalStore() = default;
+    ~PersonalStore();
+    PersonalStore(const PersonalStore&) = delete;
+    PersonalStore& operator=(const PersonalStore&) = delete;
+
+    // Opens path; false with Fault() and Error() set when it cannot be used.
+    // A store opened for reading over a missing file is open and empty.
+    bool Open(const std::string& path, Mode mode);
+    // Backs up (BackUpIfDue) and closes. Also done by the destructor.
+    void Close();
+
+    bool IsOpen() const { return db_ != nullptr; }
+    // Opened for writing, and the file may be written.
+    bool Writable() const { return db_ != nullptr && writable_; }
+    const std::string& Path() const { return path_; }
+    StoreFault Fault() const { return fault_; }
+    // The last failure as one line for the reader; says that what was
+    // saved before is kept.
+    const std::string& Error() const { return error_; }
+
+    // Reading. On a read failure the lists are empty and Fault() is set.
+    std::vector<Bookmark> Bookmarks();
+    std::vector<Note> Notes();
+    std::vector<Highlight> Highlights();
+    // The passages of the notes alone (for the marks of the verses).
+    std::vector<Passage> NotePassages();
+    PersonalData All();
+    // True when another connection (another copy of the program) has
+    // committed since the last call.
+    bool ChangedElsewhere();
+
+    // Changes, each committed at once on its own; false (nothing changed)
+    // on a failure. New records get their ids and times here.
+    std::optional<std::int64_t> AddBookmark(const Passage& passage, const std::string& label,
+                                            const std::string& folder);
+    bool UpdateBookmark(std::int64_t id, const std::string& label, const std::string& folder);
+    bool DeleteBookmark(std::int64_t id);
+    std::optional<std::int64_t> AddNote(const Passage& passage, const std::string& text);
+    bool UpdateNote(std::int64_t id, const std::string& text);
+    bool DeleteNote(std::int64_t id);
+    // Every verse of the passage in the colour; colour "" takes the
+    // highlight off.
+    bool SetHighlight(const Passage& passage, const std::string& colour);
+    // Adds all records of data (bookmarks and notes as new records,
+    // highlights over those there) in one transaction: all or nothing.
+    bool Import(const PersonalData& data);
+
+    // A backup beside the database now (BackupPath); false on a failure.
+    bool BackUp();
+    // At close: a backup when this session changed something and the
+    // newest backup is a day old or none is there.
+    bool BackUpIfDue();
+
+private:
+    bool Fail(StoreFault fault, const std::string& message);
+    bool FailFromDatabase(const std::string& doing);
+    bool Exec(const char* sql);
+    bool Prepare(int mode);
+    bool CheckIntegrity();
+    bool Migrate();
+    template <typename Work>
+    bool Change(const std::string& doing, Work work);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::string error_;
+    StoreFault fault_ = StoreFault::None;
+    bool writable_ = false;
+    bool changed_ = false;
+    long long dataVersion_ = -1;
+};
+
+// ---- the files beside the database --------------------------------------
+
+// The database in the settings folder: the folder part of the settings
+// file's path + PersonalDatabaseName.
+std::string PersonalDatabasePath(const std::string& settingsFile);
+
+// The backups of the database at path, newest first.
+std::vector<std::string> BackupFiles(const std::string& path);
+// How many backups are kept; older ones are removed after a new one.
+inline constexpr std::size_t KeptBackups = 5;
+
+// Moves a damaged database (with its write-ahead log) aside, untouched,
+// to "<path>.damaged-<time>"; returns the new path, "" on a failure.
+std::string KeepDamagedAside(const std::string& path);
+// Copies a backup to path (where no database is); false on a failure.
+bool RestoreBackup(const std::string& backup, const std::string& path);
+
+// A one-line message for a damaged database: where it is or was kept, and
+// the newest backup when there is one.
+std::string DamagedMessage(const std::string& path, const std::string& keptAt,
+                           const std::vector<std::string>& backups);
+
+}  // namespace quillmere

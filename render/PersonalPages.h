@@ -1,0 +1,31 @@
+// The pages of a reader's own data: the bookmarks by folder, the notes with
+// their verses (all of them, those found by words, or those on a verse),
+// and the plain text of a note as HTML, its references made links. Written
+// in the single layout, also beside a parallel Bible.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "personal/Records.h"
+#include "render/Page.h"
+
+namespace quillmere {
+
+// "about:bookmarks": every bookmark a link to its passage, with its label
+// and the links that rename it, move it to another folder and delete it
+// ("bookmark:rename:ID", "bookmark:move:ID", "bookmark:delete:ID").
+void BookmarksPage(Page& page, const std::vector<Bookmark>& bookmarks);
+
+// A page of notes under the title ("about:notes", a search of the notes, the
+// notes on a verse): each note under its passage, a link, with the verses'
+// text and the links that edit it ("note:REF") and delete it
+// ("note:delete:ID"). empty: the line shown when there are none.
+void NotesPage(Page& page, std::string_view title, const std::vector<Note>& notes, std::string_view empty);
+
+// A note's plain text as HTML: escaped, each line break a <br>, every
+// reference in it ("John 3:16", "1 Cor 13") a link that runs it.
+std::string NoteTextHtml(std::string_view text);
+
+}  // namespace quillmere

@@ -1,0 +1,177 @@
+#include "session/PersonalSession.h"
+
+#include "data/AsciiText.h"
+#include "personal/Passages.h"
+#include "render/HighlightColours.h"
+#include "render/PersonalPages.h"
+#include "session/Dispatcher.h"
+
+namespace quillmere {
+
+namespace {
+
+std::optional<std::int64_t> IdAfter(std::string_view q, std::string_view prefix) {
+    if (!q.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = q.substr(prefix.size());
+    if (digits.empty() || digits.size() > 18) return std::nullopt;
+    std::int64_t id = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+// The words of a query, lower case (ASCII), split at blanks.
+std::vector<std::string> WordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += AsciiLowerChar(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+constexpr std::string_view NoNotes =
+    "No notes yet. A note is written on the verses selected or shown with Ctrl+Shift+N, or from the mark of a "
+    "verse's note.";
+
+}  // namespace
+
+bool PersonalSession::Open(const std::string& path, PersonalStore::Mode mode) {
+    const bool ok = store_.Open(path, mode);
+    ReloadMarks();
+    return ok;
+}
+
+void PersonalSession::ReloadMarks() {
+    marks_.Clear();
+    if (!store_.IsOpen()) return;
+    for (const Highlight& h : store_.Highlights()) {
+        if (const auto number = HighlightNumber(h.colour)) marks_.SetColour(h.verse, static_cast<std::uint8_t>(*number));
+    }
+    for (const Passage& p : store_.NotePassages()) {
+        for (VerseIndex v = p.first; v <= p.last; ++v) marks_.SetNote(v);
+    }
+}
+
+void PersonalSession::PreparePage(Page& page) {
+    if (store_.ChangedElsewhere()) ReloadMarks();
+    page.SetVerseMarks(marks_.Empty() ? nullptr : &marks_);
+}
+
+bool PersonalSession::AddBookmark(const Passage& passage, const std::string& label, const std::string& folder) {
+    return store_.AddBookmark(passage, label, folder).has_value();
+}
+
+bool PersonalSession::SetHighlight(const Passage& passage, const std::string& colour) {
+    if (!store_.SetHighlight(passage, colour)) return false;
+    ReloadMarks();
+    return true;
+}
+
+bool PersonalSession::SaveNote(std::int64_t id, const Passage& passage, const std::string& text) {
+    bool ok;
+    if (id == 0)
+        ok = text.empty() || store_.AddNote(passage, text).has_value();
+    else
+        ok = text.empty() ? store_.DeleteNote(id) : store_.UpdateNote(id, text);
+    if (ok) ReloadMarks();
+    return ok;
+}
+
+bool PersonalSession::DeleteNote(std::int64_t id) {
+    if (!store_.DeleteNote(id)) return false;
+    ReloadMarks();
+    return true;
+}
+
+bool PersonalSession::Import(const PersonalData& data) {
+    if (!store_.Import(data)) return false;
+    ReloadMarks();
+    return true;
+}
+
+std::vector<Note> PersonalSession::NotesOn(const Passage& passage) {
+    std::vector<Note> found;
+    for (Note& n : store_.Notes()) {
+        if (n.passage.first <= passage.last && passage.first <= n.passage.last) found.push_back(std::move(n));
+    }
+    return found;
+}
+
+std::vector<Note> PersonalSession::FindNotes(std::string_view text) {
+    const std::vector<std::string> words = WordsOf(text);
+    std::vector<Note> found;
+    for (Note& n : store_.Notes()) {
+        const std::string lower = AsciiLower(n.text);
+        bool all = true;
+        for (const std::string& w : words) all = all && lower.find(w) != std::string::npos;
+        if (all) found.push_back(std::move(n));
+    }
+    return found;
+}
+
+bool PersonalSession::RunQuery(const std::string& q, QueryContext& c) {
+    Page& page = c.page;
+    const std::string lower = AsciiLower(q);
+    if (lower == "about:bookmarks") {
+        BookmarksPage(page, store_.Bookmarks());
+        return true;
+    }
+    if (lower == "about:notes" || lower == "notes:") {
+        NotesPage(page, "Notes", store_.Notes(), NoNotes);
+        return true;
+    }
+    if (lower.starts_with("notes:")) {
+        const std::string words = q.substr(6);
+        NotesPage(page, "Notes: " + words, FindNotes(words), "No note holds these words.");
+        return true;
+    }
+    if (const auto id = IdAfter(lower, "note:delete:")) {
+        if (c.host.ConfirmLongSearch("Delete this note?", "Delete note") && !DeleteNote(*id))
+            c.host.ReportError(store_.Error());
+        NotesPage(page, "Notes", store_.Notes(), NoNotes);
+        return true;
+    }
+    if (lower.starts_with("note:")) {
+        const std::string reference = q.substr(5);
+        const auto passage = PassageOfReference(reference);
+        if (!passage) return false;
+        if (c.host.OpenNoteEditor(PassageText(*passage))) return true;
+        NotesPage(page, "Notes on " + PassageText(*passage), NotesOn(*passage), "No note on these verses.");
+        return true;
+    }
+    for (std::string_view action : {"rename", "move", "delete"}) {
+        const auto id = IdAfter(lower, "bookmark:" + std::string(action) + ":");
+        if (!id) continue;
+        std::vector<Bookmark> all = store_.Bookmarks();
+        const Bookmark* b = nullptr;
+        for (const Bookmark& each : all) {
+            if (each.id == *id) b = &each;
+        }
+        if (b && action == "delete") {
+            if (c.host.ConfirmLongSearch("Delete the bookmark " + PassageText(b->passage) + "?", "Delete bookmark") &&
+                !store_.DeleteBookmark(*id))
+                c.host.ReportError(store_.Error());
+        } else if (b) {
+            const bool rename = action == "rename";
+            const auto value = c.host.AskText(rename ? "Label of the bookmark " + PassageText(b->passage)
+                                                     : "Folder of the bookmark " + PassageText(b->passage),
+                                              rename ? "Rename bookmark" : "Move bookmark", rename ? b->label : b->folder);
+            if (value && !store_.UpdateBookmark(*id, rename ? *value : b->label, rename ? b->folder : *value))
+                c.host.ReportError(store_.Error());
+        }
+        BookmarksPage(page, store_.Bookmarks());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quillmere
