@@ -277,6 +277,7 @@ TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
     Search("about:help");
     const int entries = window->History().Count();
     const unsigned long shown = window->View().ShownSerial();
+    const wxString title = window->GetTitle();
     const wxPoint link = ScreenPointOf(*window, "a", "OBS Studio");
     ASSERT_NE(link, wxDefaultPosition);
     ClickAt(link);
@@ -291,7 +292,7 @@ TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
     }
     EXPECT_EQ(window->History().Count(), entries);
     EXPECT_EQ(window->View().ShownSerial(), shown);
-    EXPECT_EQ(window->GetTitle(), "Quillmere");
+    EXPECT_EQ(window->GetTitle(), title);
 }
 
 TEST_F(WindowFeaturesTest, SettingsDialogChangesTheVerseStyleAndRunsThePageAgain) {
