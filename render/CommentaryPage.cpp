@@ -50,6 +50,29 @@ void AppendEscapedTo(std::string& out, std::string_view text) {
     out += NeedsHtmlEscaping(text) ? EscapeHtmlText(text) : std::string(text);
 }
 
+bool SameChapter(VerseIndex a, VerseIndex b) {
+    const VerseAddress x = SplitVerseString(VerseTable[a]);
+    const VerseAddress y = SplitVerseString(VerseTable[b]);
+    return x.book == y.book && x.chapter == y.chapter;
+}
+
+// The nearest verse entry before the verse in its chapter: among the
+// page's own entries (shown above it), else among the earlier ones.
+const CommentaryEntry* EntryBefore(VerseIndex v, const CommentaryText& text,
+                                   const std::vector<CommentaryEntry>& earlier, bool& onPage) {
+    const CommentaryEntry* best = nullptr;
+    for (const auto* list : {&text.entries, &earlier}) {
+        for (const CommentaryEntry& e : *list) {
+            if (e.introduction != 0 || e.last >= v || !SameChapter(e.last, v)) continue;
+            if (!best || e.last > best->last) {
+                best = &e;
+                onPage = list == &text.entries;
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 std::string VerseSpanText(VerseIndex first, VerseIndex last) {
@@ -144,8 +167,21 @@ void RenderCommentaryPage(Page& page, const CommentaryPageData& data, ReferenceR
         } else {
             std::string line = "<i>";
             AppendEscapedTo(line, data.name);
-            line += " has no entry for " + heading + ".</i>";
-            page.AppendCell(line);
+            line += " has no entry for " + heading;
+            bool onPage = false;
+            const CommentaryEntry* before = EntryBefore(item.first, data.text, data.earlier, onPage);
+            if (!before) {
+                page.AppendCell(line + ".</i>");
+            } else if (onPage) {
+                page.AppendCell(line + "; the entry at " + VerseSpanText(before->first, before->last) +
+                                " above may speak of these verses too.</i>");
+            } else {
+                page.AppendCell(line + "; the entry before it in the chapter, at " +
+                                VerseSpanText(before->first, before->last) + ", may speak of these verses too:</i>");
+                page.RowBreak();
+                page.RowBreak();
+                page.AppendCell(EntryHtml(before->pieces));
+            }
         }
         page.RowBreak();
         page.RowBreak();

@@ -6,6 +6,7 @@
 
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
+#include "modules/VerseNumbering.h"
 #include "render/CommentaryPage.h"
 #include "render/HtmlText.h"
 
@@ -41,6 +42,34 @@ std::vector<VerseIndex> ReferenceVerses(std::string_view reference, ReferenceRan
     return verses;
 }
 
+// For each run of verses without an entry whose chapter shows no entry
+// before it on the page: the nearest entry before the run in its chapter.
+std::vector<CommentaryEntry> EntriesBeforeMissing(const std::string& name, const CommentaryText& text) {
+    std::vector<CommentaryEntry> earlier;
+    const auto shownBefore = [&text](VerseIndex v, const VerseNumber& n) {
+        return std::any_of(text.entries.begin(), text.entries.end(), [&](const CommentaryEntry& e) {
+            if (e.introduction != 0 || e.last >= v) return false;
+            const VerseNumber m = BuiltInVerseNumber(e.last);
+            return m.book == n.book && m.chapter == n.chapter;
+        });
+    };
+    for (std::size_t i = 0; i < text.missing.size(); ++i) {
+        const VerseIndex v = text.missing[i];
+        if (i > 0 && text.missing[i - 1] == v - 1) continue;  // not the first of its run
+        const VerseNumber n = BuiltInVerseNumber(v);
+        if (n.verse <= 1 || shownBefore(v, n)) continue;
+        std::vector<VerseIndex> chapterBefore;
+        for (VerseIndex w = v - (n.verse - 1); w < v; ++w) chapterBefore.push_back(w);
+        CommentaryText before = ReadCommentary(name, chapterBefore);
+        for (auto e = before.entries.rbegin(); e != before.entries.rend(); ++e) {
+            if (e->introduction != 0) continue;
+            earlier.push_back(std::move(*e));
+            break;
+        }
+    }
+    return earlier;
+}
+
 void ShowCommentary(std::string rest, QueryContext& c) {
     Page& page = c.page;
     const auto parallelBookNames = page.ParallelBookNames();
@@ -60,6 +89,7 @@ void ShowCommentary(std::string rest, QueryContext& c) {
     if (!data.name.empty()) {
         if (const auto module = FindModule(data.name)) data.description = module->description;
         data.text = ReadCommentary(data.name, verses);
+        data.earlier = EntriesBeforeMissing(data.name, data.text);
     }
     RenderCommentaryPage(page, data, c.range, c.query, c.parts);
     page.ShowPage();

@@ -72,9 +72,9 @@ TEST_F(CommentaryPageTest, EntriesStandUnderTheirVersesIntroductionsFirstAndGaps
         "On verses one and two",
         "<h2>John 3:3-4</h2>",
         "Jesus answered and said unto him, Verily",
-        "<i>MHCC has no entry for John 3:3-4.</i>",
+        "<i>MHCC has no entry for John 3:3-4; the entry at John 3:1-2 above may speak of these verses too.</i>",
         "<h2>John 3:6</h2>",
-        "<i>MHCC has no entry for John 3:6.</i>",
+        "<i>MHCC has no entry for John 3:6; the entry at John 3:1-2 above may speak of these verses too.</i>",
     };
     std::size_t at = 0;
     for (const std::string& piece : inOrder) {
@@ -84,6 +84,50 @@ TEST_F(CommentaryPageTest, EntriesStandUnderTheirVersesIntroductionsFirstAndGaps
     }
     // The verses above the entries link to the commentary again.
     EXPECT_NE(html.find(R"(<a href="commentary:John 3:1-2">Commentary</a>)"), std::string::npos);
+}
+
+TEST_F(CommentaryPageTest, AVerseWithoutAnEntryShowsTheEntryBeforeItInItsChapter) {
+    preferences.commentary = "MHCC";
+    struct Case {
+        const char* name;
+        VerseIndex missing;
+        std::vector<CommentaryEntry> earlier;
+        const char* line;
+        const char* entryShown;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"the nearest earlier entry of the chapter follows the line",
+         John3_1 + 15,
+         {{John3_1, John3_1, 1, {Text("Chapter intro")}},
+          {John3_1, John3_1 + 7, 0, {Text("Nicodemus came by night")}},
+          {John3_1 - 3, John3_1 - 1, 0, {Text("Last of John 2")}}},
+         "<i>MHCC has no entry for John 3:16; the entry before it in the chapter, at John 3:1-8, may speak of these "
+         "verses too:</i>",
+         "Nicodemus came by night"},
+        {"an entry of the chapter before does not count",
+         John3_1 + 36,  // John 4:1
+         {{John3_1 + 21, John3_1 + 35, 0, {Text("On the end of John 3")}}},
+         "<i>MHCC has no entry for John 4:1.</i>",
+         ""},
+        {"none earlier", John3_1 + 15, {}, "<i>MHCC has no entry for John 3:16.</i>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommentaryPageData data;
+        data.name = "MHCC";
+        data.text.missing = {c.missing};
+        data.earlier = c.earlier;
+        RenderCommentaryPage(page, data, range, query, parts);
+        const std::string html = TakePage();
+        const std::size_t line = html.find(c.line);
+        ASSERT_NE(line, std::string::npos) << html;
+        if (*c.entryShown) {
+            EXPECT_NE(html.find(c.entryShown, line), std::string::npos);
+        }
+        EXPECT_EQ(html.find("Chapter intro"), std::string::npos);
+        EXPECT_EQ(html.find("Last of John 2"), std::string::npos);
+        EXPECT_EQ(html.find("On the end of John 3"), std::string::npos);
+    }
 }
 
 TEST_F(CommentaryPageTest, NoCommentaryOrAnErrorIsOneLineWithTheLibrary) {

@@ -126,6 +126,12 @@ TEST_F(ModuleQueriesTest, CommentaryQueriesTakeReferenceListsAndSayWhatIsWrong) 
     EXPECT_NE(list.find("<h1>commentary:gen 1:3;jn 3:22</h1>"), std::string::npos);
     EXPECT_NE(list.find("Verses 3-5"), std::string::npos);
     EXPECT_NE(list.find("Verses 22-36"), std::string::npos);
+    // Matthew Henry's entry at John 3:1 ("Verses 1-8") runs on over verses
+    // 9-21, which have none of their own: it is shown for John 3:16.
+    const std::string john = Run("commentary:jn 3:16");
+    const std::size_t line = john.find("has no entry for John 3:16; the entry before it in the chapter, at John 3:1-8,");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(john.find("God's love in giving his Son", line), std::string::npos);
     EXPECT_NE(Run("commentary:love").find("Write a reference after commentary:"), std::string::npos);
     EXPECT_NE(Run("commentary:<script>").find("<h1>commentary:script</h1>"), std::string::npos);
     settings.preferences.commentary = "-";
