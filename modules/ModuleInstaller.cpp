@@ -240,14 +240,28 @@ InstallError AddRepository(std::string_view name, std::string_view address) {
     return {};
 }
 
+// The install manager at work on a repository the user named, reporting
+// its progress; error set when the repository is not there.
+struct Transfer {
+    Transfer(std::string_view repository, const InstallProgress& progress, const std::atomic<bool>& cancel)
+        : error(PrepareInstallFolder()), reporter(progress, cancel), manager(InstallFolder(), &reporter) {
+        reporter.SetManager(&manager);
+        if (!error.empty()) return;
+        source = FindSource(manager, repository);
+        if (!source) error = "There is no repository named \"" + std::string(repository) + "\".";
+    }
+    InstallError error;
+    Reporter reporter;
+    Installer manager;
+    sword::InstallSource* source = nullptr;
+};
+
 InstallError RefreshRepository(std::string_view repository, const InstallProgress& progress,
                                const std::atomic<bool>& cancel) {
-    if (InstallError e = PrepareInstallFolder(); !e.empty()) return e;
-    Reporter reporter(progress, cancel);
-    Installer manager(InstallFolder(), &reporter);
-    reporter.SetManager(&manager);
-    sword::InstallSource* source = FindSource(manager, repository);
-    if (!source) return "There is no repository named \"" + std::string(repository) + "\".";
+    Transfer transfer(repository, progress, cancel);
+    if (!transfer.error.empty()) return transfer.error;
+    Installer& manager = transfer.manager;
+    sword::InstallSource* source = transfer.source;
     const int code = manager.refreshRemoteSource(source);
     if (code != 0 || cancel) {
         // A list half fetched is no list.
@@ -292,12 +306,10 @@ std::vector<ModuleInfo> RepositoryModules(std::string_view repository) {
 
 InstallError InstallModule(std::string_view repository, std::string_view module, const InstallProgress& progress,
                            const std::atomic<bool>& cancel) {
-    if (InstallError e = PrepareInstallFolder(); !e.empty()) return e;
-    Reporter reporter(progress, cancel);
-    Installer manager(InstallFolder(), &reporter);
-    reporter.SetManager(&manager);
-    sword::InstallSource* source = FindSource(manager, repository);
-    if (!source) return "There is no repository named \"" + std::string(repository) + "\".";
+    Transfer transfer(repository, progress, cancel);
+    if (!transfer.error.empty()) return transfer.error;
+    Installer& manager = transfer.manager;
+    sword::InstallSource* source = transfer.source;
     if (!HasRefreshedList(*source)) return "Refresh the repository " + std::string(repository) + " first.";
     if (!source->getMgr()->getModule(std::string(module).c_str()))
         return "The repository " + std::string(repository) + " offers no module named \"" + std::string(module) + "\".";

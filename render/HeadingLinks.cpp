@@ -2,6 +2,23 @@
 
 namespace quillmere {
 
+namespace {
+
+// "<a href="PREFIXBook c:v">" of a verse.
+void AppendVerseLinkOpening(std::string& out, std::string_view prefix, std::string_view linkBook,
+                            std::string_view chapter, std::string_view verse) {
+    out += "<a href=\"";
+    out += prefix;
+    out += linkBook;
+    out += ' ';
+    out += chapter;
+    out += ':';
+    out += verse;
+    out += "\">";
+}
+
+}  // namespace
+
 void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::string_view linkBook,
                              std::string_view chapter, std::string_view verse, bool commentary) {
     // Appended piece by piece: this runs for every verse of a page.
@@ -11,25 +28,15 @@ void AppendVerseHeadingLinks(std::string& out, std::string_view book, std::strin
     out += chapter;
     out += "\">";
     out += book;
-    out += "</a> <a href=\"related:";
-    out += linkBook;
-    out += ' ';
-    out += chapter;
-    out += ':';
-    out += verse;
-    out += "\">";
+    out += "</a> ";
+    AppendVerseLinkOpening(out, "related:", linkBook, chapter, verse);
     out += chapter;
     out += ':';
     out += verse;
     out += "</a>";
     if (!commentary) return;
-    out += " <a href=\"commentary:";
-    out += linkBook;
     out += ' ';
-    out += chapter;
-    out += ':';
-    out += verse;
-    out += "\">";
+    AppendVerseLinkOpening(out, "commentary:", linkBook, chapter, verse);
     out += CommentaryLinkLabel;
     out += "</a>";
 }
