@@ -2,8 +2,9 @@
 # Checks the floors of the program's sources (run by ctest):
 #   CheckFloors.sh SOURCE_DIR
 # Each folder includes only from itself and from the floors below it:
-#   data < refs, settings < search, personal < render < session < app, cli, bench
-# Folders on the same floor include nothing from each other (refs and
+#   data, platform < refs, settings < search, personal < render < session < app, cli, bench
+# Folders on the same floor include nothing from each other (data and
+# platform; refs and
 # settings; search and personal; app, cli and bench, so cli and bench never
 # include app), the core folders (data to session) include no wxWidgets
 # header, and only personal/ includes SQLite's header. Every include
@@ -13,10 +14,10 @@ set -u
 root=${1:?usage: CheckFloors.sh SOURCE_DIR}
 cd "$root" || exit 2
 
-folders=(data refs settings search personal render session app cli bench)
-core_folders=" data refs settings search personal render session "
+folders=(data platform refs settings search personal render session app cli bench)
+core_folders=" data platform refs settings search personal render session "
 
-declare -A floor=([data]=0 [refs]=1 [settings]=1 [search]=2 [personal]=2 [render]=3 [session]=4 [app]=5 [cli]=5 [bench]=5)
+declare -A floor=([data]=0 [platform]=0 [refs]=1 [settings]=1 [search]=2 [personal]=2 [render]=3 [session]=4 [app]=5 [cli]=5 [bench]=5)
 
 present=()
 for f in "${folders[@]}"; do [[ -d $f ]] && present+=("$f"); done
