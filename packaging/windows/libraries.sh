@@ -34,6 +34,15 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+# One build at a time: a second caller (setup.sh starts one early, build.sh
+# asks again) waits for the first and then finds the folder complete.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 
 log() { echo "libraries.sh: $*" >&2; }
 rm -rf "$prefix" "$prefix.work"
