@@ -39,18 +39,6 @@ bool IsVoidElement(std::string_view name) {
     return false;
 }
 
-// Where the single layout's body begins: after the body tag and the table
-// opening with its one cell; npos for the parallel layout or another shape.
-std::size_t SingleBodyStart(std::string_view page) {
-    const std::size_t bodyEnd = page.find('>');
-    if (!page.starts_with("<body") || bodyEnd == std::string_view::npos) return std::string_view::npos;
-    std::string_view rest = page.substr(bodyEnd + 1);
-    if (!rest.starts_with(PageTableOpen)) return std::string_view::npos;
-    rest.remove_prefix(PageTableOpen.size());
-    if (!rest.starts_with(SingleOpen)) return std::string_view::npos;
-    return bodyEnd + 1 + PageTableOpen.size() + SingleOpen.size();
-}
-
 void AppendEstimatedBlockOpen(std::string& out, std::size_t bytes, int breaks) {
     // A rough height for the block while it is skipped: about 110
     // characters a line at the usual width, 1.5 lines' height each.
@@ -136,6 +124,16 @@ void AppendBlocks(std::string& out, std::string_view page, void (*append)(std::s
 }
 
 }  // namespace
+
+std::size_t SingleBodyStart(std::string_view page) {
+    const std::size_t bodyEnd = page.find('>');
+    if (!page.starts_with("<body") || bodyEnd == std::string_view::npos) return std::string_view::npos;
+    std::string_view rest = page.substr(bodyEnd + 1);
+    if (!rest.starts_with(PageTableOpen)) return std::string_view::npos;
+    rest.remove_prefix(PageTableOpen.size());
+    if (!rest.starts_with(SingleOpen)) return std::string_view::npos;
+    return bodyEnd + 1 + PageTableOpen.size() + SingleOpen.size();
+}
 
 std::string SplitIntoBlocks(std::string_view page) {
     std::string out;

@@ -40,6 +40,10 @@ std::string CssFontFamily(std::string_view face, std::string_view standardFace);
 // rows) and short pages come back unchanged.
 std::string SplitIntoBlocks(std::string_view pageText);
 
+// Where the single layout's body begins: after the body tag and the table
+// opening with its one cell; npos for the parallel layout or another shape.
+std::size_t SingleBodyStart(std::string_view page);
+
 // A long document is shown in parts: its first blocks at once, the rest in
 // pieces of about PieceBytes, each a stretch of whole blocks.
 inline constexpr std::size_t FirstPartBytes = 256 * 1024;  // shorter ones come whole

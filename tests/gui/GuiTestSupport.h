@@ -22,11 +22,14 @@
 #include <wx/timer.h>
 #include <wx/combobox.h>
 #include <wx/uiaction.h>
+#ifndef QUILLMERE_HTML_PAGE_VIEW
 #include <wx/webview.h>
+
+#include "app/WebPageView.h"
+#endif
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
-#include "app/WebEngine.h"
 #include "settings/Settings.h"
 
 namespace quillmere::guitest {
@@ -113,11 +116,27 @@ inline void FreshSettings(Settings& s, const std::string& folder) {
     s.preferences.autoPaste = false;
 }
 
-// Runs a script in the page and returns its result as text.
-inline std::string PageScript(MainWindow& w, const std::string& script) {
+// A test of what only the web view does (its page script, its engine) is
+// skipped in a program built with the HTML page view, with the reason.
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+#define SKIP_WITHOUT_WEB_VIEW(reason) GTEST_SKIP() << "HTML page view: " << reason
+#else
+#define SKIP_WITHOUT_WEB_VIEW(reason) static_cast<void>(0)
+
+// The window's web view, for what only it offers.
+inline WebPageView& WebPage(MainWindow& w) { return static_cast<WebPageView&>(w.View()); }
+#endif
+
+// Runs a script in the page and returns its result as text; the HTML page
+// view runs no script and answers nothing.
+inline std::string PageScript([[maybe_unused]] MainWindow& w, [[maybe_unused]] const std::string& script) {
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+    return {};
+#else
     wxString result;
-    if (!w.View().WebView()->RunScript(wxString::FromUTF8(script), &result)) return {};
+    if (!WebPage(w).WebView()->RunScript(wxString::FromUTF8(script), &result)) return {};
     return result.utf8_string();
+#endif
 }
 
 inline std::string PageText(MainWindow& w) { return w.View().VisibleText().utf8_string(); }

@@ -47,30 +47,33 @@ void Screenshot(const std::string& name) {
     grab.join();
 }
 
-std::string PopupText(MainWindow& w) {
+[[maybe_unused]] std::string PopupText(MainWindow& w) {
     return PageScript(w, "(function(){var b=document.getElementById('quillmere-popup');"
                          "return b&&b.style.display!=='none'?b.innerText:'';})()");
 }
 
 TEST_F(OriginalWordsTest, HoverShowsTheOriginalOfATaggedWordAndNothingForAnUntaggedOne) {
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+    GTEST_SKIP() << "HTML page view: it has no popup of the original word";
+#else
     Open("original-words");
     Search("Genesis 1:1");
     wxUIActionSimulator sim;
 
     const wxPoint beginning = ScreenPointOfWord(*window, "beginning");
     ASSERT_NE(beginning, wxDefaultPosition);
-    const int shownBefore = window->View().Popup().PopupsShown();
+    const int shownBefore = WebPage(*window).Popup().PopupsShown();
     sim.MouseMove(beginning);
     ASSERT_TRUE(WaitFor([this] { return PopupText(*window).find("H7225") != std::string::npos; })) << PopupText(*window);
     const std::string popup = PopupText(*window);
     EXPECT_NE(popup.find("\xd7\xa8\xd7\x90\xd7\xa9\xd7\x81\xd7\x99\xd7\xaa"), std::string::npos) << popup;  // the Hebrew word
     EXPECT_NE(popup.find("rê'shîyth"), std::string::npos) << popup;
-    ASSERT_TRUE(WaitFor([&] { return window->View().Popup().PopupsShown() > shownBefore; }));
+    ASSERT_TRUE(WaitFor([&] { return WebPage(*window).Popup().PopupsShown() > shownBefore; }));
     Screenshot("original-word-popup");
-    const double ms = window->View().Popup().LastPopupMilliseconds();
+    const double ms = WebPage(*window).Popup().LastPopupMilliseconds();
     RecordProperty("popup_ms", std::to_string(ms));
     std::printf("popup shown %.1f ms after the pointer's move (the window's answer in the page after %.1f ms)\n", ms,
-                window->View().Popup().LastAnswerMilliseconds());
+                WebPage(*window).Popup().LastAnswerMilliseconds());
 
     // "the" carries no number: the popup goes.
     const wxPoint the = ScreenPointOfWord(*window, "the");
@@ -93,9 +96,11 @@ TEST_F(OriginalWordsTest, HoverShowsTheOriginalOfATaggedWordAndNothingForAnUntag
     ASSERT_NE(world, wxDefaultPosition);
     sim.MouseMove(world);
     EXPECT_TRUE(WaitFor([this] { return PopupText(*window).find("G2889") != std::string::npos; })) << PopupText(*window);
+#endif
 }
 
 TEST_F(OriginalWordsTest, CtrlClickOnAWordOpensItsWordStudy) {
+    SKIP_WITHOUT_WEB_VIEW("it has no popup of the original word");
     Open("word-study");
     Search("John 3:16");
     const wxPoint loved = ScreenPointOfWord(*window, "loved");

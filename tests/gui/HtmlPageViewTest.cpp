@@ -1,0 +1,174 @@
+// The HTML page view (the program built with QUILLMERE_PAGE_VIEW=html) as a
+// user drives it: links clicked in the page, Back to where the reader was,
+// a word selected and copied, find in page, and a long page that shows its
+// first piece at once and the rest while the window keeps answering.
+#include <gtest/gtest.h>
+
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+
+#include <algorithm>
+#include <chrono>
+
+#include <wx/html/htmlcell.h>
+#include <wx/uiaction.h>
+
+#include "GuiTestSupport.h"
+#include "app/HtmlPageView.h"
+#include "app/PageHtmlWindow.h"
+
+namespace quillmere::guitest {
+namespace {
+
+using HtmlPageViewTest = WindowFixture;
+
+HtmlPageView& HtmlView(MainWindow& w) { return static_cast<HtmlPageView&>(w.View()); }
+
+// The screen point in the middle of the first cell whose text is `text`
+// (and whose link, for a link, is `href`), scrolled into sight.
+wxPoint ScreenPointOfCell(MainWindow& w, const wxString& text, const wxString& href = {}) {
+    PageHtmlWindow* html = HtmlView(w).Html();
+    const wxHtmlContainerCell* root = html->GetInternalRepresentation();
+    for (wxHtmlTerminalCellsInterator i(root->GetFirstTerminal(), root->GetLastTerminal()); i; ++i) {
+        if (const_cast<wxHtmlCell*>(*i)->ConvertToText(nullptr).Strip(wxString::both) != text) continue;
+        const wxHtmlLinkInfo* link = i->GetLink();
+        if (!href.empty() && (!link || link->GetHref() != href)) continue;
+        const wxPoint at = i->GetAbsPos();
+        html->Scroll(-1, std::max(0, at.y - 200) / 16);
+        Settle(100);
+        const wxPoint inWindow = html->CalcScrolledPosition(at + wxPoint(i->GetWidth() / 2, i->GetHeight() / 2));
+        return html->ClientToScreen(inWindow);
+    }
+    return wxDefaultPosition;
+}
+
+TEST_F(HtmlPageViewTest, ShowsThePageAndALinkClickedRunsItsTarget) {
+    Open("html-link");
+    Search("John 3:16");
+    EXPECT_NE(PageText(*window).find("For God so loved the world"), std::string::npos);
+    EXPECT_EQ(window->GetTitle(), "John 3:16 - Quillmere");
+    // The verse page's heading link "John" leads to the chapter.
+    const unsigned long before = window->View().ShownSerial();
+    const wxPoint john = ScreenPointOfCell(*window, "John", "John 3");
+    ASSERT_NE(john, wxDefaultPosition);
+    ClickAt(john);
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->Field()->GetValue(), "John 3");
+    EXPECT_EQ(window->GetTitle(), "John 3 - Quillmere");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"about:welcome", "John 3:16", "John 3"}));
+    EXPECT_NE(PageText(*window).find("There was a man of the Pharisees"), std::string::npos);
+}
+
+TEST_F(HtmlPageViewTest, BackAndForwardKeepWhereTheReaderWas) {
+    Open("html-back");
+    Search("love");
+    window->View().ScrollTo({0, 4000});
+    ASSERT_TRUE(WaitFor([this] { return window->View().ScrollPosition().y > 1000; }));
+    const int middle = window->View().ScrollPosition().y;
+
+    unsigned long before = window->View().ShownSerial();
+    ClickAt(window->FindWindow("Back")->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->Field()->GetValue(), "about:welcome");
+    EXPECT_EQ(window->View().ScrollPosition().y, 0);
+
+    before = window->View().ShownSerial();
+    ClickAt(window->FindWindow("Forward")->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->Field()->GetValue(), "love");
+    EXPECT_EQ(window->View().ScrollPosition().y, middle);
+}
+
+TEST_F(HtmlPageViewTest, SelectionIsCopiedAndRightClickLooksItUp) {
+    Open("html-select");
+    Search("grace");
+    const wxPoint word = ScreenPointOfCell(*window, "grace");
+    ASSERT_NE(word, wxDefaultPosition);
+    wxUIActionSimulator sim;
+    sim.MouseMove(word);
+    Settle(50);
+    sim.MouseDblClick();
+    ASSERT_TRUE(WaitFor([] { return ClipboardByXclip() == "grace"; })) << ClipboardByXclip();
+    EXPECT_EQ(window->LastClipboard(), "grace");
+
+    const int entries = window->History().Count();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return window->History().Count() == entries + 1; }));
+    EXPECT_EQ(Entries().back(), "grace");
+
+    // Ctrl+A in the page copies the whole page.
+    Search("John 3:16");
+    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
+    PressKey('a', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([] { return ClipboardByXclip().find("For God so loved the world") != std::string::npos; }))
+        << ClipboardByXclip();
+}
+
+TEST_F(HtmlPageViewTest, FindCountsTheMatchesAndGoesFromOneToTheNext) {
+    Open("html-find");
+    Search("John 3");
+    PressKey('f', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
+    wxUIActionSimulator sim;
+    sim.Text("world");
+    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "5 matches"; })) << window->FindCountText();
+    const auto selected = [this] { return window->View().CurrentSelection().Lower(); };
+    EXPECT_NE(selected().find("world"), wxString::npos) << selected();
+    std::vector<int> tops;
+    for (int i = 0; i < 5; ++i) {
+        tops.push_back(HtmlView(*window).Html()->SelectionTop());
+        PressKey(WXK_RETURN);
+        EXPECT_NE(selected().find("world"), wxString::npos) << selected();
+    }
+    // Five matches in page order, then round to the first again.
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
+    EXPECT_EQ(HtmlView(*window).Html()->SelectionTop(), tops.front());
+    PressKey(WXK_RETURN, wxMOD_SHIFT);
+    EXPECT_EQ(HtmlView(*window).Html()->SelectionTop(), tops.back());
+    EXPECT_EQ(window->FindCountText(), "5 matches");
+    window->FindText()->SetFocus();
+    sim.Text("zq");
+    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "No matches"; })) << window->FindCountText();
+    PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(WaitFor([this] { return !window->FindBarPanel()->IsShown(); }));
+    EXPECT_EQ(window->View().CurrentSelection(), "");
+}
+
+// A whole book: its first piece is shown at once, the rest arrives piece
+// by piece, and the window handles its events all the while.
+TEST_F(HtmlPageViewTest, ALongPageShowsItsFirstScreenAtOnceAndTheRestWhileTheWindowAnswers) {
+    Open("html-long");
+    const unsigned long before = window->View().ShownSerial();
+    window->Field()->ChangeValue("Gen 1-50");
+    window->Search();
+    // Right after the query: the first piece is in, the rest still to come.
+    EXPECT_GT(window->View().FirstShownSerial(), before);
+    EXPECT_EQ(HtmlView(*window).PiecesShown(), 1u);
+    EXPECT_GT(HtmlView(*window).PieceCount(), 5u);
+    EXPECT_NE(PageText(*window).find("In the beginning God created"), std::string::npos);
+    EXPECT_EQ(PageText(*window).find("put in a coffin in Egypt"), std::string::npos);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double longestGap = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const auto now = Clock::now();
+        longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        return window->View().ShownSerial() > before && window->View().IsPageShown();
+    }, 30000));
+    EXPECT_EQ(HtmlView(*window).PiecesShown(), HtmlView(*window).PieceCount());
+    EXPECT_LT(longestGap, 500.0) << "the window did not answer for " << longestGap << " ms";
+    const std::string text = PageText(*window);
+    EXPECT_NE(text.find("put in a coffin in Egypt"), std::string::npos);
+    // Every verse once, in order: a piece's first words go on in the
+    // paragraph before them.
+    const std::size_t first = text.find("In the beginning God created");
+    const std::size_t last50 = text.find("put in a coffin in Egypt");
+    EXPECT_LT(first, last50);
+    EXPECT_EQ(text.find("In the beginning God created", first + 1), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillmere::guitest
+
+#endif
