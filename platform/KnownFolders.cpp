@@ -49,7 +49,15 @@ std::string RoamingAppDataFolder() { return KnownFolder(FOLDERID_RoamingAppData)
 
 std::vector<std::string> InstalledProgramFolders() {
     std::vector<std::string> folders;
-    for (const KNOWNFOLDERID* id : {&FOLDERID_UserProgramFiles, &FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86}) {
+    // The user's Programs folder is %LOCALAPPDATA%\Programs unless moved;
+    // a system that does not name it (Wine) has it there.
+    std::string user = KnownFolder(FOLDERID_UserProgramFiles);
+    if (user.empty()) {
+        const std::string local = KnownFolder(FOLDERID_LocalAppData);
+        if (!local.empty()) user = local + "Programs\\";
+    }
+    if (!user.empty()) folders.push_back(std::move(user));
+    for (const KNOWNFOLDERID* id : {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86}) {
         std::string folder = KnownFolder(*id);
         if (!folder.empty()) folders.push_back(std::move(folder));
     }

@@ -18,7 +18,8 @@ std::string RoamingAppDataFolder();
 
 // The folders that hold installed programs, each ending with a separator:
 // the user's own Programs folder (%LOCALAPPDATA%\Programs, where a per-user
-// installer puts programs) and Program Files.
+// installer puts programs; that place when the system does not name it) and
+// Program Files.
 std::vector<std::string> InstalledProgramFolders();
 #endif
 

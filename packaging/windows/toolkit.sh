@@ -128,7 +128,7 @@ mkdir -p "$work/wx-build"
      --disable-grid --disable-dataviewctrl --disable-treelist --disable-calendar --disable-datepick \
      --disable-timepick --disable-animatectrl --disable-mdi --disable-docview --disable-wizarddlg \
      --disable-splash --disable-taskbaricon --disable-notifmsg --disable-richtooltip --disable-infobar \
-     --disable-bannerwindow --disable-activityindicator --disable-addremovectrl --disable-commandlinkbutton \
+     --disable-bannerwindow --disable-actindicator --disable-addremovectrl --disable-commandlinkbutton \
      --disable-rearrangectrl --disable-editablebox --disable-treebook --disable-toolbook --disable-listbook \
      --disable-choicebook --disable-tipdlg --disable-richmsgdlg --disable-hotkey \
      >"$work/wx-configure.log" 2>&1 &&

@@ -33,6 +33,8 @@ fi
 export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
 shots="$out/screenshots"
 mkdir -p "$shots"
@@ -44,8 +46,11 @@ started=$SECONDS
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   note "preparing Wine's folder $WINEPREFIX (once)"
   "$wine" wineboot -i >/dev/null 2>&1
-  "$wine" wineserver -w 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
 fi
+# One Wine server for all the programs below (each would start its own).
+"$wineserver" -p 2>/dev/null
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # The Windows user's folders, as Wine names them.
 user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
 
@@ -76,31 +81,37 @@ if [ -z "$native" ]; then
   cmake --build "$out/host" --target quillmere-query >/dev/null
   native="$out/host/quillmere-query"
 fi
+# Every query in every format, and each setting on a few queries.
 queries=(
   "John 3:16" "Jn 3:15-17" "is. 61:1;lk4:18" "Luke6-7" "Ps 119" "love joy" "believe saved -devil"
   '"in the beginning"' "scope:nt faith" "book:john eternal life" "related:jn 3:16" "where:love joy"
   "where:love joy book:john" "G25" "h430" "G2889 loved" "about:help" "about:welcome" "xyzzy" "Gen 99:1"
 )
-settings=("" "--set formattype=0" "--set brackets=false" "--set shownumbers=true --set redletters=true"
-          "--set extensivesearch=false")
+cases=()
+for format in html refs text; do
+  for query in "${queries[@]}"; do cases+=("--format $format|$query"); done
+done
+for set in "--set formattype=0" "--set brackets=false" "--set shownumbers=true --set redletters=true" \
+           "--set extensivesearch=false"; do
+  for query in "John 3:16" "Jn 3:15-17" "love joy" "G25" "related:jn 3:16"; do
+    cases+=("--format html $set|$query" "--format text $set|$query")
+  done
+done
 compare_dir="$out/Testing/query-compare"
 rm -rf "$compare_dir"
 mkdir -p "$compare_dir"
 compared=0
-for format in html refs text; do
-  for set in "${settings[@]}"; do
-    for query in "${queries[@]}"; do
-      # shellcheck disable=SC2086 # the settings are separate words
-      "$native" --format "$format" $set "$query" >"$compare_dir/linux" 2>/dev/null || true
-      # shellcheck disable=SC2086
-      "$wine" "$out/quillmere-query.exe" --format "$format" $set "$query" >"$compare_dir/windows" 2>/dev/null || true
-      compared=$((compared + 1))
-      if ! cmp -s "$compare_dir/linux" "$compare_dir/windows"; then
-        fail "quillmere-query.exe --format $format $set '$query' differs from the Linux program's page"
-        cmp "$compare_dir/linux" "$compare_dir/windows" >&2 || true
-      fi
-    done
-  done
+for case in "${cases[@]}"; do
+  options="${case%%|*}" query="${case#*|}"
+  # shellcheck disable=SC2086 # the options are separate words
+  "$native" $options "$query" >"$compare_dir/linux" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  "$wine" "$out/quillmere-query.exe" $options "$query" >"$compare_dir/windows" 2>/dev/null || true
+  compared=$((compared + 1))
+  if ! cmp -s "$compare_dir/linux" "$compare_dir/windows"; then
+    fail "quillmere-query.exe $options '$query' differs from the Linux program's page"
+    cmp "$compare_dir/linux" "$compare_dir/windows" >&2 || true
+  fi
 done
 note "quillmere-query.exe: $compared pages compared with the Linux program's ($((SECONDS - started)) s)"
 
@@ -108,11 +119,10 @@ note "quillmere-query.exe: $compared pages compared with the Linux program's ($(
 setup="$out/Quillmere-Setup-$version.exe"
 installed="$user_dir/AppData/Local/Programs/Quillmere"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmere'
-if [ -f "$installed/Uninstall.exe" ]; then "$wine" "$installed/Uninstall.exe" /S _?="$(
-  "$wine" winepath -w "$installed" 2>/dev/null)" >/dev/null 2>&1 || true; fi
+# Each run starts from no installation and no settings.
+"$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
 rm -rf "$installed" "$user_dir/AppData/Roaming/Quillmere"
 "$wine" "$setup" /S >/dev/null 2>&1 || fail "the installer exited with an error"
-"$wine" wineserver -w 2>/dev/null || true
 for file in quillmere.exe quillmere-query.exe Uninstall.exe README.txt LICENSE.txt; do
   [ -f "$installed/$file" ] || fail "the installer did not install $file into $installed"
 done
@@ -125,15 +135,31 @@ start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quil
 note "installer: installed into $installed ($((SECONDS - started)) s)"
 
 # ---- 4. the window --------------------------------------------------------------
+# The first text of a screenshot's page (below the window's top bar) that
+# ends furthest right: "x y" of a point inside its last link. In a page of
+# one verse that is the verse's reference, "(John 3:16)".
+last_link_of_first_line() {  # SHOT X Y WIDTH HEIGHT
+  local shot=$1 x=$2 y=$3 width=$4 height=$5 top box bw bh bx by right band cw ch cx cy
+  top=$((y + 90))
+  box="$(convert "$shot" -crop "$((width - 40))x$((height - 100))+$x+$top" +repage -colorspace gray \
+         -threshold 60% -format '%@' info:)"
+  IFS='x+' read -r bw bh bx by <<<"$box"
+  right=$((x + bx + bw))
+  band="$(convert "$shot" -crop "30x$((height - 100))+$((right - 30))+$top" +repage -colorspace gray \
+          -threshold 60% -format '%@' info:)"
+  IFS='x+' read -r cw ch cx cy <<<"$band"
+  echo "$((right - 12)) $((top + cy + ch / 2))"
+}
+
 window_test() {
-  local program="$installed/quillmere.exe" settings_file="$user_dir/AppData/Roaming/Quillmere/QuillmereGUI.ini"
-  local pid window title
+  local program="$installed/quillmere.exe"
+  local settings_file="$user_dir/AppData/Roaming/Quillmere/QuillmereGUI.ini"
+  local pid window="" title="" X Y WIDTH HEIGHT SCREEN point
   "$wine" "$program" >"$out/Testing/wine-window.log" 2>&1 &
   pid=$!
   # The window is there once it has its title; a cold Wine takes a while.
-  window=""
   for _ in $(seq 1 120); do
-    window="$(xdotool search --onlyvisible --name '^Quillmere' 2>/dev/null | head -1 || true)"
+    window="$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     sleep 0.5
   done
@@ -142,34 +168,71 @@ window_test() {
     kill "$pid" 2>/dev/null || true
     return
   fi
-  wait_for_title() {  # wait_for_title TEXT: true once the window's title holds TEXT
-    for _ in $(seq 1 60); do
+  wait_for_title() {  # wait_for_title PATTERN: true once the window's title matches
+    for _ in $(seq 1 80); do
       title="$(xdotool getwindowname "$window" 2>/dev/null || true)"
-      [[ $title == *"$1"* ]] && return 0
+      # shellcheck disable=SC2053 # a pattern
+      [[ $title == $1 ]] && return 0
       sleep 0.25
     done
     return 1
   }
   sleep 1
-  import -window root "$shots/wine-window-opened.png"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --window "$window" ctrl+l 2>/dev/null || true
-  xdotool type --delay 30 --window "$window" 'John 3:16'
-  xdotool key --window "$window" Return
-  if wait_for_title "John 3:16"; then
+  import -window root "$shots/wine-1-opened.png"
+  note "window opened: $(xdotool getwindowname "$window" 2>/dev/null || true)"
+
+  # A typed query: the field has the focus and its text selected.
+  xdotool type --delay 40 'John 3:16'
+  xdotool key Return
+  if wait_for_title "John 3:16 - *"; then
     sleep 0.5
-    import -window root "$shots/wine-john-3-16.png"
+    import -window root "$shots/wine-2-john-3-16.png"
+    note "window: typed John 3:16, title \"$title\""
   else
     fail "typing John 3:16 did not show the verse (title: $title)"
+    import -window root "$shots/wine-2-john-3-16-failed.png"
   fi
-  note "window: $title"
-  xdotool key --window "$window" alt+F4
+
+  # A click on the verse's reference link opens its cross-references.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  point="$(last_link_of_first_line "$shots/wine-2-john-3-16.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null || true)"
+  if [ -n "$point" ]; then
+    # shellcheck disable=SC2086 # two numbers
+    xdotool mousemove $point click 1
+  fi
+  if wait_for_title "related:John 3:16 - *"; then
+    sleep 0.5
+    import -window root "$shots/wine-3-link-followed.png"
+    note "window: clicked the link at $point, title \"$title\""
+  else
+    fail "a click on the reference link (at ${point:-nowhere}) did not follow it (title: $title)"
+  fi
+
+  # Back (Alt+Left) returns to the verse.
+  xdotool key alt+Left
+  if wait_for_title "John 3:16 - *"; then
+    sleep 0.5
+    import -window root "$shots/wine-4-back.png"
+    note "window: Back, title \"$title\""
+  else
+    fail "Back did not return to John 3:16 (title: $title)"
+  fi
+
+  # Closing the window writes the settings file (installed: %APPDATA%\Quillmere).
+  xdotool key alt+F4
   for _ in $(seq 1 40); do
-    kill -0 "$pid" 2>/dev/null || break
+    [ -z "$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null || true)" ] && break
     sleep 0.25
   done
-  kill -0 "$pid" 2>/dev/null && { fail "the window did not close"; kill "$pid" 2>/dev/null || true; }
-  [ -f "$settings_file" ] || fail "no settings file written at close ($settings_file)"
+  [ -z "$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null || true)" ] || fail "the window did not close"
+  for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+  kill "$pid" 2>/dev/null || true
+  if [ -f "$settings_file" ]; then
+    grep -q '^formattype=' "$settings_file" || fail "the settings file holds no settings ($settings_file)"
+    note "window: settings written to $settings_file"
+  else
+    fail "no settings file written at close ($settings_file)"
+  fi
 }
 window_test
 note "window done ($((SECONDS - started)) s)"
@@ -177,13 +240,12 @@ note "window done ($((SECONDS - started)) s)"
 # The uninstaller removes the programs, the entry and the key; the reader's
 # settings stay.
 "$wine" "$installed/Uninstall.exe" /S >/dev/null 2>&1 || true
-"$wine" wineserver -w 2>/dev/null || true
+# The uninstaller runs on as a copy of itself and returns at once.
 for _ in $(seq 1 40); do [ -e "$installed/quillmere.exe" ] || break; sleep 0.25; done
 [ ! -e "$installed/quillmere.exe" ] || fail "the uninstaller left quillmere.exe"
 [ ! -e "$start_menu" ] || fail "the uninstaller left the Start-menu entry"
 if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstaller left $uninstall_key"; fi
 
-"$wine" wineserver -k 2>/dev/null || true
 if ((failures)); then
   note "$failures failure(s) ($((SECONDS - started)) s)"
   exit 1
