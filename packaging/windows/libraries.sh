@@ -30,19 +30,14 @@ icu_version="$(dpkg-query -W -f='${Version}' libicu-dev)"
 recipe_hash="$(sha256sum "$here/libraries.sh" | cut -c1-12)"
 prefix="$cache/libs-sqlite-$(without_epoch "$sqlite_version")_gtest-$(without_epoch "$gtest_version")_icu-$(without_epoch "$icu_version")_${recipe_hash}"
 
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-# One build at a time: a second caller (setup.sh starts one early, build.sh
-# asks again) waits for the first and then finds the folder complete.
+# Done when the folder is complete; a second caller (setup.sh starts one
+# build early, build.sh asks again) waits for the first under the lock.
+built() { [ -f "$prefix/.complete" ] && echo "$prefix"; }
+built && exit 0
 mkdir -p "$cache"
 exec 9>"$prefix.lock"
 flock 9
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+built && exit 0
 
 log() { echo "libraries.sh: $*" >&2; }
 rm -rf "$prefix" "$prefix.work"

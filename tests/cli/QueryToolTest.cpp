@@ -24,6 +24,18 @@ struct Result {
     std::string out;
 };
 
+// A file holding the bytes of input, for the tool's standard input.
+std::filesystem::path InputFile(std::string_view input) {
+    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
+    std::filesystem::create_directories(dir);
+    // One file per test and call: the test cases run in parallel.
+    static int calls = 0;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto file = dir / ("standard-input-" + test + "-" + std::to_string(++calls));
+    std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+    return file;
+}
+
 #ifdef _WIN32
 
 // Windows has no shell to take the arguments as the tests write them: they
@@ -59,13 +71,7 @@ Result Tool(const std::string& args) {
 }
 
 Result ToolWithInput(const std::string& args, std::string_view input) {
-    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
-    std::filesystem::create_directories(dir);
-    static int calls = 0;
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const auto file = dir / ("standard-input-" + test + "-" + std::to_string(++calls));
-    std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
-    const test::ToolRun run = test::RunToolWithInputFile(ShellWords(args), file.string());
+    const test::ToolRun run = test::RunToolWithInputFile(ShellWords(args), InputFile(input).string());
     return {run.status, run.out};
 }
 
@@ -87,14 +93,7 @@ Result Tool(const std::string& args) {
 
 // Runs the tool with the bytes of input on its standard input.
 Result ToolWithInput(const std::string& args, std::string_view input) {
-    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
-    std::filesystem::create_directories(dir);
-    // One file per test and call: the test cases run in parallel.
-    static int calls = 0;
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const auto file = dir / ("standard-input-" + test + "-" + std::to_string(++calls));
-    std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
-    return Tool(args + " < " + file.string());
+    return Tool(args + " < " + InputFile(input).string());
 }
 
 #endif
