@@ -54,7 +54,15 @@ void PageHtmlWindow::AppendPiece(const wxString& source, bool continuesParagraph
     while (last && last->GetNext()) last = last->GetNext();
     auto* lastParagraph = last && !last->IsTerminalCell() ? static_cast<wxHtmlContainerCell*>(last) : nullptr;
     wxHtmlCell* first = piece->GetFirstChild();
-    if (!continuesParagraph) lastParagraph = nullptr;
+    if (!continuesParagraph) {
+        // A line break closes its line's paragraph and opens an empty one,
+        // one line high, for what follows: the piece brings its own.
+        if (lastParagraph && !lastParagraph->GetFirstChild()) {
+            m_Cell->Detach(lastParagraph);
+            delete lastParagraph;
+        }
+        lastParagraph = nullptr;
+    }
     if (lastParagraph && first && !first->IsTerminalCell()) {
         auto* firstParagraph = static_cast<wxHtmlContainerCell*>(first);
         // Only a paragraph of text, not one holding paragraphs of its own.
