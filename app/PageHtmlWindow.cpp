@@ -24,7 +24,43 @@ wxString VerseOfLink(const wxHtmlCell* cell) {
 
 PageHtmlWindow::PageHtmlWindow(wxWindow* parent)
     : wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxBORDER_NONE,
-                   "htmlWindow") {}
+                   "htmlWindow"),
+      retireTimer_(this) {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FreeSomeRetired(); });
+}
+
+PageHtmlWindow::~PageHtmlWindow() {
+    retireTimer_.Stop();
+    for (wxHtmlContainerCell* page : retired_) delete page;
+}
+
+bool PageHtmlWindow::SetPage(const wxString& source) {
+    if (m_Cell) {
+        retired_.push_back(m_Cell);
+        m_Cell = nullptr;
+    }
+    const bool shown = wxHtmlWindow::SetPage(source);
+    if (!retired_.empty() && !retireTimer_.IsRunning()) retireTimer_.StartOnce(50);
+    return shown;
+}
+
+// A few hundred paragraphs (or tables) of a page shown before at a time.
+void PageHtmlWindow::FreeSomeRetired() {
+    constexpr int PerTurn = 300;
+    for (int freed = 0; freed < PerTurn && !retired_.empty();) {
+        wxHtmlContainerCell* page = retired_.front();
+        wxHtmlCell* child = page->GetFirstChild();
+        if (!child) {
+            delete page;
+            retired_.erase(retired_.begin());
+            continue;
+        }
+        page->Detach(child);
+        delete child;
+        ++freed;
+    }
+    if (!retired_.empty()) retireTimer_.StartOnce(1);
+}
 
 void PageHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
     const wxMouseEvent* event = link.GetEvent();
