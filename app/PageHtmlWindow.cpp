@@ -24,7 +24,43 @@ wxString VerseOfLink(const wxHtmlCell* cell) {
 
 PageHtmlWindow::PageHtmlWindow(wxWindow* parent)
     : wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxBORDER_NONE,
-                   "htmlWindow") {}
+                   "htmlWindow"),
+      retireTimer_(this) {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FreeSomeRetired(); });
+}
+
+PageHtmlWindow::~PageHtmlWindow() {
+    retireTimer_.Stop();
+    for (wxHtmlContainerCell* page : retired_) delete page;
+}
+
+bool PageHtmlWindow::SetPage(const wxString& source) {
+    if (m_Cell) {
+        retired_.push_back(m_Cell);
+        m_Cell = nullptr;
+    }
+    const bool shown = wxHtmlWindow::SetPage(source);
+    if (!retired_.empty() && !retireTimer_.IsRunning()) retireTimer_.StartOnce(50);
+    return shown;
+}
+
+// A few hundred paragraphs (or tables) of a page shown before at a time.
+void PageHtmlWindow::FreeSomeRetired() {
+    constexpr int PerTurn = 300;
+    for (int freed = 0; freed < PerTurn && !retired_.empty();) {
+        wxHtmlContainerCell* page = retired_.front();
+        wxHtmlCell* child = page->GetFirstChild();
+        if (!child) {
+            delete page;
+            retired_.erase(retired_.begin());
+            continue;
+        }
+        page->Detach(child);
+        delete child;
+        ++freed;
+    }
+    if (!retired_.empty()) retireTimer_.StartOnce(1);
+}
 
 void PageHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
     const wxMouseEvent* event = link.GetEvent();
@@ -54,7 +90,15 @@ void PageHtmlWindow::AppendPiece(const wxString& source, bool continuesParagraph
     while (last && last->GetNext()) last = last->GetNext();
     auto* lastParagraph = last && !last->IsTerminalCell() ? static_cast<wxHtmlContainerCell*>(last) : nullptr;
     wxHtmlCell* first = piece->GetFirstChild();
-    if (!continuesParagraph) lastParagraph = nullptr;
+    if (!continuesParagraph) {
+        // A line break closes its line's paragraph and opens an empty one,
+        // one line high, for what follows: the piece brings its own.
+        if (lastParagraph && !lastParagraph->GetFirstChild()) {
+            m_Cell->Detach(lastParagraph);
+            delete lastParagraph;
+        }
+        lastParagraph = nullptr;
+    }
     if (lastParagraph && first && !first->IsTerminalCell()) {
         auto* firstParagraph = static_cast<wxHtmlContainerCell*>(first);
         // Only a paragraph of text, not one holding paragraphs of its own.

@@ -11,12 +11,19 @@
 #include <vector>
 
 #include <wx/html/htmlwin.h>
+#include <wx/timer.h>
 
 namespace quillmere {
 
 class PageHtmlWindow : public wxHtmlWindow {
 public:
     explicit PageHtmlWindow(wxWindow* parent);
+    ~PageHtmlWindow() override;
+
+    // The page before goes out of the window at once and is freed a part
+    // at a time from the event loop: the cells of a long page take the
+    // toolkit a tenth of a second or more to free.
+    bool SetPage(const wxString& source) override;
 
     // Called from the event loop (after the click is handled) with each
     // link's target exactly as the page wrote it.
@@ -56,6 +63,12 @@ public:
     wxString WordAt(const wxPoint& point) const;
 
 protected:
+    void FreeSomeRetired();
+
+    // Pages shown before, still to be freed.
+    std::vector<wxHtmlContainerCell*> retired_;
+    wxTimer retireTimer_;
+
     void OnLinkClicked(const wxHtmlLinkInfo& link) override;
     wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType type, const wxString& url, wxString* redirect) const override;
 };

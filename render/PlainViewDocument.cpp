@@ -18,7 +18,7 @@ constexpr std::string_view PageWordMarker = "<marking>";
 std::string ColourStyle(Colour colour) { return "style='color:" + colour.ToHtml() + ";'"; }
 
 // The page text with the headings' orange and the typed word's red in the
-// variants for the background, the markers left out.
+// variants for the background, divisions aligned, the markers left out.
 void AppendInTheme(std::string& out, std::string_view page, Colour background) {
     const PageTheme theme = ThemeOf(background);
     const std::string headingOpen = "<span " + std::string(OrangeHeadingStyle);
@@ -29,7 +29,12 @@ void AppendInTheme(std::string& out, std::string_view page, Colour background) {
         const std::string_view rest = page.substr(at);
         std::string_view replaced;
         std::string_view by;
-        if (rest.starts_with(PageWordMarker)) {
+        if (rest.starts_with("<div ") && rest.substr(0, rest.find('>')).find(" align=") == std::string_view::npos) {
+            // The HTML window lays out a division as a block of its own
+            // only when it is aligned.
+            replaced = "<div ";
+            by = "<div align=\"left\" ";
+        } else if (rest.starts_with(PageWordMarker)) {
             replaced = PageWordMarker;
         } else if (rest.starts_with(PageWordMarkOpen)) {
             replaced = PageWordMarkOpen;

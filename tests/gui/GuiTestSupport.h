@@ -21,8 +21,14 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/combobox.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
-#ifndef QUILLMERE_HTML_PAGE_VIEW
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+#include <wx/html/htmlcell.h>
+
+#include "app/HtmlPageView.h"
+#include "app/PageHtmlWindow.h"
+#else
 #include <wx/webview.h>
 
 #include "app/WebPageView.h"
@@ -150,6 +156,48 @@ inline bool WaitNewPage(MainWindow& w, unsigned long before) {
     return WaitFor([&w, before] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
 }
 
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+// The screen position of the middle of the first link (selector "a") whose
+// text is the given text, or of the first word of that text (any other
+// selector), scrolled into sight.
+inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const std::string& text) {
+    PageHtmlWindow* html = static_cast<HtmlPageView&>(w.View()).Html();
+    const wxString wanted = wxString::FromUTF8(text);
+    const wxHtmlContainerCell* root = html->GetInternalRepresentation();
+    const wxHtmlCell* found = nullptr;
+    const wxHtmlCell* groupStart = nullptr;
+    wxString groupHref;
+    wxString groupText;
+    for (wxHtmlTerminalCellsInterator i(root->GetFirstTerminal(), root->GetLastTerminal()); i && !found; ++i) {
+        const wxString cellText = const_cast<wxHtmlCell*>(*i)->ConvertToText(nullptr);
+        const wxHtmlLinkInfo* link = i->GetLink();
+        if (selector != "a") {
+            if (wxString(cellText).Trim(true).Trim(false) == wanted) found = *i;
+            continue;
+        }
+        // A link's text runs over the cells that share its target.
+        if (link && groupStart && link->GetHref() == groupHref) {
+            groupText += cellText;
+        } else {
+            groupStart = link ? *i : nullptr;
+            groupHref = link ? link->GetHref() : wxString();
+            groupText = cellText;
+        }
+        wxString whole = groupText;
+        whole.Trim(true).Trim(false);
+        if (groupStart && whole == wanted) found = groupStart;
+    }
+    if (!found) return wxDefaultPosition;
+    const wxPoint at = found->GetAbsPos();
+    int unitX = 1;
+    int unitY = 1;
+    html->GetScrollPixelsPerUnit(&unitX, &unitY);
+    html->Scroll(-1, std::max(0, at.y - 200) / std::max(1, unitY));
+    Settle(100);
+    return html->ClientToScreen(
+        html->CalcScrolledPosition(at + wxPoint(found->GetWidth() / 2, found->GetHeight() / 2)));
+}
+#else
 // The screen position of the middle of the first element matching the
 // selector whose text is the given text (a link, a word in a <b>).
 inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const std::string& text) {
@@ -163,6 +211,8 @@ inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const s
     Settle(100);
     return w.View().Window()->GetScreenPosition() + wxPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
 }
+
+#endif
 
 inline void ClickAt(const wxPoint& at, int button = wxMOUSE_BTN_LEFT) {
     wxUIActionSimulator sim;
@@ -245,6 +295,13 @@ protected:
         TypeIntoField(*window, query);
         PressKey(WXK_RETURN);
         ASSERT_TRUE(WaitFor([this, entries] { return window->History().Count() > entries; })) << query;
+    }
+    // Ctrl+F, the text typed into the find bar, and the count it shows.
+    void FindInPage(const std::string& text, const std::string& count) {
+        PressKey('f', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
+        wxUIActionSimulator().Text(text.c_str());
+        ASSERT_TRUE(WaitFor([this, &count] { return window->FindCountText() == count; })) << window->FindCountText();
     }
     std::vector<std::string> Entries() const { return window->History().Entries(); }
 

@@ -1,7 +1,8 @@
 // The HTML page view (the program built with QUILLMERE_PAGE_VIEW=html) as a
-// user drives it: links clicked in the page, Back to where the reader was,
-// a word selected and copied, find in page, and a long page that shows its
-// first piece at once and the rest while the window keeps answering.
+// user drives it: Back to where the reader was, find in page, and a long
+// page that shows its first piece at once and the rest while the window
+// keeps answering. (Links, the selection and the keys are tested with the
+// window's other tests, which run with either view.)
 #include <gtest/gtest.h>
 
 #ifdef QUILLMERE_HTML_PAGE_VIEW
@@ -23,41 +24,6 @@ using HtmlPageViewTest = WindowFixture;
 
 HtmlPageView& HtmlView(MainWindow& w) { return static_cast<HtmlPageView&>(w.View()); }
 
-// The screen point in the middle of the first cell whose text is `text`
-// (and whose link, for a link, is `href`), scrolled into sight.
-wxPoint ScreenPointOfCell(MainWindow& w, const wxString& text, const wxString& href = {}) {
-    PageHtmlWindow* html = HtmlView(w).Html();
-    const wxHtmlContainerCell* root = html->GetInternalRepresentation();
-    for (wxHtmlTerminalCellsInterator i(root->GetFirstTerminal(), root->GetLastTerminal()); i; ++i) {
-        if (const_cast<wxHtmlCell*>(*i)->ConvertToText(nullptr).Strip(wxString::both) != text) continue;
-        const wxHtmlLinkInfo* link = i->GetLink();
-        if (!href.empty() && (!link || link->GetHref() != href)) continue;
-        const wxPoint at = i->GetAbsPos();
-        html->Scroll(-1, std::max(0, at.y - 200) / 16);
-        Settle(100);
-        const wxPoint inWindow = html->CalcScrolledPosition(at + wxPoint(i->GetWidth() / 2, i->GetHeight() / 2));
-        return html->ClientToScreen(inWindow);
-    }
-    return wxDefaultPosition;
-}
-
-TEST_F(HtmlPageViewTest, ShowsThePageAndALinkClickedRunsItsTarget) {
-    Open("html-link");
-    Search("John 3:16");
-    EXPECT_NE(PageText(*window).find("For God so loved the world"), std::string::npos);
-    EXPECT_EQ(window->GetTitle(), "John 3:16 - Quillmere");
-    // The verse page's heading link "John" leads to the chapter.
-    const unsigned long before = window->View().ShownSerial();
-    const wxPoint john = ScreenPointOfCell(*window, "John", "John 3");
-    ASSERT_NE(john, wxDefaultPosition);
-    ClickAt(john);
-    ASSERT_TRUE(WaitNewPage(*window, before));
-    EXPECT_EQ(window->Field()->GetValue(), "John 3");
-    EXPECT_EQ(window->GetTitle(), "John 3 - Quillmere");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"about:welcome", "John 3:16", "John 3"}));
-    EXPECT_NE(PageText(*window).find("There was a man of the Pharisees"), std::string::npos);
-}
-
 TEST_F(HtmlPageViewTest, BackAndForwardKeepWhereTheReaderWas) {
     Open("html-back");
     Search("love");
@@ -78,39 +44,11 @@ TEST_F(HtmlPageViewTest, BackAndForwardKeepWhereTheReaderWas) {
     EXPECT_EQ(window->View().ScrollPosition().y, middle);
 }
 
-TEST_F(HtmlPageViewTest, SelectionIsCopiedAndRightClickLooksItUp) {
-    Open("html-select");
-    Search("grace");
-    const wxPoint word = ScreenPointOfCell(*window, "grace");
-    ASSERT_NE(word, wxDefaultPosition);
-    wxUIActionSimulator sim;
-    sim.MouseMove(word);
-    Settle(50);
-    sim.MouseDblClick();
-    ASSERT_TRUE(WaitFor([] { return ClipboardByXclip() == "grace"; })) << ClipboardByXclip();
-    EXPECT_EQ(window->LastClipboard(), "grace");
-
-    const int entries = window->History().Count();
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(WaitFor([&] { return window->History().Count() == entries + 1; }));
-    EXPECT_EQ(Entries().back(), "grace");
-
-    // Ctrl+A in the page copies the whole page.
-    Search("John 3:16");
-    ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));
-    PressKey('a', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([] { return ClipboardByXclip().find("For God so loved the world") != std::string::npos; }))
-        << ClipboardByXclip();
-}
-
 TEST_F(HtmlPageViewTest, FindCountsTheMatchesAndGoesFromOneToTheNext) {
     Open("html-find");
     Search("John 3");
-    PressKey('f', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
+    FindInPage("world", "5 matches");
     wxUIActionSimulator sim;
-    sim.Text("world");
-    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "5 matches"; })) << window->FindCountText();
     const auto selected = [this] { return window->View().CurrentSelection().Lower(); };
     EXPECT_NE(selected().find("world"), wxString::npos) << selected();
     std::vector<int> tops;

@@ -77,7 +77,6 @@ TEST_F(MainWindowTest, BackAndForwardRestoreTheScrollPosition) {
 }
 
 TEST_F(MainWindowTest, ClickedLinkRunsItsTargetAndDropsForwardEntries) {
-    SKIP_WITHOUT_WEB_VIEW("finds the link through the page script");
     Open("link");
     Search("John 3:16");
     window->GoBack();
@@ -381,11 +380,8 @@ TEST_F(MainWindowTest, HelpButtonF1FindBarAndTheTypedWordMarkedInThePage) {
     // Enter, Shift+Enter and the buttons go from match to match with the
     // count kept.
     Search("John 3");
-    PressKey('f', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
+    FindInPage("world", "5 matches");
     wxUIActionSimulator sim;
-    sim.Text("world");
-    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "5 matches"; })) << window->FindCountText();
     const auto selected = [this] { return PageScript(*window, "String(window.getSelection())"); };
     ASSERT_TRUE(WaitFor([&] { return selected() == "world"; })) << selected();
     const auto selectionTop = [this] {

@@ -211,7 +211,6 @@ TEST_F(AutoPasteTest, WindowAnswersWhileTheClipboardOwnerDoesNot) {
 }
 
 TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
-    SKIP_WITHOUT_WEB_VIEW("finds the word through the page script");
     Open("select");
     Search("grace");
     const wxPoint word = ScreenPointOf(*window, "b", "grace");
@@ -274,7 +273,6 @@ TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirToolTipsAsAccessibleNames) {
 // A web address opens the user's browser, which starts in the user's own
 // environment: what the window sets for its web engine stays with the engine.
 TEST_F(WindowFeaturesTest, WebAddressOpensTheBrowserWithoutTheEngineSettings) {
-    SKIP_WITHOUT_WEB_VIEW("finds the link through the page script");
     std::filesystem::remove(FakeBrowserReport());
     Open("browser");
     const int entries = window->History().Count();

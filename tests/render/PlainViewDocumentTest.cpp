@@ -52,7 +52,8 @@ std::string Joined(const PlainViewDocument& doc) {
 TEST(PlainViewDocument, HeadingsAndTheTypedWordTakeTheThemesColoursAndTheMarkersGo) {
     const std::string page = std::string(Single) + "<span " + std::string(OrangeHeadingStyle) + "><h1>John 3</h1></span>" +
                              std::string(PageWordMarkOpen) + "world</span><marking> and " +
-                             std::string(PageWordMarkOpen) + "world</span><marking>";
+                             std::string(PageWordMarkOpen) + "world</span><marking>" +
+                             "<div class=\"qm-where-link\"><a href=\"where:world\">Where</a></div>";
     struct Case {
         Colour background;
         PageTheme theme;
@@ -66,6 +67,8 @@ TEST(PlainViewDocument, HeadingsAndTheTypedWordTakeTheThemesColoursAndTheMarkers
         EXPECT_NE(doc.text.find(heading), std::string::npos) << doc.text;
         EXPECT_EQ(Count(doc.text, typed), 2u) << doc.text;
         EXPECT_EQ(doc.text.find("<marking>"), std::string::npos);
+        // A division is a block of its own in the HTML window once aligned.
+        EXPECT_NE(doc.text.find("<div align=\"left\" class=\"qm-where-link\">"), std::string::npos);
         EXPECT_EQ(doc.text.find(PageWordMarkOpen), std::string::npos);
     }
 }
