@@ -7,6 +7,7 @@
 // the web view; find in page selects one match at a time.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class wxWindowDestroyEvent;
 
 namespace quillmere {
 
+class HtmlWordPopup;
 class PageHtmlWindow;
 
 class HtmlPageView : public PageViewWindow {
@@ -68,6 +70,8 @@ public:
     PageHtmlWindow* Html() const { return html_; }
     std::size_t PiecesShown() const { return nextPiece_; }
     std::size_t PieceCount() const { return doc_.pieces.size(); }
+    // The popup of the original word under the pointer.
+    HtmlWordPopup& Popup() const { return *popup_; }
 
 private:
     void Show();
@@ -86,6 +90,7 @@ private:
     void Forget(wxWindowDestroyEvent& event);
 
     PageHtmlWindow* html_ = nullptr;
+    std::unique_ptr<HtmlWordPopup> popup_;
     const Preferences& preferences_;
     PageViewListener& listener_;
     PlainViewDocument doc_;

@@ -137,6 +137,12 @@ void BuildPlainViewDocument(PlainViewDocument& doc, std::string_view pageText, C
     doc.pieces.push_back({from, text.size() - from});
 }
 
+std::string PlainPopupDocument(std::string_view popupText, const Preferences& preferences) {
+    std::string doc = BodyTag(preferences);
+    AppendInTheme(doc, popupText, preferences.backgroundColour);
+    return doc;
+}
+
 std::string PieceText(const PlainViewDocument& doc, std::size_t index) {
     if (index >= doc.pieces.size()) return {};
     const DocumentPiece piece = doc.pieces[index];
