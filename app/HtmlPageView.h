@@ -55,10 +55,6 @@ public:
     std::string SelectedVerseLinks() const override;
     void SelectAll() override;
 
-    bool IsPageShown() const override { return shownSerial_ == serial_; }
-    unsigned long PageSerial() const override { return serial_; }
-    unsigned long ShownSerial() const override { return shownSerial_; }
-    unsigned long FirstShownSerial() const override { return firstShownSerial_; }
     wxString VisibleText() const override;
 
     void Find(const wxString& text, bool backwards) override;
@@ -98,9 +94,6 @@ private:
     std::string lastPage_;
     wxTimer pieceTimer_;
     std::size_t nextPiece_ = 0;
-    unsigned long serial_ = 0;
-    unsigned long shownSerial_ = 0;
-    unsigned long firstShownSerial_ = 0;
     // Each showing of a page (a page again in a new style included); the
     // pieces of an earlier one are dropped.
     unsigned long generation_ = 0;
