@@ -75,7 +75,7 @@ void HtmlWordPopup::Show(const std::string& text, const wxHtmlCell* cell) {
     if (!popup_) {
         // A window of the frame's, not of the page's: a page with a child
         // window would hand its keyboard focus on to it.
-        popup_ = new wxPopupWindow(wxGetTopLevelParent(page_), wxBORDER_SIMPLE);
+        popup_ = new wxPopupWindow(wxGetTopLevelParent(page_), wxBORDER_NONE);
         popup_->Bind(wxEVT_DESTROY, &HtmlWordPopup::Forget, this);
         content_ = new wxHtmlWindow(popup_, wxID_ANY, wxDefaultPosition, wxSize(PopupWidth, 40),
                                     wxHW_SCROLLBAR_NEVER | wxBORDER_NONE, "wordPopup");
@@ -94,15 +94,17 @@ void HtmlWordPopup::Show(const std::string& text, const wxHtmlCell* cell) {
     content_->SetPage(wxString::FromUTF8(PlainPopupDocument(text, preferences_)));
     content_->SetBackgroundColour(ToWx(preferences_.backgroundColour));
     const int height = content_->GetInternalRepresentation()->GetHeight() + 2;
-    content_->SetSize(PopupWidth, height);
-    popup_->SetClientSize(PopupWidth, height);
+    // A grey line of the popup's own around the text.
+    popup_->SetBackgroundColour(wxColour(0x88, 0x88, 0x88));
+    content_->SetSize(1, 1, PopupWidth, height);
+    popup_->SetClientSize(PopupWidth + 2, height + 2);
     // Below the word, or above it near the screen's bottom.
     const wxPoint word = page_->CalcScrolledPosition(cell->GetAbsPos());
     wxPoint at = page_->ClientToScreen(word + wxPoint(0, cell->GetHeight() + 4));
     const int display = wxDisplay::GetFromWindow(page_);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     if (at.y + height > screen.GetBottom()) at.y = page_->ClientToScreen(word).y - height - 4;
-    at.x = std::max(screen.x, std::min(at.x, screen.GetRight() - PopupWidth));
+    at.x = std::max(screen.x, std::min(at.x, screen.GetRight() - PopupWidth - 2));
     popup_->Move(at);
     popup_->Show();
     ++popupsShown_;
