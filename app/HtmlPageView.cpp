@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/settings.h>
 
+#include "app/HtmlWordPopup.h"
 #include "app/PageHtmlWindow.h"
 #include "app/ToolkitColour.h"
 
@@ -108,6 +109,15 @@ HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, Pag
     for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
         html_->Bind(type, [this](wxMouseEvent& event) {
             html_->SetFocus();
+            // Ctrl or Alt + click on a word opens its word study.
+            if ((event.ControlDown() || event.AltDown()) && popup_->StudyWordAt(event.GetPosition())) return;
+            event.Skip();
+        });
+    }
+    for (const auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                            wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK}) {
+        html_->Bind(type, [this](wxScrollWinEvent& event) {
+            popup_->Hide();
             event.Skip();
         });
     }
@@ -115,6 +125,17 @@ HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, Pag
     html_->Bind(wxEVT_RIGHT_UP, &HtmlPageView::OnRightUp, this);
     html_->Bind(wxEVT_MOUSEWHEEL, &HtmlPageView::OnWheel, this);
     html_->Bind(wxEVT_DESTROY, &HtmlPageView::Forget, this);
+    popup_ = std::make_unique<HtmlWordPopup>(html_, preferences_, [this](const std::string& query) {
+        html_->CallAfter([this, query] { listener_.PageLinkClicked(wxString::FromUTF8(query)); });
+    });
+    html_->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (!event.Dragging()) popup_->PointerAt(event.GetPosition());
+    });
+    html_->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        popup_->PointerLeft();
+    });
     pieceTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AddNextPiece(); });
     // Scrolled (by any means) towards the end of what is in: more of it.
     html_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
@@ -126,6 +147,7 @@ HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, Pag
 
 HtmlPageView::~HtmlPageView() {
     pieceTimer_.Stop();
+    popup_.reset();
     if (html_) {
         html_->Unbind(wxEVT_DESTROY, &HtmlPageView::Forget, this);
         html_->Destroy();
@@ -136,6 +158,7 @@ HtmlPageView::~HtmlPageView() {
 void HtmlPageView::Forget(wxWindowDestroyEvent& event) {
     if (event.GetEventObject() == html_) {
         pieceTimer_.Stop();
+        popup_.reset();
         html_ = nullptr;
     }
     event.Skip();
@@ -165,6 +188,7 @@ wxString HtmlPageView::PieceSource(std::size_t index) const { return wxString::F
 // The first piece at once; the others each from the event loop.
 void HtmlPageView::Show() {
     ++generation_;
+    if (popup_) popup_->Hide();
     pieceTimer_.Stop();
     matches_.clear();
     findAt_ = -1;
@@ -326,6 +350,10 @@ void HtmlPageView::OnKeyDown(wxKeyEvent& event) {
         listener_.PageLeftUp();
         return;
     }
+    const int code = event.GetKeyCode();
+    if (ctrl && (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && popup_->StudyShownWord()) return;
+    // A key (not a modifier pressed for the next one) ends the popup.
+    if (code != WXK_CONTROL && code != WXK_SHIFT && code != WXK_ALT && code != WXK_RAW_CONTROL) popup_->Hide();
     const wxString key = DomKeyName(event, ctrl || alt);
     if (!key.empty() && listener_.PageKey(key, ctrl, alt, event.ShiftDown())) return;
     event.Skip();
@@ -361,6 +389,7 @@ void HtmlPageView::OnRightUp(wxMouseEvent&) {
 }
 
 void HtmlPageView::OnWheel(wxMouseEvent& event) {
+    popup_->Hide();
     if (!event.ControlDown()) {
         event.Skip();
         return;

@@ -7,6 +7,7 @@
 // the web view; find in page selects one match at a time.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class wxWindowDestroyEvent;
 
 namespace quillmere {
 
+class HtmlWordPopup;
 class PageHtmlWindow;
 
 class HtmlPageView : public PageViewWindow {
@@ -53,10 +55,6 @@ public:
     std::string SelectedVerseLinks() const override;
     void SelectAll() override;
 
-    bool IsPageShown() const override { return shownSerial_ == serial_; }
-    unsigned long PageSerial() const override { return serial_; }
-    unsigned long ShownSerial() const override { return shownSerial_; }
-    unsigned long FirstShownSerial() const override { return firstShownSerial_; }
     wxString VisibleText() const override;
 
     void Find(const wxString& text, bool backwards) override;
@@ -68,6 +66,8 @@ public:
     PageHtmlWindow* Html() const { return html_; }
     std::size_t PiecesShown() const { return nextPiece_; }
     std::size_t PieceCount() const { return doc_.pieces.size(); }
+    // The popup of the original word under the pointer.
+    HtmlWordPopup& Popup() const { return *popup_; }
 
 private:
     void Show();
@@ -86,6 +86,7 @@ private:
     void Forget(wxWindowDestroyEvent& event);
 
     PageHtmlWindow* html_ = nullptr;
+    std::unique_ptr<HtmlWordPopup> popup_;
     const Preferences& preferences_;
     PageViewListener& listener_;
     PlainViewDocument doc_;
@@ -93,9 +94,6 @@ private:
     std::string lastPage_;
     wxTimer pieceTimer_;
     std::size_t nextPiece_ = 0;
-    unsigned long serial_ = 0;
-    unsigned long shownSerial_ = 0;
-    unsigned long firstShownSerial_ = 0;
     // Each showing of a page (a page again in a new style included); the
     // pieces of an earlier one are dropped.
     unsigned long generation_ = 0;

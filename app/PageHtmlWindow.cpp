@@ -199,16 +199,45 @@ std::string PageHtmlWindow::SelectedVerseLinks() const {
     return out.utf8_string();
 }
 
-wxString PageHtmlWindow::WordAt(const wxPoint& point) const {
-    if (!m_Cell) return {};
+PageHtmlWindow::WordContext PageHtmlWindow::WordContextAt(const wxPoint& point) const {
+    WordContext context;
+    if (!m_Cell) return context;
     const wxPoint at = CalcUnscrolledPosition(point);
     const wxHtmlCell* cell = m_Cell->FindCellByPos(at.x, at.y, wxHTML_FIND_EXACT);
-    if (!cell || !cell->IsTerminalCell() || cell->GetLink()) return {};
-    wxString word;
-    for (const wxUniChar c : TextOf(cell)) {
-        if (wxIsalpha(c)) word << c;
+    if (!cell || !cell->IsTerminalCell() || cell->GetLink() || cell->GetScriptMode() == wxHTML_SCRIPT_SUP) {
+        return context;
     }
-    return word;
+    const wxString word = TextOf(cell);
+    std::size_t end = word.length();
+    while (end > 0 && !wxIsalpha(word[end - 1])) --end;
+    if (end == 0) return context;
+    // The verse's text from the last link (or the paragraph's start: a line
+    // break, a heading) up to the word.
+    wxString before;
+    for (const wxHtmlCell* c = cell->GetParent()->GetFirstChild(); c && c != cell; c = c->GetNext()) {
+        if (!c->IsTerminalCell()) {
+            before.clear();
+            context.previousLink.clear();
+        } else if (const wxHtmlLinkInfo* link = c->GetLink()) {
+            before.clear();
+            context.previousLink = link->GetHref().utf8_string();
+        } else if (c->GetScriptMode() != wxHTML_SCRIPT_SUP) {
+            before << TextOf(c) << ' ';
+        }
+    }
+    before << word.Left(end);
+    context.before = before.utf8_string();
+    // The verse link after it, if near.
+    int seen = 0;
+    for (wxHtmlTerminalCellsInterator i(cell, m_Cell->GetLastTerminal()); i && seen < 200; ++i, ++seen) {
+        const wxHtmlLinkInfo* link = i->GetLink();
+        if (link && link->GetHref().StartsWith("related:")) {
+            context.nextLink = link->GetHref().utf8_string();
+            break;
+        }
+    }
+    context.cell = cell;
+    return context;
 }
 
 }  // namespace quillmere

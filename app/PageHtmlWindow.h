@@ -58,9 +58,17 @@ public:
     // selection.
     std::string SelectedVerseLinks() const;
 
-    // The word (letters only) under the point in window coordinates; empty
-    // over anything else.
-    wxString WordAt(const wxPoint& point) const;
+    // The word of the text under the point (window coordinates): its cell
+    // (none over a link, a number set above the line or anything but a
+    // word) and what the word lookup needs (session/WordLookup.h): the
+    // verse links before and after it, the verse's text up to its end.
+    struct WordContext {
+        const wxHtmlCell* cell = nullptr;
+        std::string previousLink;
+        std::string nextLink;
+        std::string before;
+    };
+    WordContext WordContextAt(const wxPoint& point) const;
 
 protected:
     void FreeSomeRetired();

@@ -65,12 +65,12 @@ public:
     virtual void SelectAll() = 0;
 
     // Shown and laid out, no page load pending.
-    virtual bool IsPageShown() const = 0;
-    virtual unsigned long PageSerial() const = 0;
-    virtual unsigned long ShownSerial() const = 0;
+    bool IsPageShown() const { return shownSerial_ == serial_; }
+    unsigned long PageSerial() const { return serial_; }
+    unsigned long ShownSerial() const { return shownSerial_; }
     // The first screen of the page is shown (the rest of a long page may
     // still be arriving).
-    virtual unsigned long FirstShownSerial() const = 0;
+    unsigned long FirstShownSerial() const { return firstShownSerial_; }
     // The page text as the user sees it; empty when the view does not answer.
     virtual wxString VisibleText() const = 0;
 
@@ -80,6 +80,13 @@ public:
     virtual void Find(const wxString& text, bool backwards) = 0;
     virtual void ClearFind() = 0;
     virtual void Print() = 0;
+
+protected:
+    // Each page given to the view counts one: the last page, the last one
+    // shown whole, the last one whose first screen is shown.
+    unsigned long serial_ = 0;
+    unsigned long shownSerial_ = 0;
+    unsigned long firstShownSerial_ = 0;
 };
 
 // The page view the program is built with (QUILLMERE_PAGE_VIEW), its

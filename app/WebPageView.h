@@ -63,13 +63,6 @@ public:
     // Selects the whole page; its text becomes the selected text.
     void SelectAll() override;
 
-    // Shown and laid out, no page load pending.
-    bool IsPageShown() const override { return shownSerial_ == serial_; }
-    unsigned long PageSerial() const override { return serial_; }
-    unsigned long ShownSerial() const override { return shownSerial_; }
-    // The first screen of the page is shown (the rest of a long page may
-    // still be arriving).
-    unsigned long FirstShownSerial() const override { return firstShownSerial_; }
     // A second view stands by for the page after a long one.
     bool SpareStandingBy() const { return spareReady_; }
     // The page text as the user sees it (the document's text), read from
@@ -131,8 +124,6 @@ private:
     bool spareToEmpty_ = false;
     const Preferences& preferences_;
     PageViewListener& listener_;
-    unsigned long serial_ = 0;
-    unsigned long shownSerial_ = 0;
     // The last search in the page: its text, page and view.
     wxString findText_;
     unsigned long findSerial_ = 0;
@@ -140,7 +131,6 @@ private:
     // One entry for each search whose answer is still to come: true for a
     // new search, whose answer is the page's count of matches.
     std::deque<bool> findAnswers_;
-    unsigned long firstShownSerial_ = 0;
     // The document of the page shown; its memory is kept for the next page.
     std::string doc_;
     std::vector<DocumentPiece> rest_;

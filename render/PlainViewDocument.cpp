@@ -74,36 +74,28 @@ std::vector<std::size_t> PlainPieceCuts(std::string_view text, std::size_t start
     std::vector<std::size_t> cuts;
     std::size_t last = 0;
     int depth = 0;
-    for (std::size_t i = text.find('<', start); i != std::string_view::npos; i = text.find('<', i)) {
-        const std::size_t close = text.find('>', i);
-        if (close == std::string_view::npos) break;
-        std::string_view tag = text.substr(i + 1, close - i - 1);
-        const bool closing = tag.starts_with('/');
-        if (closing) tag.remove_prefix(1);
-        std::size_t nameEnd = 0;
-        while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
-        const std::string_view name = tag.substr(0, nameEnd);
-        const std::size_t tagStart = i;
-        i = close + 1;
+    for (auto tag = NextTag(text, start); tag; tag = NextTag(text, tag->end)) {
+        const std::string_view name = tag->name;
         if (name.empty()) continue;
+        const std::size_t after = tag->end;
         if (IsVoid(name)) {
-            if (depth == 0 && !closing && SameName(name, "br") && i - last >= bytes && i < text.size()) {
-                cuts.push_back(i);
-                last = i;
+            if (depth == 0 && !tag->closing && SameName(name, "br") && after - last >= bytes && after < text.size()) {
+                cuts.push_back(after);
+                last = after;
             }
             continue;
         }
-        if (closing) {
+        if (tag->closing) {
             if (depth > 0) --depth;
             continue;
         }
         // A link that opens outside any element: a verse's number, where a
         // chapter's running text may be cut when no line break comes.
-        if (depth == 0 && SameName(name, "a") && tagStart - last >= 2 * bytes) {
-            cuts.push_back(tagStart);
-            last = tagStart;
+        if (depth == 0 && SameName(name, "a") && tag->begin - last >= 2 * bytes) {
+            cuts.push_back(tag->begin);
+            last = tag->begin;
         }
-        if (!tag.ends_with('/')) ++depth;
+        if (!tag->selfClosing) ++depth;
     }
     return cuts;
 }
@@ -135,6 +127,12 @@ void BuildPlainViewDocument(PlainViewDocument& doc, std::string_view pageText, C
         }
     }
     doc.pieces.push_back({from, text.size() - from});
+}
+
+std::string PlainPopupDocument(std::string_view popupText, const Preferences& preferences) {
+    std::string doc = BodyTag(preferences);
+    AppendInTheme(doc, popupText, preferences.backgroundColour);
+    return doc;
 }
 
 std::string PieceText(const PlainViewDocument& doc, std::size_t index) {

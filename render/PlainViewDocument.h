@@ -45,6 +45,10 @@ std::string PieceText(const PlainViewDocument& doc, std::size_t index);
 // line before them.
 bool PieceContinuesParagraph(const PlainViewDocument& doc, std::size_t index);
 
+// The document of the popup of the original word in the HTML view: the
+// popup's text (WordPopupHtml) in the page's colours.
+std::string PlainPopupDocument(std::string_view popupText, const Preferences& preferences);
+
 // The places where a body from `start` on may be cut into pieces of about
 // `bytes`: after a line break that stands outside any open element, or,
 // where none comes for twice that, before such a link; never inside a

@@ -157,6 +157,20 @@ inline bool WaitNewPage(MainWindow& w, unsigned long before) {
 }
 
 #ifdef QUILLMERE_HTML_PAGE_VIEW
+// The screen position of the middle of a cell of the page, scrolled into
+// sight; wxDefaultPosition for none.
+inline wxPoint ScreenPointOfCell(MainWindow& w, const wxHtmlCell* cell) {
+    if (!cell) return wxDefaultPosition;
+    PageHtmlWindow* html = static_cast<HtmlPageView&>(w.View()).Html();
+    const wxPoint at = cell->GetAbsPos();
+    int unitX = 1;
+    int unitY = 1;
+    html->GetScrollPixelsPerUnit(&unitX, &unitY);
+    html->Scroll(-1, std::max(0, at.y - 200) / std::max(1, unitY));
+    Settle(100);
+    return html->ClientToScreen(html->CalcScrolledPosition(at + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2)));
+}
+
 // The screen position of the middle of the first link (selector "a") whose
 // text is the given text, or of the first word of that text (any other
 // selector), scrolled into sight.
@@ -187,15 +201,7 @@ inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const s
         whole.Trim(true).Trim(false);
         if (groupStart && whole == wanted) found = groupStart;
     }
-    if (!found) return wxDefaultPosition;
-    const wxPoint at = found->GetAbsPos();
-    int unitX = 1;
-    int unitY = 1;
-    html->GetScrollPixelsPerUnit(&unitX, &unitY);
-    html->Scroll(-1, std::max(0, at.y - 200) / std::max(1, unitY));
-    Settle(100);
-    return html->ClientToScreen(
-        html->CalcScrolledPosition(at + wxPoint(found->GetWidth() / 2, found->GetHeight() / 2)));
+    return ScreenPointOfCell(w, found);
 }
 #else
 // The screen position of the middle of the first element matching the

@@ -71,6 +71,48 @@ TEST_F(HtmlPageViewTest, FindCountsTheMatchesAndGoesFromOneToTheNext) {
     EXPECT_EQ(window->View().CurrentSelection(), "");
 }
 
+// Words selected in the page: the verses they touch, for the reader's
+// bookmarks and highlights, and Ctrl+Shift+C copying their verse cited.
+TEST_F(HtmlPageViewTest, TheSelectionsVersesAreCitedAndNamed) {
+    Open("html-cite");
+    Search("John 3");
+    PageHtmlWindow* html = HtmlView(*window).Html();
+    const wxHtmlContainerCell* root = html->GetInternalRepresentation();
+    const wxHtmlCell* so = nullptr;
+    const wxHtmlCell* loved = nullptr;
+    const wxHtmlCell* condemnation = nullptr;
+    // "God so loved" (verse 16), and the "condemnation," of verse 19.
+    const wxHtmlCell* previous = nullptr;
+    for (wxHtmlTerminalCellsInterator i(root->GetFirstTerminal(), root->GetLastTerminal()); i; ++i) {
+        const wxString text = wxString(const_cast<wxHtmlCell*>(*i)->ConvertToText(nullptr)).Trim();
+        if (text.empty()) continue;
+        const wxString before =
+            previous ? wxString(const_cast<wxHtmlCell*>(previous)->ConvertToText(nullptr)).Trim() : wxString();
+        if (text == "loved" && before == "so" && !loved) {
+            so = previous;
+            loved = *i;
+        }
+        if (text == "condemnation," && !condemnation) condemnation = *i;
+        previous = *i;
+    }
+    ASSERT_TRUE(so && loved && condemnation);
+    EXPECT_EQ(window->View().SelectedVerseLinks(), "");
+    html->SelectCells(so, loved);
+    EXPECT_EQ(window->View().CurrentSelection().Trim(), "so loved");
+    EXPECT_EQ(window->View().SelectedVerseLinks(), "John 3:16");
+    // Ctrl+Shift+C in the page: the verse of the selection with its reference.
+    window->View().Focus();
+    Settle(100);
+    PressKey('C', wxMOD_CONTROL | wxMOD_SHIFT);
+    const std::string john316 =
+        "\"For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him should "
+        "not perish, but have everlasting life.\" John 3:16 KJV";
+    ASSERT_TRUE(WaitFor([&] { return ClipboardByXclip() == john316; })) << ClipboardByXclip();
+    // From verse 16 into verse 19: every verse it touches.
+    html->SelectCells(loved, condemnation);
+    EXPECT_EQ(window->View().SelectedVerseLinks(), "John 3:16;John 3:17;John 3:18;John 3:19");
+}
+
 // A whole book: its first piece is shown at once, the rest arrives piece
 // by piece, and the window handles its events all the while.
 TEST_F(HtmlPageViewTest, ALongPageShowsItsFirstScreenAtOnceAndTheRestWhileTheWindowAnswers) {
