@@ -107,6 +107,14 @@ for case in "${cases[@]}"; do
   "$native" $options "$query" >"$compare_dir/linux" 2>/dev/null || true
   # shellcheck disable=SC2086
   "$wine" "$out/quillmere-query.exe" $options "$query" >"$compare_dir/windows" 2>/dev/null || true
+  # Now and then Wine starts a program that prints nothing at all (seen
+  # about once in 300 starts on a loaded machine): such a run is tried again,
+  # and said so.
+  if [ ! -s "$compare_dir/windows" ] && [ -s "$compare_dir/linux" ]; then
+    note "no output from quillmere-query.exe $options '$query'; once more"
+    # shellcheck disable=SC2086
+    "$wine" "$out/quillmere-query.exe" $options "$query" >"$compare_dir/windows" 2>/dev/null || true
+  fi
   compared=$((compared + 1))
   if ! cmp -s "$compare_dir/linux" "$compare_dir/windows"; then
     fail "quillmere-query.exe $options '$query' differs from the Linux program's page"
