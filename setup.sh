@@ -18,6 +18,12 @@ packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth 
 # The module library and the modules the tests read; python3 serves a module
 # repository in the install tests.
 packages+=(libsword-dev libsword-utils sword-text-sparv sword-text-web sword-text-kjv sword-comm-mhcc sword-comm-tdavid sword-comm-scofield sword-dict-naves python3)
+# The Windows program (test only): MinGW-w64, zlib for it, SQLite's and
+# googletest's sources made into its libraries (tcl makes SQLite's single
+# file), NSIS for the installer, zip, and Wine to test it all.
+if [ "$mode" = test ]; then
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev mingw-w64-tools googletest tcl nsis zip wine64)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -27,6 +33,19 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Windows toolkit (wxMSW) takes longest of all to build, once per machine:
+# with `test` it is built at the lowest priority while the Linux program is
+# built and tested (whose window tests leave the processors idle much of the
+# time); packaging/windows/build.sh below waits for it.
+windows_prebuild=""
+if [ "$mode" = test ]; then
+  mkdir -p build-windows
+  setsid nice -n 19 bash -c 'packaging/windows/toolkit.sh && packaging/windows/libraries.sh' \
+    >build-windows/toolkit-prebuild.log 2>&1 &
+  windows_prebuild=$!
+  trap '[ -n "$windows_prebuild" ] && kill -- -"$windows_prebuild" 2>/dev/null' EXIT
 fi
 
 # The source data folder defaults to data/source in this repository;
@@ -55,6 +74,12 @@ if [ "$mode" = test ]; then
     "${data_option[@]}"
   cmake --build build-asan
   run_tests build-asan
+  # The Windows program, cross-built with the table generators and the page
+  # check of the Linux build above, and tested under Wine.
+  wait "$windows_prebuild" || true
+  windows_prebuild=""
+  QUILLMERE_HOST_TOOLS="$PWD/build/tools" QUILLMERE_NATIVE_QUERY="$PWD/build/quillmere-query" \
+    packaging/windows/build.sh
 else
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "setup.sh: no display to open the window on; on a machine without one run: xvfb-run -a build/quillmere" >&2

@@ -4,10 +4,9 @@
 #include <string>
 
 #include <wx/dataobj.h>
-#include <wx/webview.h>
 
 #include "app/AutoPasteWatcher.h"
-#include "app/WebPageView.h"
+#include "app/PageViewWindow.h"
 #include "session/CopyWithReference.h"
 
 namespace quillmere {
@@ -45,13 +44,8 @@ void PutCitationOnClipboard(const Citation& citation, AutoPasteWatcher& autoPast
     autoPaste.CopyData(text, both);
 }
 
-bool CopyWithReference(WebPageView& view, const Page& page, AutoPasteWatcher& autoPaste) {
-    // The selection as it stands now: one made with the keys is never
-    // reported by the page on its own.
-    wxString selection;
-    if (!view.WebView() || !view.WebView()->RunScript("String(window.getSelection())", &selection)) {
-        selection = view.SelectedText();
-    }
+bool CopyWithReference(PageViewWindow& view, const Page& page, AutoPasteWatcher& autoPaste) {
+    const wxString selection = view.CurrentSelection();
     const Citation citation =
         CitationForCopy(selection.utf8_string(), page.LastPageVerses(), page.preferences().citation);
     if (citation.text.empty()) return false;

@@ -10,13 +10,13 @@
 namespace quillmere {
 
 class AutoPasteWatcher;
-class WebPageView;
+class PageViewWindow;
 
 // Both forms onto the clipboard; AutoPaste knows the copy for its own.
 void PutCitationOnClipboard(const Citation& citation, AutoPasteWatcher& autoPaste);
 
 // The page's selection as it is now, its verses cited with the reader's
 // choices, onto the clipboard. False when the page holds no verse to cite.
-bool CopyWithReference(WebPageView& view, const Page& page, AutoPasteWatcher& autoPaste);
+bool CopyWithReference(PageViewWindow& view, const Page& page, AutoPasteWatcher& autoPaste);
 
 }  // namespace quillmere

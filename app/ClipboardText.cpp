@@ -16,6 +16,7 @@ namespace {
 
 using State = ClipboardText::State;
 
+#ifdef __WXGTK__
 // The toolkit's answer to one request; owns its hold on the state.
 void OnText(void* /*clipboard*/, const char* text, void* data) {
     const std::unique_ptr<std::shared_ptr<State>> hold(static_cast<std::shared_ptr<State>*>(data));
@@ -41,6 +42,7 @@ bool RequestFromGtk(const std::shared_ptr<State>& state) {
     request(clipboard, &OnText, new std::shared_ptr<State>(state));
     return true;
 }
+#endif
 
 // Elsewhere the toolkit's own call, which answers at once there.
 wxString ReadWithToolkit() {

@@ -7,11 +7,11 @@
 #include <wx/textctrl.h>
 
 #include "app/AccessibleName.h"
-#include "app/WebPageView.h"
+#include "app/PageViewWindow.h"
 
 namespace quillmere {
 
-FindBar::FindBar(wxWindow* parent, WebPageView& view, std::function<void()> relayout)
+FindBar::FindBar(wxWindow* parent, PageViewWindow& view, std::function<void()> relayout)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "findBar"),
       view_(view),
       relayout_(std::move(relayout)) {

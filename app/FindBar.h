@@ -12,13 +12,13 @@ class wxTextCtrl;
 
 namespace quillmere {
 
-class WebPageView;
+class PageViewWindow;
 
 class FindBar : public wxPanel {
 public:
     // relayout: the window lays out the page and the bar again after the bar
     // is shown or hidden.
-    FindBar(wxWindow* parent, WebPageView& view, std::function<void()> relayout);
+    FindBar(wxWindow* parent, PageViewWindow& view, std::function<void()> relayout);
 
     // Shows the bar (if hidden) with its text selected for typing.
     void Open();
@@ -33,7 +33,7 @@ public:
 private:
     void FindInPage(bool backwards);
 
-    WebPageView& view_;
+    PageViewWindow& view_;
     std::function<void()> relayout_;
     wxTextCtrl* text_ = nullptr;
     wxStaticText* count_ = nullptr;

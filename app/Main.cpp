@@ -9,7 +9,7 @@
 
 #include "Version.h"
 #include "app/QuillmereApp.h"
-#include "app/WebEngine.h"
+#include "app/PageViewWindow.h"
 
 wxIMPLEMENT_APP_NO_MAIN(quillmere::QuillmereApp);
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    quillmere::engine::PrepareProcess();
+    quillmere::PreparePageViewProcess();
     auto* app = new quillmere::QuillmereApp;
     app->startQuery = query;
     wxApp::SetInstance(app);

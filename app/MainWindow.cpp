@@ -47,7 +47,7 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
                                                        [this] { ShowHelp(); }, [this] { personal_->Bookmark(); }});
     BindFieldEvents();
 
-    pageView_ = std::make_unique<WebPageView>(this, settings_.preferences, *this);
+    pageView_ = MakePageView(this, settings_.preferences, *this);
     column->Add(pageView_->Window(), 1, wxEXPAND);
     findBar_ = new FindBar(this, *pageView_, [this] {
         GetSizer()->Layout();

@@ -11,7 +11,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "app/WebPageView.h"
+#include "app/PageViewWindow.h"
 #include "render/Page.h"
 #include "session/Dispatcher.h"
 #include "session/History.h"
@@ -70,7 +70,7 @@ public:
     void ChangeFontSize(int direction);
 
     // What tests and the timing program look at.
-    WebPageView& View() { return *pageView_; }
+    PageViewWindow& View() { return *pageView_; }
     wxComboBox* Field() const;
     const NavigationHistory& History() const { return history_; }
     Page& CurrentPage() { return *page_; }
@@ -138,7 +138,7 @@ private:
     std::unique_ptr<TopBar> topBar_;
     // The page view goes before the window's children do (its destructor
     // takes its own windows with it).
-    std::unique_ptr<WebPageView> pageView_;
+    std::unique_ptr<PageViewWindow> pageView_;
     FindBar* findBar_ = nullptr;
     std::unique_ptr<Page> page_;
     std::unique_ptr<QueryContext> context_;

@@ -5,7 +5,6 @@
 #include "app/AutoPasteWatcher.h"
 #include "app/MainWindow.h"
 #include "app/PersonalDataPart.h"
-#include "app/WebEngine.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -81,7 +80,7 @@ void MainWindow::OpenLink(const wxString& target) {
     const std::string t = target.utf8_string();
     if (OpensInBrowser(t)) {
         wxBusyCursor busy;
-        if (!engine::OpenInBrowser(t)) wxLaunchDefaultBrowser(target);
+        OpenInBrowser(target);
         return;
     }
     history_.SetCursor(-1);

@@ -4,25 +4,15 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
-#include <wx/webview.h>
 
 #include "app/NoteDialog.h"
-#include "app/WebPageView.h"
+#include "app/PageViewWindow.h"
 #include "personal/Passages.h"
 #include "render/HighlightColours.h"
 
 namespace quillmere {
 
 namespace {
-
-// The verse links ("related:Book c:v") the selection touches, and the last
-// one before it (the verse the selection starts in), joined by ";".
-constexpr const char* SelectedVersesScript =
-    "(function(){var s=window.getSelection();if(!s||s.rangeCount==0||s.isCollapsed)return '';"
-    "var r=s.getRangeAt(0);var as=document.querySelectorAll('a[href^=\"related:\"]');var out=[];var before='';"
-    "for(var i=0;i<as.length;i++){var a=as[i];var h=a.getAttribute('href').substring(8);"
-    "if(r.intersectsNode(a))out.push(h);else if(r.comparePoint(a,0)<0)before=h;}"
-    "if(before)out.unshift(before);return out.join(';');})()";
 
 wxString Wx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
@@ -38,7 +28,7 @@ std::string VersesOf(const Passage& p) {
 
 }  // namespace
 
-PersonalDataPart::PersonalDataPart(wxFrame& window, WebPageView& view, std::function<std::string()> currentQuery,
+PersonalDataPart::PersonalDataPart(wxFrame& window, PageViewWindow& view, std::function<std::string()> currentQuery,
                                    std::function<void(const std::string&)> run)
     : window_(window), view_(view), currentQuery_(std::move(currentQuery)), run_(std::move(run)) {}
 
@@ -81,10 +71,9 @@ bool PersonalDataPart::EnsureWritable() {
 }
 
 std::optional<Passage> PersonalDataPart::SelectedPassage() {
-    wxString result;
-    if (!view_.WebView() || !view_.WebView()->RunScript(SelectedVersesScript, &result) || result.empty())
-        return std::nullopt;
-    return PassageOfReference(result.utf8_string());
+    const std::string verses = view_.SelectedVerseLinks();
+    if (verses.empty()) return std::nullopt;
+    return PassageOfReference(verses);
 }
 
 std::optional<Passage> PersonalDataPart::TargetPassage() {

@@ -18,13 +18,13 @@ class wxFrame;
 
 namespace quillmere {
 
-class WebPageView;
+class PageViewWindow;
 
 class PersonalDataPart {
 public:
     // currentQuery: the query of the page shown; run: runs a query without
     // a history entry, keeping the scroll position.
-    PersonalDataPart(wxFrame& window, WebPageView& view, std::function<std::string()> currentQuery,
+    PersonalDataPart(wxFrame& window, PageViewWindow& view, std::function<std::string()> currentQuery,
                      std::function<void(const std::string&)> run);
 
     // Opens the database (for reading: it is made at the first change); a
@@ -58,7 +58,7 @@ private:
     void ShowAgain() { run_(currentQuery_()); }
 
     wxFrame& window_;
-    WebPageView& view_;
+    PageViewWindow& view_;
     std::function<std::string()> currentQuery_;
     std::function<void(const std::string&)> run_;
     PersonalSession session_;

@@ -2,14 +2,21 @@
 // run time, so it builds without their headers and runs where one is missing.
 #pragma once
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 namespace quillmere {
 
-// The function of that name in the libraries loaded; null where there is none.
+// The function of that name in the libraries loaded; null where there is none
+// (always on Windows, which has neither GTK nor WebKit).
 template <typename Function>
-Function RuntimeCall(const char* name) {
+Function RuntimeCall([[maybe_unused]] const char* name) {
+#ifdef _WIN32
+    return nullptr;
+#else
     return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+#endif
 }
 
 }  // namespace quillmere

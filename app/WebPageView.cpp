@@ -22,6 +22,15 @@ constexpr std::string_view SparePage =
     "whosoever believeth in him should not perish, but have everlasting life.\" (<a href=\"John 3\">John</a> "
     "<a href=\"related:John 3:16\">3:16</a>)<br><b>16</b> [<i>was</i>] <sup>1</sup> 0123456789</td></tr></table>";
 
+// The verse links ("related:Book c:v") the selection touches, and the last
+// one before it (the verse the selection starts in), joined by ";".
+constexpr const char* SelectedVersesScript =
+    "(function(){var s=window.getSelection();if(!s||s.rangeCount==0||s.isCollapsed)return '';"
+    "var r=s.getRangeAt(0);var as=document.querySelectorAll('a[href^=\"related:\"]');var out=[];var before='';"
+    "for(var i=0;i<as.length;i++){var a=as[i];var h=a.getAttribute('href').substring(8);"
+    "if(r.intersectsNode(a))out.push(h);else if(r.comparePoint(a,0)<0)before=h;}"
+    "if(before)out.unshift(before);return out.join(';');})()";
+
 }  // namespace
 
 WebPageView::WebPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener)
@@ -237,6 +246,20 @@ wxString WebPageView::VisibleText() const {
 }
 
 void WebPageView::Print() { WebView()->Print(); }
+
+// The selection as it stands now: one made with the keys is never
+// reported by the page on its own.
+wxString WebPageView::CurrentSelection() const {
+    wxString selection;
+    if (!WebView() || !WebView()->RunScript("String(window.getSelection())", &selection)) return selection_;
+    return selection;
+}
+
+std::string WebPageView::SelectedVerseLinks() const {
+    wxString result;
+    if (!WebView() || !WebView()->RunScript(SelectedVersesScript, &result)) return {};
+    return result.utf8_string();
+}
 
 // The engine's call, which asks for no answer: the toolkit's waits for one,
 // which would reach a web view destroyed meanwhile (the window closed right

@@ -12,7 +12,7 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
-#include "session/History.h"
+#include "app/PageViewWindow.h"
 #include "app/WebEngine.h"
 #include "app/WordPopup.h"
 #include "render/Page.h"
@@ -26,25 +26,7 @@ class wxWindowDestroyEvent;
 
 namespace quillmere {
 
-// What the page reports to the window.
-class PageViewListener {
-public:
-    virtual ~PageViewListener() = default;
-    virtual void PageLinkClicked(const wxString& target) = 0;
-    virtual void PageLeftUp() = 0;
-    virtual void PageRightUp() = 0;
-    // rotation > 0: wheel turned up (away from the user).
-    virtual void PageCtrlWheel(int rotation) = 0;
-    // A key pressed in the page: its DOM key name and modifiers; true when
-    // the window took it.
-    virtual bool PageKey(const wxString& key, bool ctrl, bool alt, bool shift) = 0;
-    // The page is shown and laid out (and scrolled where it was asked to be).
-    virtual void PageShown() {}
-    // The last Find's answer: how many matches the page holds (0: none).
-    virtual void PageFound(long /*count*/) {}
-};
-
-class WebPageView : public PageView {
+class WebPageView : public PageViewWindow {
 public:
     // The view's windows are made in the parent and go with the view: its
     // destructor destroys them. A parent destroyed first takes them along,
@@ -55,49 +37,44 @@ public:
     WebPageView& operator=(const WebPageView&) = delete;
 
     // The window that holds the page; the web view showing it.
-    wxWindow* Window() const;
+    wxWindow* Window() const override;
     wxWebView* WebView() const { return surfaces_[current_].web; }
-    void Focus();
+    void Focus() override;
 
     // PageView: the page text ShowPage built.
     void SetPage(const std::string& html) override;
 
     // The standard fonts (face "" and size -1: the toolkit's), the page
     // background colour and image applied to the page shown, in place.
-    void ApplyStyle();
+    void ApplyStyle() override;
 
     // The next page shown keeps the present scroll position (a page shown
     // again with new marks), or goes to the given one once laid out.
-    void KeepScrollOnNextPage();
-    void CancelScrollRequest() { keepScroll_ = false; }
-    void ScrollOnNextPage(ScrollPoint at);
-    void ScrollTo(ScrollPoint at);
-    void ScrollBy(int lines, int pages);
-    ScrollPoint ScrollPosition() const { return scroll_; }
+    void KeepScrollOnNextPage() override;
+    void CancelScrollRequest() override { keepScroll_ = false; }
+    void ScrollOnNextPage(ScrollPoint at) override;
+    void ScrollTo(ScrollPoint at) override;
+    void ScrollBy(int lines, int pages) override;
+    ScrollPoint ScrollPosition() const override { return scroll_; }
 
-    wxString SelectedText() const { return selection_; }
+    wxString SelectedText() const override { return selection_; }
+    wxString CurrentSelection() const override;
+    std::string SelectedVerseLinks() const override;
     // Selects the whole page; its text becomes the selected text.
-    void SelectAll();
+    void SelectAll() override;
 
-    // Shown and laid out, no page load pending.
-    bool IsPageShown() const { return shownSerial_ == serial_; }
-    unsigned long PageSerial() const { return serial_; }
-    unsigned long ShownSerial() const { return shownSerial_; }
-    // The first screen of the page is shown (the rest of a long page may
-    // still be arriving).
-    unsigned long FirstShownSerial() const { return firstShownSerial_; }
     // A second view stands by for the page after a long one.
     bool SpareStandingBy() const { return spareReady_; }
     // The page text as the user sees it (the document's text), read from
     // the view; empty when the view does not answer.
-    wxString VisibleText() const;
+    wxString VisibleText() const override;
 
     // Find in page: highlights every match of the text and selects the
     // next (or previous) one; a new text or a new page starts from the first
     // (or last). The number of matches comes later, through PageFound.
-    void Find(const wxString& text, bool backwards);
-    void ClearFind();
-    void Print();
+    void Find(const wxString& text, bool backwards) override;
+    void ClearFind() override;
+    void Print() override;
 
     // The popup of the word under the pointer.
     const WordPopup& Popup() const { return popup_; }
@@ -147,8 +124,6 @@ private:
     bool spareToEmpty_ = false;
     const Preferences& preferences_;
     PageViewListener& listener_;
-    unsigned long serial_ = 0;
-    unsigned long shownSerial_ = 0;
     // The last search in the page: its text, page and view.
     wxString findText_;
     unsigned long findSerial_ = 0;
@@ -156,7 +131,6 @@ private:
     // One entry for each search whose answer is still to come: true for a
     // new search, whose answer is the page's count of matches.
     std::deque<bool> findAnswers_;
-    unsigned long firstShownSerial_ = 0;
     // The document of the page shown; its memory is kept for the next page.
     std::string doc_;
     std::vector<DocumentPiece> rest_;

@@ -1,7 +1,27 @@
 # The desktop program, toolkit code only, on the core: the application, the
 # main window composed of its parts (top bar, find bar, AutoPaste watcher,
 # page view), and the settings dialog.
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+#
+# The page view: "webkit", the toolkit's web view, or "html", the toolkit's
+# own HTML window (for toolkits without a web view: the Windows program).
+# With "html" nothing of the web view is compiled or linked.
+if(WIN32)
+  set(page_view_default html)
+else()
+  set(page_view_default webkit)
+endif()
+set(QUILLMERE_PAGE_VIEW ${page_view_default} CACHE STRING "The window's page view: webkit (wxWebView) or html (wxHtmlWindow)")
+set_property(CACHE QUILLMERE_PAGE_VIEW PROPERTY STRINGS webkit html)
+if(QUILLMERE_PAGE_VIEW STREQUAL "html")
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS html adv core base)
+  set(page_view_sources HtmlPageView.cpp HtmlPageViewFind.cpp PageHtmlWindow.cpp HtmlWordPopup.cpp)
+elseif(QUILLMERE_PAGE_VIEW STREQUAL "webkit")
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+  set(page_view_sources WebPageView.cpp WebPageViewFind.cpp WebPageViewMessages.cpp PageScript.cpp WordPopup.cpp
+      WebEngine.cpp)
+else()
+  message(FATAL_ERROR "QUILLMERE_PAGE_VIEW is \"${QUILLMERE_PAGE_VIEW}\"; it takes webkit or html")
+endif()
 include(${wxWidgets_USE_FILE})
 
 # The window's images, compiled in.
@@ -32,12 +52,8 @@ add_library(quillmere_gui STATIC
   SettingsDialog.cpp
   NoteDialog.cpp
   PersonalDataPart.cpp
-  WebPageView.cpp
-  WebPageViewFind.cpp
-  WebPageViewMessages.cpp
-  PageScript.cpp
-  WordPopup.cpp
-  WebEngine.cpp
+  PageViewChoice.cpp
+  ${page_view_sources}
   ClipboardText.cpp
   CitationCopy.cpp
   CitationChoicesBox.cpp
@@ -49,6 +65,9 @@ target_link_libraries(quillmere_gui PUBLIC quillmere_core ${wxWidgets_LIBRARIES}
 target_include_directories(quillmere_gui PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(quillmere_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(quillmere_gui PUBLIC ${wxWidgets_DEFINITIONS})
+if(QUILLMERE_PAGE_VIEW STREQUAL "html")
+  target_compile_definitions(quillmere_gui PUBLIC QUILLMERE_HTML_PAGE_VIEW)
+endif()
 target_compile_options(quillmere_gui PUBLIC ${wxWidgets_CXX_FLAGS})
 if(QUILLMERE_SANITIZE)
   # The web engine's script library (built without RTTI) runs the standard

@@ -6,6 +6,7 @@
 
 #include "personal/Exchange.h"
 #include "personal/Passages.h"
+#include "platform/FileNames.h"
 #include "render/HighlightColours.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
@@ -60,7 +61,7 @@ int RunOne(PersonalSession& session, const PersonalAction& a) {
         case PersonalAction::Import: {
             if (ExchangeFormatOf(a.text) != ExchangeFormat::Json)
                 return Failure(2, "--import " + a.text + ": only a .json file of the program's export is read");
-            std::ifstream in(a.text, std::ios::binary);
+            std::ifstream in(NativePath(a.text), std::ios::binary);
             if (!in) return Failure(1, "cannot read " + a.text);
             std::ostringstream text;
             text << in.rdbuf();

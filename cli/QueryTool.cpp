@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "session/Dispatcher.h"
 #include "cli/PageText.h"
 #include "modules/Modules.h"
 #include "session/LibraryActions.h"
 #include "cli/PersonalActions.h"
+#include "platform/Console.h"
+#include "platform/KnownFolders.h"
 #include "render/Page.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -176,7 +176,8 @@ int ListModules() {
     std::exit(2);
 }
 
-Options ParseArguments(int argc, char** argv) {
+Options ParseArguments(const std::vector<std::string>& argv) {
+    const int argc = static_cast<int>(argv.size());
     Options o;
     std::vector<std::string> words;
     std::string label;
@@ -258,11 +259,9 @@ Options ParseArguments(int argc, char** argv) {
 }
 
 // The program's own path, for the window's database beside it.
-std::string ExecutablePath(const char* argv0) {
-    std::vector<char> buffer(4096);
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n > 0) return std::string(buffer.data(), static_cast<std::size_t>(n));
-    return argv0 ? argv0 : "";
+std::string ExecutablePath(const std::string& argv0) {
+    std::string path = RunningProgramPath();
+    return path.empty() ? argv0 : path;
 }
 
 // All of standard input, byte for byte, without one final line break
@@ -293,7 +292,10 @@ std::string ReadQueryFromInput() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options = ParseArguments(argc, argv);
+    // The pages go out byte for byte, on Windows too (no "\r" added).
+    UseBinaryStandardStreams();
+    const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+    Options options = ParseArguments(arguments);
     if (options.listModules) return ListModules();
     if (options.queryFromInput) options.query = ReadQueryFromInput();
 
@@ -313,7 +315,7 @@ int main(int argc, char** argv) {
     }
 
     PersonalSession personal;
-    const std::string dataFile = options.dataFile.empty() ? WindowDatabasePath(ExecutablePath(argv[0])) : options.dataFile;
+    const std::string dataFile = options.dataFile.empty() ? WindowDatabasePath(ExecutablePath(arguments.empty() ? std::string() : arguments[0])) : options.dataFile;
     if (const int status = RunPersonalActions(personal, dataFile, options.actions, options.query)) return status;
     if (options.noQuery) return 0;
 

@@ -1,15 +1,14 @@
 // The files beside the database: its backups (SQLite's online backup API,
 // the last few kept), a damaged file moved aside untouched, a backup
 // restored, and the message that names them.
-#include <dirent.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "personal/PersonalStore.h"
+#include "platform/FileNames.h"
 #include "settings/Paths.h"
 
 namespace quillmere {
@@ -20,8 +19,7 @@ constexpr std::int64_t Day = 24 * 60 * 60;
 
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
+    const std::tm parts = UtcTime(now);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
     return text;
@@ -55,12 +53,12 @@ bool PersonalStore::BackUp() {
         ok = ok && sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     sqlite3_close(copy);
-    if (!ok || std::rename(partial.c_str(), target.c_str()) != 0) {
-        std::remove(partial.c_str());
+    if (!ok || !RenameFile(partial, target)) {
+        RemoveFile(partial);
         return Fail(StoreFault::Failed, "Could not write a backup of " + path_ + " beside it.");
     }
     const std::vector<std::string> backups = BackupFiles(path_);
-    for (std::size_t i = KeptBackups; i < backups.size(); ++i) std::remove(backups[i].c_str());
+    for (std::size_t i = KeptBackups; i < backups.size(); ++i) RemoveFile(backups[i]);
     return true;
 }
 
@@ -68,8 +66,8 @@ bool PersonalStore::BackUpIfDue() {
     if (!db_ || !changed_ || !writable_) return true;
     const std::vector<std::string> backups = BackupFiles(path_);
     if (!backups.empty()) {
-        struct stat info {};
-        if (::stat(backups.front().c_str(), &info) == 0 && static_cast<std::int64_t>(std::time(nullptr)) - info.st_mtime < Day) return true;
+        const std::optional<std::int64_t> written = LastWriteTime(backups.front());
+        if (written && static_cast<std::int64_t>(std::time(nullptr)) - *written < Day) return true;
     }
     if (!BackUp()) return false;
     changed_ = false;
@@ -84,10 +82,8 @@ std::vector<std::string> BackupFiles(const std::string& path) {
     std::vector<std::string> found;
     const std::string folder = DirectoryPart(path);
     const std::string prefix = BackupPrefix(path);
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
+    for (const std::string& entry : FolderEntryNames(folder)) {
+        const std::string_view name = entry;
         if (!name.starts_with(prefix)) continue;
         const std::string_view stamp = name.substr(prefix.size());
         // "YYYYMMDD-HHMMSS"
@@ -95,17 +91,16 @@ std::vector<std::string> BackupFiles(const std::string& path) {
             continue;
         found.push_back(folder + std::string(name));
     }
-    ::closedir(dir);
     std::sort(found.rbegin(), found.rend());
     return found;
 }
 
 std::string KeepDamagedAside(const std::string& path) {
     const std::string aside = path + ".damaged-" + TimeStamp();
-    if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
+    if (!RenameFile(path, aside)) return {};
     for (const char* log : {"-wal", "-shm"}) {
         const std::string from = path + log;
-        if (FileExists(from)) std::rename(from.c_str(), (aside + log).c_str());
+        if (FileExists(from)) RenameFile(from, aside + log);
     }
     return aside;
 }
@@ -123,7 +118,7 @@ bool RestoreBackup(const std::string& backup, const std::string& path) {
     }
     sqlite3_close(from);
     sqlite3_close(to);
-    if (!ok) std::remove(path.c_str());
+    if (!ok) RemoveFile(path);
     return ok;
 }
 

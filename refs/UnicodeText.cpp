@@ -1,5 +1,10 @@
 #include "refs/UnicodeText.h"
 
+#ifdef _WIN32
+// Windows' own icu.dll exports the plain names (u_charType, not
+// u_charType_72): the headers declare those.
+#define U_DISABLE_RENAMING 1
+#endif
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -7,12 +12,12 @@
 #include <unicode/utf8.h>
 #include <unicode/uvernum.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+
+#include "platform/SharedLibrary.h"
 
 namespace quillmere {
 
@@ -39,14 +44,22 @@ struct UnicodeCalls {
 const UnicodeCalls& Unicode() {
     static const UnicodeCalls calls = [] {
         UnicodeCalls c;
-        void* library = dlopen("libicuuc.so." QUILLMERE_NAME_OF(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
-        if (!library) return c;
-        c.charType = reinterpret_cast<decltype(c.charType)>(dlsym(library, QUILLMERE_NAME_OF(u_charType)));
-        c.nfdInstance = reinterpret_cast<decltype(c.nfdInstance)>(dlsym(library, QUILLMERE_NAME_OF(unorm2_getNFDInstance)));
+#ifdef _WIN32
+        // Windows 10 version 1903 and later: ICU in the system folder.
+        SharedLibrary library("icu.dll");
+#else
+        SharedLibrary library("libicuuc.so." QUILLMERE_NAME_OF(U_ICU_VERSION_MAJOR_NUM));
+#endif
+        if (!library.IsLoaded()) return c;
+        c.charType = reinterpret_cast<decltype(c.charType)>(library.Symbol(QUILLMERE_NAME_OF(u_charType)));
+        c.nfdInstance =
+            reinterpret_cast<decltype(c.nfdInstance)>(library.Symbol(QUILLMERE_NAME_OF(unorm2_getNFDInstance)));
         c.decomposition =
-            reinterpret_cast<decltype(c.decomposition)>(dlsym(library, QUILLMERE_NAME_OF(unorm2_getDecomposition)));
-        c.foldCase = reinterpret_cast<decltype(c.foldCase)>(dlsym(library, QUILLMERE_NAME_OF(u_strFoldCase)));
+            reinterpret_cast<decltype(c.decomposition)>(library.Symbol(QUILLMERE_NAME_OF(unorm2_getDecomposition)));
+        c.foldCase = reinterpret_cast<decltype(c.foldCase)>(library.Symbol(QUILLMERE_NAME_OF(u_strFoldCase)));
         if (!c.charType || !c.nfdInstance || !c.decomposition || !c.foldCase) return UnicodeCalls{};
+        // Its functions are used until the program ends.
+        library.KeepLoaded();
         UErrorCode status = U_ZERO_ERROR;
         c.nfd = c.nfdInstance(&status);
         if (U_FAILURE(status)) c.nfd = nullptr;
@@ -292,6 +305,8 @@ void AppendSearchLettersOnly(std::string& out, std::string_view text) {
 }
 
 }  // namespace
+
+bool UnicodeLibraryAvailable() { return Unicode().charType != nullptr; }
 
 void KeepLettersBeyondAscii(std::string& text) {
     for (std::size_t i = 0; i < text.size();) {

@@ -11,6 +11,11 @@
 
 namespace quillmere {
 
+// True when the system's Unicode library (ICU) is there to be used; it is
+// loaded by the first call that needs it. Without it, characters beyond
+// ASCII count as neither letters nor marks.
+bool UnicodeLibraryAvailable();
+
 // Every byte of 0x80 and above becomes a space, except the bytes of a valid
 // UTF-8 letter or combining mark (which the letters of decomposed text
 // carry).

@@ -39,18 +39,6 @@ bool IsVoidElement(std::string_view name) {
     return false;
 }
 
-// Where the single layout's body begins: after the body tag and the table
-// opening with its one cell; npos for the parallel layout or another shape.
-std::size_t SingleBodyStart(std::string_view page) {
-    const std::size_t bodyEnd = page.find('>');
-    if (!page.starts_with("<body") || bodyEnd == std::string_view::npos) return std::string_view::npos;
-    std::string_view rest = page.substr(bodyEnd + 1);
-    if (!rest.starts_with(PageTableOpen)) return std::string_view::npos;
-    rest.remove_prefix(PageTableOpen.size());
-    if (!rest.starts_with(SingleOpen)) return std::string_view::npos;
-    return bodyEnd + 1 + PageTableOpen.size() + SingleOpen.size();
-}
-
 void AppendEstimatedBlockOpen(std::string& out, std::size_t bytes, int breaks) {
     // A rough height for the block while it is skipped: about 110
     // characters a line at the usual width, 1.5 lines' height each.
@@ -90,30 +78,18 @@ void AppendBlocks(std::string& out, std::string_view page, void (*append)(std::s
     std::vector<std::size_t> cuts;
     int depth = 0;
     int breaks = 0;
-    for (std::size_t i = start; i < page.size();) {
-        if (page[i] != '<') {
-            ++i;
-            continue;
-        }
-        const std::size_t close = page.find('>', i);
-        if (close == std::string_view::npos) break;
-        std::string_view tag = page.substr(i + 1, close - i - 1);
-        const bool closing = tag.starts_with('/');
-        if (closing) tag.remove_prefix(1);
-        std::size_t nameEnd = 0;
-        while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
-        const std::string_view name = tag.substr(0, nameEnd);
-        i = close + 1;
+    for (auto tag = NextTag(page, start); tag; tag = NextTag(page, tag->end)) {
+        const std::string_view name = tag->name;
         if (name.empty()) continue;
         if (IsVoidElement(name)) {
-            if (depth == 0 && !closing && (name == "br" || name == "BR") && ++breaks % BreaksPerBlock == 0) {
-                cuts.push_back(i);
+            if (depth == 0 && !tag->closing && (name == "br" || name == "BR") && ++breaks % BreaksPerBlock == 0) {
+                cuts.push_back(tag->end);
             }
             continue;
         }
-        if (closing) {
+        if (tag->closing) {
             if (depth > 0) --depth;
-        } else if (!tag.ends_with('/')) {
+        } else if (!tag->selfClosing) {
             ++depth;
         }
     }
@@ -136,6 +112,34 @@ void AppendBlocks(std::string& out, std::string_view page, void (*append)(std::s
 }
 
 }  // namespace
+
+std::optional<PageTag> NextTag(std::string_view text, std::size_t from) {
+    const std::size_t open = text.find('<', from);
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    PageTag tag;
+    std::string_view inside = text.substr(open + 1, close - open - 1);
+    tag.closing = inside.starts_with('/');
+    if (tag.closing) inside.remove_prefix(1);
+    std::size_t nameEnd = 0;
+    while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd]))) ++nameEnd;
+    tag.name = inside.substr(0, nameEnd);
+    tag.selfClosing = inside.ends_with('/');
+    tag.begin = open;
+    tag.end = close + 1;
+    return tag;
+}
+
+std::size_t SingleBodyStart(std::string_view page) {
+    const std::size_t bodyEnd = page.find('>');
+    if (!page.starts_with("<body") || bodyEnd == std::string_view::npos) return std::string_view::npos;
+    std::string_view rest = page.substr(bodyEnd + 1);
+    if (!rest.starts_with(PageTableOpen)) return std::string_view::npos;
+    rest.remove_prefix(PageTableOpen.size());
+    if (!rest.starts_with(SingleOpen)) return std::string_view::npos;
+    return bodyEnd + 1 + PageTableOpen.size() + SingleOpen.size();
+}
 
 std::string SplitIntoBlocks(std::string_view page) {
     std::string out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,22 @@ std::string CssFontFamily(std::string_view face, std::string_view standardFace);
 // BreaksPerBlock top-level "<br>" each. Pages of the parallel layout (table
 // rows) and short pages come back unchanged.
 std::string SplitIntoBlocks(std::string_view pageText);
+
+// A tag of a page text: its name (letters and digits), whether it closes an
+// element or closes itself ("<br/>"), where it begins and ends (after '>').
+struct PageTag {
+    std::string_view name;
+    bool closing = false;
+    bool selfClosing = false;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+// The first whole tag at or after `from`; none when no whole tag follows.
+std::optional<PageTag> NextTag(std::string_view text, std::size_t from);
+
+// Where the single layout's body begins: after the body tag and the table
+// opening with its one cell; npos for the parallel layout or another shape.
+std::size_t SingleBodyStart(std::string_view page);
 
 // A long document is shown in parts: its first blocks at once, the rest in
 // pieces of about PieceBytes, each a stretch of whole blocks.

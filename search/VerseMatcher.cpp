@@ -87,8 +87,13 @@ VerseMatcher::Needle VerseMatcher::MakeNeedle(std::string text, bool forms) {
 
 bool VerseMatcher::Holds(std::string_view t, const Needle& needle) {
     if (needle.forms) return HasForm(t, needle.text);
-    if (!needle.spaced.empty())
+    if (!needle.spaced.empty()) {
+#ifdef _WIN32
+        return t.find(needle.spaced) != std::string_view::npos;
+#else
         return memmem(t.data(), t.size(), needle.spaced.data(), needle.spaced.size()) != nullptr;
+#endif
+    }
     return HasWord(t, needle.text);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/VerseStore.h"
+#include "platform/FileNames.h"
 
 namespace quillmere {
 
@@ -15,7 +16,7 @@ namespace {
 
 bool IsFolder(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_directory(std::filesystem::path(path), ec);
+    return std::filesystem::is_directory(NativePath(path), ec);
 }
 
 // As std::getline, but a line longer than MaxParallelLineLength keeps only
@@ -70,7 +71,7 @@ bool ParallelBible::Load(const std::string& path) {
     if (path.starts_with(ParallelModulePrefix)) return LoadModule(path);
     path_ = path;
     if (IsFolder(path)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) return false;
 
     verses_.assign(VerseCount, std::string());

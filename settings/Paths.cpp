@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileNames.h"
+
 #ifdef _WIN32
 #include <fstream>
+
+#include "platform/KnownFolders.h"
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -23,14 +27,24 @@
 
 namespace quillmere {
 
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view Separators = "\\/";
+#else
+constexpr std::string_view Separators = "/";
+#endif
+
+}  // namespace
+
 std::string DirectoryPart(std::string_view path) {
-    const std::size_t last = path.rfind(PathSeparator);
+    const std::size_t last = path.find_last_of(Separators);
     if (last == std::string_view::npos) return {};
     return std::string(path.substr(0, last + 1));
 }
 
 std::string FileNamePart(std::string_view path) {
-    const std::size_t last = path.rfind(PathSeparator);
+    const std::size_t last = path.find_last_of(Separators);
     if (last == std::string_view::npos) return {};
     return std::string(path.substr(last + 1));
 }
@@ -38,30 +52,76 @@ std::string FileNamePart(std::string_view path) {
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+    return std::filesystem::is_regular_file(NativePath(path), ec);
 }
 
 #ifdef _WIN32
 
-// TODO: the Program Files folder and the per-user application data folder
-// (SHGetFolderPathW) with a case-blind comparison. Until then the settings
-// file always lies beside the program.
-SettingsEnvironment ProcessSettingsEnvironment() { return {}; }
+namespace {
 
-bool IsInsideSystemProgramFolder(std::string_view, const SettingsEnvironment&) { return false; }
+// Windows compares folder names without case and takes '/' for '\'.
+std::string Comparable(std::string_view path) {
+    std::string out(path);
+    for (char& c : out) {
+        if (c == '/') c = '\\';
+        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
 
-std::string UserSettingsFolder(const SettingsEnvironment&) { return {}; }
+// A file that is there is replaced only when it is a plain file that is
+// not marked read-only.
+bool MayReplace(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    if (ec || status.type() != std::filesystem::file_type::regular) return false;
+    return (status.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+}
+
+}  // namespace
+
+SettingsEnvironment ProcessSettingsEnvironment() {
+    SettingsEnvironment env;
+    env.appData = RoamingAppDataFolder();
+    env.programFolders = InstalledProgramFolders();
+    return env;
+}
+
+bool IsInsideSystemProgramFolder(std::string_view programDir, const SettingsEnvironment& env) {
+    const std::string dir = Comparable(programDir);
+    for (const std::string& folder : env.programFolders) {
+        std::string f = Comparable(folder);
+        while (!f.empty() && f.back() == '\\') f.pop_back();
+        // A drive's root would take in every program on it.
+        if (f.empty() || f.back() == ':') continue;
+        if (dir.starts_with(f + '\\')) return true;
+    }
+    return false;
+}
+
+std::string UserSettingsFolder(const SettingsEnvironment& env) {
+    std::string base = env.appData;
+    while (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+    if (base.empty()) return {};
+    return base + "\\Quillmere\\";
+}
 
 bool CreateFolder(const std::string& path) {
+    const std::filesystem::path folder = NativePath(path);
+    if (folder.empty()) return false;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path), ec);
-    return std::filesystem::is_directory(std::filesystem::path(path), ec);
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
 }
 
 std::string ReplacementFilePath(const std::string& path) { return path + ".new"; }
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    const std::string temporary = ReplacementFilePath(path);
+    const std::filesystem::path target = NativePath(path);
+    const std::filesystem::path temporary = NativePath(ReplacementFilePath(path));
+    if (target.empty() || temporary.empty() || !MayReplace(target)) return false;
+    std::error_code ec;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
@@ -69,14 +129,15 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
         out.flush();
         out.close();
         if (!out) {
-            std::error_code ec;
             std::filesystem::remove(temporary, ec);
             return false;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
     return !ec;
 }
 

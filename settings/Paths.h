@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmere {
 
@@ -14,6 +15,7 @@ inline constexpr char PathSeparator = '/';
 #endif
 
 // The path up to and including its last separator; "" when it has none.
+// On Windows '/' counts as a separator too.
 std::string DirectoryPart(std::string_view path);
 // The text after the last separator; "" when the path has no separator.
 std::string FileNamePart(std::string_view path);
@@ -26,6 +28,10 @@ struct SettingsEnvironment {
     std::string xdgConfigHome;  // $XDG_CONFIG_HOME
     std::string home;           // $HOME, else the user's home from the password database
     std::string installPrefix;  // the folder the program was built to be installed in
+#ifdef _WIN32
+    std::string appData;                      // the roaming application data folder (%APPDATA%)
+    std::vector<std::string> programFolders;  // the per-user Programs folder, Program Files
+#endif
 };
 
 // The environment of this process and the build's install prefix.
@@ -33,12 +39,15 @@ SettingsEnvironment ProcessSettingsEnvironment();
 
 // True when programDir lies inside a folder that holds installed programs
 // (/usr/, /opt/, or the install prefix). Compared as folders, with case:
-// "/usr2/" and "/home/me/usr/" are not inside.
+// "/usr2/" and "/home/me/usr/" are not inside. On Windows the folders are
+// the user's Programs folder and Program Files, compared without case and
+// with either separator.
 bool IsInsideSystemProgramFolder(std::string_view programDir, const SettingsEnvironment& env);
 
 // The folder for this user's settings, ending with the separator:
 // $XDG_CONFIG_HOME/quillmere/, or $HOME/.config/quillmere/ when
 // XDG_CONFIG_HOME is unset, empty or not absolute. "" when neither is known.
+// On Windows: %APPDATA%\Quillmere\.
 std::string UserSettingsFolder(const SettingsEnvironment& env);
 
 // Creates the folder and any missing parents (new ones readable by the user

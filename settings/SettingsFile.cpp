@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/FileNames.h"
 
 namespace quillmere {
 
@@ -170,7 +171,7 @@ void AddInt(std::string& text, std::string_view key, int value) { AddLine(text, 
 
 bool IsFolder(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_directory(std::filesystem::path(path), ec);
+    return std::filesystem::is_directory(NativePath(path), ec);
 }
 
 }  // namespace
@@ -187,7 +188,7 @@ bool ApplySettingsLine(Settings& s, std::string_view line) {
 
 bool ReadSettingsFile(Settings& s, const std::string& path) {
     if (path.empty() || IsFolder(path)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {

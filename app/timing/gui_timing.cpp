@@ -19,11 +19,14 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#ifndef QUILLMERE_HTML_PAGE_VIEW
 #include <wx/webview.h>
+
+#include "app/WebPageView.h"
+#endif
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
-#include "app/WebEngine.h"
 #include "render/PageStyle.h"
 
 namespace {
@@ -62,6 +65,7 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000) {
     return result;
 }
 
+#ifndef QUILLMERE_HTML_PAGE_VIEW
 // Lays out every block that the view skipped while off screen.
 const char* LayOutAll =
     "(function(){var b=document.getElementsByClassName('qm-block');for(var i=0;i<b.length;++i)"
@@ -82,6 +86,7 @@ wxString ScriptResult(wxWebView* web, const wxString& script) {
     web->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, onResult);
     return result;
 }
+#endif
 
 // Milliseconds since this process was started (the kernel's start time, to
 // its 10 ms tick), so toolkit start-up counts too.
@@ -118,13 +123,18 @@ void TimeQuery(MainWindow& w, const std::string& query, bool layOutAll) {
     std::printf("%-7s built %6.1f ms, first screen %7.1f ms, whole page in the view %7.1f ms; "
                 "input waited at most %.1f ms meanwhile",
                 query.c_str(), built, first, shown, gap);
+#ifndef QUILLMERE_HTML_PAGE_VIEW
     if (layOutAll) {
-        const wxString height = ScriptResult(w.View().WebView(), LayOutAll);
+        const wxString height = ScriptResult(static_cast<WebPageView&>(w.View()).WebView(), LayOutAll);
         std::printf("; every block laid out %7.1f ms (%s px)", Ms(start), height.utf8_string().c_str());
     }
+#else
+    (void)layOutAll;
+#endif
     std::printf("\n");
 }
 
+#ifndef QUILLMERE_HTML_PAGE_VIEW
 void TimeBare(const std::string& pageText, const std::string& label) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1280, 800));
     wxWebView* web = wxWebView::New(frame, wxID_ANY);
@@ -144,6 +154,7 @@ void TimeBare(const std::string& pageText, const std::string& label) {
                 label.c_str(), shown, Ms(start), height.utf8_string().c_str(), gap);
     frame->Destroy();
 }
+#endif
 
 }  // namespace
 
@@ -152,7 +163,7 @@ int main(int argc, char** argv) {
     const std::string option = argc > 1 ? argv[1] : "";
     const bool startOnly = option == "--start-only";
     // As the program does before the toolkit starts.
-    engine::PrepareProcess();
+    PreparePageViewProcess();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;
@@ -183,6 +194,13 @@ int main(int argc, char** argv) {
     // 'the' with every block laid out (as when the user has gone through it).
     const char* queries[] = {"John 3", "love", "the", "John 3", "love", "the", "John 3"};
     for (int i = 0; i < 7; ++i) TimeQuery(*w, queries[i], i >= 3);
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+    // The longest pages: a psalm of 176 verses, a whole book, the commonest word.
+    for (const char* q : {"Ps 119", "Gen 1-50", "the", "John 3"}) TimeQuery(*w, q, false);
+    w->Destroy();
+    wxEntryCleanup();
+    return 0;
+#else
     if (option == "--ours-only") return 0;
 
     // The same page texts in a bare web view: what our own layer costs.
@@ -193,6 +211,7 @@ int main(int argc, char** argv) {
             BodyTag(settings.preferences) + "<table cellpadding=15><tr><td>" + w->CurrentPage().LastPageHtml;
         TimeBare(text, q);
     }
+#endif
     w->Destroy();
     wxEntryCleanup();
     return 0;

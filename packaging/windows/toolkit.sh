@@ -56,6 +56,15 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+# One build at a time: a second caller (setup.sh starts one early, build.sh
+# asks again) waits for the first and then finds the folder complete.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 
 log() { echo "toolkit.sh: $*" >&2; }
 log "building the Windows toolkit into $prefix (once per machine)"
@@ -102,15 +111,27 @@ fetch "$wx_package" "$wx_version"
 mkdir -p "$work/wx-build"
 # Debian's source has the bundled image, TIFF and XML libraries taken out:
 # PNG and JPEG come from above, zlib from Debian's libz-mingw-w64-dev, and
-# nothing the program does not use is built.
+# nothing the program does not use is built: no network library, no debug
+# report, none of the controls, books and frames the window never shows.
+# The toolkit is compiled with -O1: it builds in much less time than with
+# -O2, and the window spends its time in the page view's own layout.
 (cd "$work/wx-build" &&
-   env "${cross_env[@]}" "$work/$wx_package/configure" --host=$host --prefix="$prefix" \
+   env "${cross_env[@]}" CFLAGS="-O1" CXXFLAGS="-O1" "$work/$wx_package/configure" --host=$host --prefix="$prefix" \
      --with-msw --disable-shared --enable-unicode --disable-debug_flag \
      --with-zlib=sys --with-libpng=sys --with-libjpeg=sys --without-libtiff --with-expat=no \
      --without-opengl --disable-webview --disable-mediactrl --disable-stc --disable-richtext \
      --disable-ribbon --disable-propgrid --disable-aui --disable-xrc \
      --disable-sound --disable-joystick --disable-gif --disable-pcx --disable-iff --disable-pnm \
-     --disable-tga >"$work/wx-configure.log" 2>&1 &&
+     --disable-tga \
+     --disable-sockets --disable-ipv6 --disable-url --disable-protocols --disable-fs_inet --disable-webrequest \
+     --disable-debugreport --disable-svg --disable-htmlhelp --disable-help --disable-mshtmlhelp \
+     --disable-grid --disable-dataviewctrl --disable-treelist --disable-calendar --disable-datepick \
+     --disable-timepick --disable-animatectrl --disable-mdi --disable-docview --disable-wizarddlg \
+     --disable-splash --disable-taskbaricon --disable-notifmsg --disable-richtooltip --disable-infobar \
+     --disable-bannerwindow --disable-actindicator --disable-addremovectrl --disable-commandlinkbutton \
+     --disable-rearrangectrl --disable-editablebox --disable-treebook --disable-toolbook --disable-listbook \
+     --disable-choicebook --disable-tipdlg --disable-richmsgdlg --disable-hotkey \
+     >"$work/wx-configure.log" 2>&1 &&
    make -j"$jobs" >"$work/wx-make.log" 2>&1 && make install >/dev/null 2>&1) || {
   log "wxWidgets failed; the logs are in $work (wx-configure.log, wx-make.log)"
   exit 1

@@ -32,6 +32,24 @@ void ExpectBoundedMemory(const ToolRun& r) {
     }
 }
 
+std::filesystem::path TempFolder();
+
+// Runs the tool on a query given as arguments. Windows passes a program at
+// most 32,767 characters of command line: there a longer query goes in
+// through standard input, as a script on Windows hands it over.
+ToolRun RunQuery(std::initializer_list<std::string> options, const std::string& query) {
+#ifdef _WIN32
+    if (query.size() > MaxCommandLine / 2) {
+        const auto file = TempFolder() / ("query-" + std::to_string(query.size()));
+        std::ofstream(file, std::ios::binary).write(query.data(), static_cast<std::streamsize>(query.size()));
+        std::vector<std::string> args(options);
+        args.push_back("-");
+        return RunToolWithInputFile(args, file.string());
+    }
+#endif
+    return RunTool(Args(options, query));
+}
+
 std::string Repeated(const std::string& head, const std::string& item, int n) {
     std::string q = head;
     q.reserve(head.size() + item.size() * static_cast<std::size_t>(n));
@@ -48,7 +66,7 @@ std::filesystem::path TempFolder() {
 TEST(HostileInput, ListOfWholeChaptersIsCutWithALine) {
     // 40,000 times the whole of Luke 1 (3.2 million verses) in 120 KB.
     const std::string q = Repeated("Luke 1", ", 1", 40000);
-    const ToolRun refs = RunTool(Args({"--format", "refs"}, q));
+    const ToolRun refs = RunQuery({"--format", "refs"}, q);
     EXPECT_EQ(refs.status, 0);
     EXPECT_GT(Lines(refs.out), 80 * 100);
     EXPECT_LT(Lines(refs.out), 3'200'000 / 4);
@@ -56,7 +74,7 @@ TEST(HostileInput, ListOfWholeChaptersIsCutWithALine) {
     EXPECT_EQ(refs.err, "quillmere-query: " + std::string(LeftOutLine) + "\n");
     ExpectBoundedMemory(refs);
 
-    const ToolRun text = RunTool(Args({"--format", "text"}, q));
+    const ToolRun text = RunQuery({"--format", "text"}, q);
     EXPECT_EQ(text.status, 0);
     EXPECT_TRUE(text.out.ends_with("\n" + std::string(LeftOutLine) + "\n")) << text.out.substr(text.out.size() - 300);
     ExpectBoundedMemory(text);
@@ -80,12 +98,12 @@ TEST(HostileInput, QueriesOfOneMegabyte) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_GE(row.query.size(), 990'000u);
-        const ToolRun r = RunTool(Args({"--format", "text"}, row.query));
+        const ToolRun r = RunQuery({"--format", "text"}, row.query);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find(row.onPage), std::string::npos);
         ExpectBoundedMemory(r);
         if (row.verses >= 0) {
-            const ToolRun refs = RunTool(Args({"--format", "refs"}, row.query));
+            const ToolRun refs = RunQuery({"--format", "refs"}, row.query);
             EXPECT_EQ(Lines(refs.out), row.verses);
         }
     }
@@ -95,24 +113,24 @@ TEST(HostileInput, ManyItemsQuotesAndTokens) {
     // A list of 10,000 references: every one is shown, in order.
     std::string list;
     for (int i = 0; i < 10'000; ++i) list += "John 3:" + std::to_string(1 + i % 36) + ";";
-    const ToolRun many = RunTool(Args({"--format", "refs"}, list));
+    const ToolRun many = RunQuery({"--format", "refs"}, list);
     EXPECT_EQ(Lines(many.out), 10'000);
     EXPECT_TRUE(many.out.starts_with("John 3:1\nJohn 3:2\n"));
 
-    const ToolRun quotes = RunTool(Args({"--format", "text"}, std::string(10'000, '"')));
+    const ToolRun quotes = RunQuery({"--format", "text"}, std::string(10'000, '"'));
     EXPECT_EQ(quotes.status, 0);
     EXPECT_TRUE(quotes.out.ends_with("No matches\n")) << quotes.out.substr(0, 100);
 
     // 60 tokens: those past the fiftieth are not read.
-    const ToolRun sixty = RunTool(Args({"--format", "refs"}, Repeated("", "love ", 60)));
-    const ToolRun one = RunTool(Args({"--format", "refs"}, "love"));
+    const ToolRun sixty = RunQuery({"--format", "refs"}, Repeated("", "love ", 60));
+    const ToolRun one = RunQuery({"--format", "refs"}, "love");
     EXPECT_EQ(sixty.out, one.out);
     EXPECT_EQ(Lines(one.out), 415);
 
     // "related:" and 100,000 references: one reference that names nothing.
     std::string related = "related:";
     for (int i = 0; i < 100'000; ++i) related += "John 3:16;";
-    const ToolRun r = RunTool(Args({"--format", "text"}, related));
+    const ToolRun r = RunQuery({"--format", "text"}, related);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("No cross references found for john3:16;john3:16;"), std::string::npos);
     ExpectBoundedMemory(r);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "tests/cli/ToolRun.h"
+#else
 #include <sys/wait.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -20,6 +24,59 @@ struct Result {
     std::string out;
 };
 
+// A file holding the bytes of input, for the tool's standard input.
+std::filesystem::path InputFile(std::string_view input) {
+    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
+    std::filesystem::create_directories(dir);
+    // One file per test and call: the test cases run in parallel.
+    static int calls = 0;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto file = dir / ("standard-input-" + test + "-" + std::to_string(++calls));
+    std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+    return file;
+}
+
+#ifdef _WIN32
+
+// Windows has no shell to take the arguments as the tests write them: they
+// are split here as a POSIX shell splits them (blanks apart, single quotes
+// around a word that holds blanks).
+std::vector<std::string> ShellWords(const std::string& args) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const char c = args[i];
+        if (c == '\'') {
+            const std::size_t end = args.find('\'', i + 1);
+            word += args.substr(i + 1, end - i - 1);
+            inWord = true;
+            i = end == std::string::npos ? args.size() : end;
+        } else if (c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+Result Tool(const std::string& args) {
+    const test::ToolRun run = test::RunTool(ShellWords(args));
+    return {run.status, run.out};
+}
+
+Result ToolWithInput(const std::string& args, std::string_view input) {
+    const test::ToolRun run = test::RunToolWithInputFile(ShellWords(args), InputFile(input).string());
+    return {run.status, run.out};
+}
+
+#else
+
 // Runs the tool with the given arguments (already shell-quoted).
 Result Tool(const std::string& args) {
     const std::string command = std::string(QUILLMERE_QUERY_TOOL) + " " + args + " 2>/dev/null";
@@ -36,15 +93,10 @@ Result Tool(const std::string& args) {
 
 // Runs the tool with the bytes of input on its standard input.
 Result ToolWithInput(const std::string& args, std::string_view input) {
-    const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "query-tool";
-    std::filesystem::create_directories(dir);
-    // One file per test and call: the test cases run in parallel.
-    static int calls = 0;
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const auto file = dir / ("standard-input-" + test + "-" + std::to_string(++calls));
-    std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
-    return Tool(args + " < " + file.string());
+    return Tool(args + " < " + InputFile(input).string());
 }
+
+#endif
 
 int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 

@@ -25,6 +25,7 @@ const std::string John316 =
 using CopyWithReferenceTest = WindowFixture;
 
 TEST_F(CopyWithReferenceTest, TheShortcutPutsTextAndHtmlOnTheClipboard) {
+    SKIP_WITHOUT_WEB_VIEW("selects through the page script");
     Open("cite");
     Search("John 3");
     // A word of verse 16 selected, the page holding the keys.
@@ -142,6 +143,7 @@ protected:
 };
 
 TEST_F(DesktopThemeTest, ThePageFollowsTheDesktopFromLightToDarkAndBack) {
+    SKIP_WITHOUT_WEB_VIEW("reads the colours through the page script");
     SetTheme("Adwaita");
     Settle(500);
     Open("theme");
@@ -186,6 +188,7 @@ TEST_F(DesktopThemeTest, ThePageFollowsTheDesktopFromLightToDarkAndBack) {
 // A background the reader chose stays; the text colour that followed the
 // desktop follows it.
 TEST_F(DesktopThemeTest, TheReadersOwnColoursWin) {
+    SKIP_WITHOUT_WEB_VIEW("reads the colours through the page script");
     SetTheme("Adwaita");
     Settle(500);
     Open("theme-own");

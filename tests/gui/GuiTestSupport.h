@@ -21,12 +21,21 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/combobox.h>
+#include <wx/panel.h>
 #include <wx/uiaction.h>
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+#include <wx/html/htmlcell.h>
+
+#include "app/HtmlPageView.h"
+#include "app/PageHtmlWindow.h"
+#else
 #include <wx/webview.h>
+
+#include "app/WebPageView.h"
+#endif
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
-#include "app/WebEngine.h"
 #include "settings/Settings.h"
 
 namespace quillmere::guitest {
@@ -113,11 +122,27 @@ inline void FreshSettings(Settings& s, const std::string& folder) {
     s.preferences.autoPaste = false;
 }
 
-// Runs a script in the page and returns its result as text.
-inline std::string PageScript(MainWindow& w, const std::string& script) {
+// A test of what only the web view does (its page script, its engine) is
+// skipped in a program built with the HTML page view, with the reason.
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+#define SKIP_WITHOUT_WEB_VIEW(reason) GTEST_SKIP() << "HTML page view: " << reason
+#else
+#define SKIP_WITHOUT_WEB_VIEW(reason) static_cast<void>(0)
+
+// The window's web view, for what only it offers.
+inline WebPageView& WebPage(MainWindow& w) { return static_cast<WebPageView&>(w.View()); }
+#endif
+
+// Runs a script in the page and returns its result as text; the HTML page
+// view runs no script and answers nothing.
+inline std::string PageScript([[maybe_unused]] MainWindow& w, [[maybe_unused]] const std::string& script) {
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+    return {};
+#else
     wxString result;
-    if (!w.View().WebView()->RunScript(wxString::FromUTF8(script), &result)) return {};
+    if (!WebPage(w).WebView()->RunScript(wxString::FromUTF8(script), &result)) return {};
     return result.utf8_string();
+#endif
 }
 
 inline std::string PageText(MainWindow& w) { return w.View().VisibleText().utf8_string(); }
@@ -131,6 +156,54 @@ inline bool WaitNewPage(MainWindow& w, unsigned long before) {
     return WaitFor([&w, before] { return w.View().ShownSerial() > before && w.View().IsPageShown(); });
 }
 
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+// The screen position of the middle of a cell of the page, scrolled into
+// sight; wxDefaultPosition for none.
+inline wxPoint ScreenPointOfCell(MainWindow& w, const wxHtmlCell* cell) {
+    if (!cell) return wxDefaultPosition;
+    PageHtmlWindow* html = static_cast<HtmlPageView&>(w.View()).Html();
+    const wxPoint at = cell->GetAbsPos();
+    int unitX = 1;
+    int unitY = 1;
+    html->GetScrollPixelsPerUnit(&unitX, &unitY);
+    html->Scroll(-1, std::max(0, at.y - 200) / std::max(1, unitY));
+    Settle(100);
+    return html->ClientToScreen(html->CalcScrolledPosition(at + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2)));
+}
+
+// The screen position of the middle of the first link (selector "a") whose
+// text is the given text, or of the first word of that text (any other
+// selector), scrolled into sight.
+inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const std::string& text) {
+    PageHtmlWindow* html = static_cast<HtmlPageView&>(w.View()).Html();
+    const wxString wanted = wxString::FromUTF8(text);
+    const wxHtmlContainerCell* root = html->GetInternalRepresentation();
+    const wxHtmlCell* found = nullptr;
+    const wxHtmlCell* groupStart = nullptr;
+    wxString groupHref;
+    wxString groupText;
+    for (wxHtmlTerminalCellsInterator i(root->GetFirstTerminal(), root->GetLastTerminal()); i && !found; ++i) {
+        const wxString cellText = const_cast<wxHtmlCell*>(*i)->ConvertToText(nullptr);
+        const wxHtmlLinkInfo* link = i->GetLink();
+        if (selector != "a") {
+            if (wxString(cellText).Trim(true).Trim(false) == wanted) found = *i;
+            continue;
+        }
+        // A link's text runs over the cells that share its target.
+        if (link && groupStart && link->GetHref() == groupHref) {
+            groupText += cellText;
+        } else {
+            groupStart = link ? *i : nullptr;
+            groupHref = link ? link->GetHref() : wxString();
+            groupText = cellText;
+        }
+        wxString whole = groupText;
+        whole.Trim(true).Trim(false);
+        if (groupStart && whole == wanted) found = groupStart;
+    }
+    return ScreenPointOfCell(w, found);
+}
+#else
 // The screen position of the middle of the first element matching the
 // selector whose text is the given text (a link, a word in a <b>).
 inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const std::string& text) {
@@ -144,6 +217,8 @@ inline wxPoint ScreenPointOf(MainWindow& w, const std::string& selector, const s
     Settle(100);
     return w.View().Window()->GetScreenPosition() + wxPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
 }
+
+#endif
 
 inline void ClickAt(const wxPoint& at, int button = wxMOUSE_BTN_LEFT) {
     wxUIActionSimulator sim;
@@ -226,6 +301,13 @@ protected:
         TypeIntoField(*window, query);
         PressKey(WXK_RETURN);
         ASSERT_TRUE(WaitFor([this, entries] { return window->History().Count() > entries; })) << query;
+    }
+    // Ctrl+F, the text typed into the find bar, and the count it shows.
+    void FindInPage(const std::string& text, const std::string& count) {
+        PressKey('f', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
+        wxUIActionSimulator().Text(text.c_str());
+        ASSERT_TRUE(WaitFor([this, &count] { return window->FindCountText() == count; })) << window->FindCountText();
     }
     std::vector<std::string> Entries() const { return window->History().Entries(); }
 

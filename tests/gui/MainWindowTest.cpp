@@ -9,7 +9,6 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
-#include <wx/webview.h>
 
 #include "GuiTestSupport.h"
 #include "render/PageStyle.h"
@@ -41,6 +40,7 @@ TEST_F(MainWindowTest, TypedReferenceShowsTheVerseSetsTitleAndHistory) {
 }
 
 TEST_F(MainWindowTest, BackAndForwardRestoreTheScrollPosition) {
+    SKIP_WITHOUT_WEB_VIEW("reads the scroll position through the page script");
     Open("backforward");
     Search("love");
     window->View().ScrollTo({0, 4000});
@@ -140,18 +140,21 @@ TEST_F(MainWindowTest, KeysTypedIntoThePageGoToTheSearchField) {
 // any page: what it shows, keys typed into it, its links, Back to the long
 // page, and the next page after that.
 TEST_F(MainWindowTest, PagesAfterALongPageBehaveAsAnyOther) {
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+    GTEST_SKIP() << "HTML page view: it has no spare web view";
+#else
     Open("afterlong");
     window->SetConfirmAnswerForTesting(wxID_YES);
     Search("the");
     // Its verses wrap at the window's edge like a short page's.
     EXPECT_EQ(PageScript(*window, "String(document.documentElement.scrollWidth <= window.innerWidth)"), "true")
         << PageScript(*window, "document.documentElement.scrollWidth + ' > ' + window.innerWidth");
-    const wxWebView* longView = window->View().WebView();
-    ASSERT_TRUE(WaitFor([this] { return window->View().SpareStandingBy(); }));
+    const wxWebView* longView = WebPage(*window).WebView();
+    ASSERT_TRUE(WaitFor([this] { return WebPage(*window).SpareStandingBy(); }));
     Search("John 3");
-    EXPECT_NE(window->View().WebView(), longView);
-    EXPECT_EQ(window->View().WebView()->GetPosition(), wxPoint(0, 0));
-    EXPECT_EQ(window->View().WebView()->GetSize(), window->View().Window()->GetClientSize());
+    EXPECT_NE(WebPage(*window).WebView(), longView);
+    EXPECT_EQ(WebPage(*window).WebView()->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(WebPage(*window).WebView()->GetSize(), window->View().Window()->GetClientSize());
     std::string text = PageText(*window);
     EXPECT_NE(text.find("There was a man of the Pharisees"), std::string::npos);
     EXPECT_EQ(text.find("In the beginning God created"), std::string::npos);
@@ -175,12 +178,13 @@ TEST_F(MainWindowTest, PagesAfterALongPageBehaveAsAnyOther) {
     ASSERT_TRUE(WaitShown(*window));
     EXPECT_EQ(window->GetTitle(), "the - Quillmere");
     EXPECT_NE(PageText(*window).find("In the beginning God created"), std::string::npos);
-    ASSERT_TRUE(WaitFor([this] { return window->View().SpareStandingBy(); }));
+    ASSERT_TRUE(WaitFor([this] { return WebPage(*window).SpareStandingBy(); }));
     Search("Romans 8:28");
     text = PageText(*window);
     EXPECT_NE(text.find("all things work together for good"), std::string::npos);
     EXPECT_EQ(text.find("In the beginning God created"), std::string::npos);
-    EXPECT_EQ(window->View().WebView()->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(WebPage(*window).WebView()->GetPosition(), wxPoint(0, 0));
+#endif
 }
 
 // Windows closed while the page view is busy: with the spare view swapped
@@ -188,6 +192,9 @@ TEST_F(MainWindowTest, PagesAfterALongPageBehaveAsAnyOther) {
 // it made go in either order without one reaching the other once it is gone
 // (the sanitizer build stops the test at the first such reach).
 TEST_F(MainWindowTest, ClosesWhileALongPageArrivesAndAfterTheSpareWasSwappedIn) {
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+    GTEST_SKIP() << "HTML page view: it has no spare web view";
+#else
     const auto closeWindow = [this] {
         window->Close(true);
         window = nullptr;
@@ -198,10 +205,10 @@ TEST_F(MainWindowTest, ClosesWhileALongPageArrivesAndAfterTheSpareWasSwappedIn) 
     Open("close-swapped");
     window->SetConfirmAnswerForTesting(wxID_YES);
     Search("the");
-    const wxWebView* longView = window->View().WebView();
-    ASSERT_TRUE(WaitFor([this] { return window->View().SpareStandingBy(); }));
+    const wxWebView* longView = WebPage(*window).WebView();
+    ASSERT_TRUE(WaitFor([this] { return WebPage(*window).SpareStandingBy(); }));
     Search("John 3");
-    ASSERT_NE(window->View().WebView(), longView);
+    ASSERT_NE(WebPage(*window).WebView(), longView);
     closeWindow();
 
     // A long page whose first screen is shown and whose rest is arriving,
@@ -220,6 +227,7 @@ TEST_F(MainWindowTest, ClosesWhileALongPageArrivesAndAfterTheSpareWasSwappedIn) 
         }
         closeWindow();
     }
+#endif
 }
 
 // The page view alone in a window of the test's: the view destroyed first
@@ -238,7 +246,7 @@ TEST(PageViewLifetime, ThePageViewAndItsWindowsGoInEitherOrder) {
     for (const bool viewFirst : {true, false}) {
         SCOPED_TRACE(viewFirst);
         auto* frame = new wxFrame(nullptr, wxID_ANY, "lifetime", wxPoint(0, 0), wxSize(600, 400));
-        auto view = std::make_unique<WebPageView>(frame, settings.preferences, listener);
+        auto view = MakePageView(frame, settings.preferences, listener);
         frame->Show();
         view->SetPage(BodyTag(settings.preferences) + "<table cellpadding=15><tr><td>In the beginning");
         ASSERT_TRUE(WaitFor([&view] { return view->IsPageShown(); }));
@@ -250,7 +258,9 @@ TEST(PageViewLifetime, ThePageViewAndItsWindowsGoInEitherOrder) {
             frame->Destroy();
             ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.GetCount() == 0; }));
             EXPECT_EQ(view->Window(), nullptr);
-            EXPECT_EQ(view->WebView(), nullptr);
+#ifndef QUILLMERE_HTML_PAGE_VIEW
+            EXPECT_EQ(static_cast<WebPageView&>(*view).WebView(), nullptr);
+#endif
             view.reset();
         }
         ASSERT_TRUE(WaitFor([] { return wxTopLevelWindows.GetCount() == 0; }));
@@ -349,6 +359,7 @@ TEST_F(MainWindowTest, ShortcutsWorkFromTheFieldAndFromThePage) {
 }
 
 TEST_F(MainWindowTest, HelpButtonF1FindBarAndTheTypedWordMarkedInThePage) {
+    SKIP_WITHOUT_WEB_VIEW("reads the selection and the marks through the page script");
     Open("help");
     unsigned long before = window->View().ShownSerial();
     ClickAt(window->FindWindow("Help")->GetScreenRect().GetPosition() + wxPoint(10, 10));
@@ -369,11 +380,8 @@ TEST_F(MainWindowTest, HelpButtonF1FindBarAndTheTypedWordMarkedInThePage) {
     // Enter, Shift+Enter and the buttons go from match to match with the
     // count kept.
     Search("John 3");
-    PressKey('f', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([this] { return window->FindBarPanel()->IsShown(); }));
+    FindInPage("world", "5 matches");
     wxUIActionSimulator sim;
-    sim.Text("world");
-    ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "5 matches"; })) << window->FindCountText();
     const auto selected = [this] { return PageScript(*window, "String(window.getSelection())"); };
     ASSERT_TRUE(WaitFor([&] { return selected() == "world"; })) << selected();
     const auto selectionTop = [this] {
@@ -436,7 +444,7 @@ int main(int argc, char** argv) {
                       << " " << msg;
     });
     quillmere::guitest::InstallFakeBrowser();
-    quillmere::engine::PrepareProcess();
+    quillmere::PreparePageViewProcess();
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     if (!wxEntryStart(wxArgc, argv)) return 1;

@@ -11,12 +11,34 @@
 #include <wx/uiaction.h>
 
 #include "GuiTestSupport.h"
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+#include "app/HtmlWordPopup.h"
+#endif
 
 namespace quillmere::guitest {
 namespace {
 
 using OriginalWordsTest = WindowFixture;
 
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+// The screen point in the middle of the n-th occurrence (from 0) of the
+// whole word among the page's words.
+wxPoint ScreenPointOfWord(MainWindow& w, const std::string& word, int n = 0) {
+    const wxHtmlContainerCell* root = static_cast<HtmlPageView&>(w.View()).Html()->GetInternalRepresentation();
+    int k = 0;
+    for (wxHtmlTerminalCellsInterator i(root->GetFirstTerminal(), root->GetLastTerminal()); i; ++i) {
+        wxString letters;
+        for (const wxUniChar c : const_cast<wxHtmlCell*>(*i)->ConvertToText(nullptr)) {
+            if (wxIsalpha(c)) letters << c;
+        }
+        if (letters == wxString::FromUTF8(word) && k++ == n) return ScreenPointOfCell(w, *i);
+    }
+    return wxDefaultPosition;
+}
+
+HtmlWordPopup& Popup(MainWindow& w) { return static_cast<HtmlPageView&>(w.View()).Popup(); }
+std::string PopupText(MainWindow& w) { return Popup(w).ShownText().utf8_string(); }
+#else
 // The screen point in the middle of the n-th occurrence (from 0) of the
 // whole word in the page's text.
 wxPoint ScreenPointOfWord(MainWindow& w, const std::string& word, int n = 0) {
@@ -34,6 +56,9 @@ wxPoint ScreenPointOfWord(MainWindow& w, const std::string& word, int n = 0) {
            wxPoint(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
 }
 
+const WordPopup& Popup(MainWindow& w) { return WebPage(w).Popup(); }
+#endif
+
 // The screen as it is, for a look at the popup and the page
 // (build/screenshots/<name>.png); the window keeps answering meanwhile.
 void Screenshot(const std::string& name) {
@@ -47,10 +72,12 @@ void Screenshot(const std::string& name) {
     grab.join();
 }
 
+#ifndef QUILLMERE_HTML_PAGE_VIEW
 std::string PopupText(MainWindow& w) {
     return PageScript(w, "(function(){var b=document.getElementById('quillmere-popup');"
                          "return b&&b.style.display!=='none'?b.innerText:'';})()");
 }
+#endif
 
 TEST_F(OriginalWordsTest, HoverShowsTheOriginalOfATaggedWordAndNothingForAnUntaggedOne) {
     Open("original-words");
@@ -59,18 +86,20 @@ TEST_F(OriginalWordsTest, HoverShowsTheOriginalOfATaggedWordAndNothingForAnUntag
 
     const wxPoint beginning = ScreenPointOfWord(*window, "beginning");
     ASSERT_NE(beginning, wxDefaultPosition);
-    const int shownBefore = window->View().Popup().PopupsShown();
+    const int shownBefore = Popup(*window).PopupsShown();
     sim.MouseMove(beginning);
     ASSERT_TRUE(WaitFor([this] { return PopupText(*window).find("H7225") != std::string::npos; })) << PopupText(*window);
     const std::string popup = PopupText(*window);
     EXPECT_NE(popup.find("\xd7\xa8\xd7\x90\xd7\xa9\xd7\x81\xd7\x99\xd7\xaa"), std::string::npos) << popup;  // the Hebrew word
     EXPECT_NE(popup.find("rê'shîyth"), std::string::npos) << popup;
-    ASSERT_TRUE(WaitFor([&] { return window->View().Popup().PopupsShown() > shownBefore; }));
+    ASSERT_TRUE(WaitFor([&] { return Popup(*window).PopupsShown() > shownBefore; }));
     Screenshot("original-word-popup");
-    const double ms = window->View().Popup().LastPopupMilliseconds();
+#ifndef QUILLMERE_HTML_PAGE_VIEW
+    const double ms = WebPage(*window).Popup().LastPopupMilliseconds();
     RecordProperty("popup_ms", std::to_string(ms));
     std::printf("popup shown %.1f ms after the pointer's move (the window's answer in the page after %.1f ms)\n", ms,
-                window->View().Popup().LastAnswerMilliseconds());
+                WebPage(*window).Popup().LastAnswerMilliseconds());
+#endif
 
     // "the" carries no number: the popup goes.
     const wxPoint the = ScreenPointOfWord(*window, "the");

@@ -66,6 +66,7 @@ protected:
 };
 
 TEST_F(PersonalDataTest, BookmarkHighlightAndNoteAreKeptAcrossARestart) {
+    SKIP_WITHOUT_WEB_VIEW("selects and reads the marks through the page script");
     Open("personal-data");
     PersonalSession& session = window->Personal().Session();
     Search("John 3:16");

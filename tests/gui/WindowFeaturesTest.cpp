@@ -131,6 +131,7 @@ TEST_F(PaintedBandTest, BackgroundImageGivesADarkenedBandBehindTheTopBar) {
 }
 
 TEST_F(WindowFeaturesTest, CtrlWheelAndCtrlKeysChangeTheFontSize) {
+    SKIP_WITHOUT_WEB_VIEW("reads the font size through the page script");
     Open("fontsize");
     const std::string standard = FontSizeOfPage(*window);
     ClickAt(window->View().Window()->GetScreenPosition() + wxPoint(600, 500));

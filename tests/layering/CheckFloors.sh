@@ -2,22 +2,22 @@
 # Checks the floors of the program's sources (run by ctest):
 #   CheckFloors.sh SOURCE_DIR
 # Each folder includes only from itself and from the floors below it:
-#   data < modules < refs, settings < search, personal < render < session < app, cli, bench
-# Folders on the same floor include nothing from each other (refs and
-# settings; search and personal; app, cli and bench, so cli and bench never
-# include app), the core folders (data to session) include no wxWidgets
-# header, only modules/ includes the headers of the module library and only
-# personal/ includes SQLite's header. Every include
+#   data, platform < modules < refs, settings < search, personal < render < session < app, cli, bench
+# Folders on the same floor include nothing from each other (data and
+# platform; refs and settings; search and personal; app, cli and bench, so
+# cli and bench never include app), the core folders (data to session)
+# include no wxWidgets header, only modules/ includes the headers of the
+# module library and only personal/ includes SQLite's header. Every include
 # that breaks a rule is printed as "file:line: rule: the include", and any
 # one of them fails the check.
 set -u
 root=${1:?usage: CheckFloors.sh SOURCE_DIR}
 cd "$root" || exit 2
 
-folders=(data modules refs settings search personal render session app cli bench)
-core_folders=" data modules refs settings search personal render session "
+folders=(data platform modules refs settings search personal render session app cli bench)
+core_folders=" data platform modules refs settings search personal render session "
 
-declare -A floor=([data]=0 [modules]=1 [refs]=2 [settings]=2 [search]=3 [personal]=3 [render]=4 [session]=5 [app]=6 [cli]=6 [bench]=6)
+declare -A floor=([data]=0 [platform]=0 [modules]=1 [refs]=2 [settings]=2 [search]=3 [personal]=3 [render]=4 [session]=5 [app]=6 [cli]=6 [bench]=6)
 # The module library's headers stand in its own folder, included by bare
 # name.
 library_headers='^(swmgr|swmodule|swkey|versekey|listkey|installmgr|remotetrans|swconfig|swlog|swbuf|localemgr|markupfiltmgr|filemgr|versificationmgr|swtext|swcom|swld|rawtext|ztext|zcom|defs)\.h$'

@@ -209,6 +209,9 @@ TEST(PersonalStore, BacksUpAtCloseAtMostDailyAndKeepsTheLastFew) {
 // killed at a random moment. Every reported note is there afterwards and
 // the file passes its integrity check when opened.
 TEST(PersonalStore, EveryCommittedNoteSurvivesAKillAtARandomMoment) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the writer killed at a random moment is a child made by fork(), which Windows lacks";
+#else
     const std::string path = StoreFolder("killed") + "p.sqlite";
     std::mt19937 random(20261217);
     int reported = 0;
@@ -247,9 +250,13 @@ TEST(PersonalStore, EveryCommittedNoteSurvivesAKillAtARandomMoment) {
         reported = static_cast<int>(stored);
     }
     EXPECT_GT(reported, 12);
+#endif
 }
 
 TEST(PersonalStore, TwoProcessesWriteAtOnceAndNothingIsLost) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the two writers are children made by fork(), which Windows lacks";
+#else
     const std::string path = StoreFolder("two") + "p.sqlite";
     {
         PersonalStore store;
@@ -281,10 +288,14 @@ TEST(PersonalStore, TwoProcessesWriteAtOnceAndNothingIsLost) {
     EXPECT_EQ(reader.Notes().size(), 2u * each);
     EXPECT_EQ(reader.Highlights().size(), 1u);
     EXPECT_FALSE(reader.ChangedElsewhere());
+#endif
 }
 
 // A full disk: a tmpfs of 1 MiB in a mount namespace of the child's own.
 TEST(PersonalStore, AFullDiskFailsClearlyAndLosesNothingSaved) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the full disk is a tmpfs in a Linux mount namespace";
+#else
     const std::string folder = StoreFolder("full");
     const int status = test::InChild([&] {
         if (!test::OwnMountNamespace()) return test::NoNamespace;
@@ -312,11 +323,15 @@ TEST(PersonalStore, AFullDiskFailsClearlyAndLosesNothingSaved) {
     });
     if (status == test::NoNamespace) GTEST_SKIP() << "no mount namespace for a small tmpfs here";
     EXPECT_EQ(status, 0);
+#endif
 }
 
 // A read-only folder: a read-only bind mount in the child's own namespace
 // (a permission alone does not stop root).
 TEST(PersonalStore, AReadOnlyFolderIsReadAndRefusesChangesClearly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the read-only folder is a bind mount in a Linux mount namespace";
+#else
     const std::string folder = StoreFolder("readonly");
     const std::string path = folder + "p.sqlite";
     {
@@ -348,6 +363,7 @@ TEST(PersonalStore, AReadOnlyFolderIsReadAndRefusesChangesClearly) {
     PersonalStore store;
     ASSERT_TRUE(store.Open(path, PersonalStore::Mode::Read));
     EXPECT_EQ(store.Notes().size(), 1u);
+#endif
 }
 
 }  // namespace

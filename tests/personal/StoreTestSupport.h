@@ -5,11 +5,13 @@
 // read-only disk.
 #pragma once
 
-#include <sched.h>
 #include <sqlite3.h>
+#ifndef _WIN32
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,7 @@ inline bool RunSql(const std::string& path, const std::string& sql) {
     return ok;
 }
 
+#ifndef _WIN32
 // Runs work in a child process and returns its exit status (-1: killed).
 inline int InChild(const std::function<int()>& work) {
     const pid_t pid = ::fork();
@@ -63,5 +66,7 @@ inline bool OwnMountNamespace() {
     if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
     return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
+
+#endif
 
 }  // namespace quillmere::test

@@ -2,6 +2,8 @@
 // queries in its language, while it is shown.
 #include <gtest/gtest.h>
 
+#include "tests/UnicodeLibrary.h"
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ const std::vector<std::string> SpanishNfd = NamesIn(Language::SpanishDecomposed)
 const std::vector<std::string> Hebrew = NamesIn(Language::Hebrew);
 
 TEST(ParallelBookNames, ResolveWithoutCaseAccentsOrNormalForm) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const struct {
         const std::vector<std::string>* names;
         const char* typed;
@@ -75,6 +78,7 @@ TEST(ParallelBookNames, ResolveWithoutCaseAccentsOrNormalForm) {
 }
 
 TEST(ParallelBookNames, QueriesInTheParallelLanguage) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const struct {
         const std::vector<std::string>* names;
         const char* query;
@@ -112,6 +116,7 @@ TEST(ParallelBookNames, QueriesInTheParallelLanguage) {
 }
 
 TEST(ParallelBookNames, ListsAndRangesMixEnglishAndParallelNames) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     // An item whose name is in another script holds no ASCII letter; it is
     // still an item of its own, not a verse of the item before.
     EXPECT_EQ(ExpandReferenceList("יוחנן 3:16;מעשי השליחים 2:1,4", true),

@@ -2,6 +2,8 @@
 // book names and words of a parallel Bible are compared.
 #include <gtest/gtest.h>
 
+#include "tests/UnicodeLibrary.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace quillmere {
 namespace {
 
 TEST(UnicodeText, FoldingTakesOutCaseAccentsAndNormalForm) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const struct {
         const char* text;
         const char* folded;
@@ -41,6 +44,7 @@ TEST(UnicodeText, FoldingTakesOutCaseAccentsAndNormalForm) {
 }
 
 TEST(UnicodeText, QueriesKeepOnlyValidLettersBeyondAscii) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const struct {
         const char* text;
         const char* kept;
@@ -69,6 +73,7 @@ TEST(UnicodeText, QueriesKeepOnlyValidLettersBeyondAscii) {
 }
 
 TEST(UnicodeText, LetterBeforeAPosition) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const std::string cyrillic = "Иоанн3";
     EXPECT_TRUE(EndsWithLetterBeyondAscii(cyrillic, cyrillic.size() - 1));
     EXPECT_FALSE(EndsWithLetterBeyondAscii(cyrillic, cyrillic.size() - 2));  // inside the last letter
@@ -80,6 +85,7 @@ TEST(UnicodeText, LetterBeforeAPosition) {
 }
 
 TEST(UnicodeText, SearchLettersKnowWhereEachComesFrom) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const std::string text = "Señor, Dios\xCC\x81!";
     std::string out;
     std::vector<std::uint32_t> sources;
@@ -96,6 +102,7 @@ TEST(UnicodeText, SearchLettersKnowWhereEachComesFrom) {
 // "ʼn", three), many of them, then plain text: the folded form grows as it
 // must.
 TEST(UnicodeText, FoldedTextLongerThanTheText) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     std::string text;
     for (int i = 0; i < 300; ++i) text += "\xC5\x89";
     text += std::string(500, 'x');

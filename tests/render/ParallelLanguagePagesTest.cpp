@@ -1,6 +1,7 @@
 // Pages with a parallel Bible in another language: its book names in
 // reference lists and cross-reference queries, its words marked in its
 // verses, its cells laid out in the direction of their text.
+#include "tests/UnicodeLibrary.h"
 #include "RenderFixture.h"
 #include "render/CrossReferencePage.h"
 #include "render/Highlighting.h"
@@ -39,6 +40,7 @@ protected:
 };
 
 TEST_F(ParallelLanguagePages, ListsMixEnglishAndParallelNames) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     Load(Language::Spanish);
     const std::vector<int> expected = {IndexOf("John 3:16"), IndexOf("John 3:17"), IndexOf("Acts 2:1"),
                                        IndexOf("Genesis 1:1")};
@@ -58,6 +60,7 @@ TEST_F(ParallelLanguagePages, ListsMixEnglishAndParallelNames) {
 }
 
 TEST_F(ParallelLanguagePages, CrossReferencesOfAParallelName) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     Load(Language::Spanish);
     const std::string english = CrossReferencePage("related:John 3:16");
     ASSERT_NE(english.find("<h2>God</h2>"), std::string::npos);
@@ -72,6 +75,7 @@ TEST_F(ParallelLanguagePages, CrossReferencesOfAParallelName) {
 }
 
 TEST_F(ParallelLanguagePages, WordsOfTheParallelTextAreMarked) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const struct {
         Language language;
         const char* reference;

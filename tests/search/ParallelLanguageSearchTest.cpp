@@ -3,6 +3,8 @@
 // exclusions; and the exclusion of a quoted phrase in English.
 #include <gtest/gtest.h>
 
+#include "tests/UnicodeLibrary.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ protected:
 };
 
 TEST_P(ParallelLanguageSearch, WordsAsTypedWithoutCaseOrAccents) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const struct {
         const char* query;
         Refs hits;
@@ -87,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Spanish, ParallelLanguageSearch,
                          ::testing::Values(Language::Spanish, Language::SpanishDecomposed));
 
 TEST(ParallelLanguageSearchHebrew, PointedTextFoundUnpointed) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     searchtest::SearchSettings settings = searchtest::SettingsWith(false);
     langtest::LoadLanguageBible(settings.parallelBible, Language::Hebrew);
     const struct {
@@ -112,6 +116,7 @@ TEST(ParallelLanguageSearchHebrew, PointedTextFoundUnpointed) {
 // before; with one, it is a word of the parallel text and finds no English
 // verse ("amó" is not "am", nor, by word forms, "Amos").
 TEST(ParallelLanguageSearchHebrew, WordsBeyondAsciiAreNotEnglishWords) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     searchtest::SearchSettings plain = searchtest::SettingsWith(true);
     EXPECT_EQ(Hits(plain, "amó").size(), Hits(plain, "am").size());
     searchtest::SearchSettings settings = searchtest::SettingsWith(true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/UnicodeLibrary.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -350,6 +352,7 @@ protected:
 };
 
 TEST_F(ParallelLanguageDispatch, TypedInTheParallelLanguage) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     langtest::LoadLanguageBible(settings.parallelBible, Language::Spanish);
     const int john316 = IndexOf("John 3:16");
     EXPECT_EQ(Verses("Juan 3:16"), (std::vector<int>{john316}));
@@ -368,6 +371,7 @@ TEST_F(ParallelLanguageDispatch, TypedInTheParallelLanguage) {
 }
 
 TEST_F(ParallelLanguageDispatch, RightToLeftText) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     langtest::LoadLanguageBible(settings.parallelBible, Language::Hebrew);
     EXPECT_EQ(Verses("יוחנן 3:16"), (std::vector<int>{IndexOf("John 3:16")}));
     Verses("אהב");
@@ -376,6 +380,7 @@ TEST_F(ParallelLanguageDispatch, RightToLeftText) {
 }
 
 TEST_F(ParallelLanguageDispatch, TheLetterGuardOfTypedQueries) {
+    QUILLMERE_NEEDS_UNICODE_LIBRARY();
     const struct {
         const char* text;
         bool plain;

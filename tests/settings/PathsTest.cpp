@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,13 +33,102 @@ TEST(Paths, DirectoryAndFileNameParts) {
         {"bin/", "bin/", ""},
         {"./quillmere", "./", "quillmere"},
         {"/a//b", "/a//", "b"},
+#ifdef _WIN32
+        // Either separator on Windows.
+        {"C:\\Bibles\\de.qmpar", "C:\\Bibles\\", "de.qmpar"},
+        {"C:\\Program Files/Quillmere\\quillmere.exe", "C:\\Program Files/Quillmere\\", "quillmere.exe"},
+        {"D:de.qmpar", "", ""},
+#else
         {"C:\\Bibles\\de.qmpar", "", ""},
+#endif
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
         EXPECT_EQ(FileNamePart(c.path), c.fileName) << c.path;
     }
 }
+
+#ifdef _WIN32
+
+// Windows: installed below the user's Programs folder or Program Files, the
+// settings go to %APPDATA%\Quillmere\; run from any other folder, beside the
+// program. Folders compare without case and with either separator.
+TEST(Paths, SettingsFilePlaceOnWindows) {
+    struct Case {
+        const char* programDir;
+        const char* expected;
+        bool beside;
+    };
+    SettingsEnvironment env;
+    env.appData = "C:\\Users\\Me\\AppData\\Roaming\\";
+    env.programFolders = {"C:\\Users\\Me\\AppData\\Local\\Programs\\", "C:\\Program Files\\"};
+    const std::string user = "C:\\Users\\Me\\AppData\\Roaming\\Quillmere\\QuillmereGUI.ini";
+    const Case cases[] = {
+        {"C:\\Users\\Me\\AppData\\Local\\Programs\\Quillmere\\", user.c_str(), false},
+        {"c:\\users\\me\\appdata\\local\\programs\\quillmere\\", user.c_str(), false},
+        {"C:/Program Files/Quillmere/", user.c_str(), false},
+        {"C:\\Program Files\\Quillmere\\", user.c_str(), false},
+        {"C:\\Program Files (x86)\\Quillmere\\", "C:\\Program Files (x86)\\Quillmere\\QuillmereGUI.ini", true},
+        {"D:\\Portable\\Quillmere\\", "D:\\Portable\\Quillmere\\QuillmereGUI.ini", true},
+        {"C:\\Users\\Me\\AppData\\Local\\ProgramsOld\\Q\\", "C:\\Users\\Me\\AppData\\Local\\ProgramsOld\\Q\\QuillmereGUI.ini",
+         true},
+    };
+    for (const Case& c : cases) {
+        FileLocations s;
+        s.programDir = c.programDir;
+        LocateSettingsFile(s, env);
+        EXPECT_EQ(s.settingsFile, c.expected) << c.programDir;
+        EXPECT_EQ(s.settingsBesideProgram, c.beside) << c.programDir;
+    }
+    // A drive's root as a program folder would take in every program.
+    SettingsEnvironment root = env;
+    root.programFolders = {"D:\\"};
+    EXPECT_FALSE(IsInsideSystemProgramFolder("D:\\Portable\\", root));
+    // No application data folder known: beside the program.
+    SettingsEnvironment none;
+    none.programFolders = env.programFolders;
+    FileLocations s;
+    s.programDir = "C:\\Program Files\\Quillmere\\";
+    LocateSettingsFile(s, none);
+    EXPECT_EQ(s.settingsFile, "C:\\Program Files\\Quillmere\\QuillmereGUI.ini");
+    EXPECT_TRUE(s.settingsBesideProgram);
+}
+
+// The process's own folders come from the system: both known, the settings
+// folder inside the application data folder.
+TEST(Paths, ProcessEnvironmentOnWindows) {
+    const SettingsEnvironment env = ProcessSettingsEnvironment();
+    ASSERT_FALSE(env.appData.empty());
+    EXPECT_EQ(env.appData.back(), '\\');
+    ASSERT_FALSE(env.programFolders.empty());
+    EXPECT_EQ(UserSettingsFolder(env), env.appData + "Quillmere\\");
+}
+
+// Settings kept in a folder named in Greek and Hebrew (as a user's name may
+// be) are saved and read again: the names go to the system as UTF-8 made wide.
+TEST(Paths, InstalledProgramKeepsItsSettingsInAFolderOfAnyName) {
+    const std::string folder = FreshTestFolder();
+    SettingsEnvironment env;
+    env.appData = folder + "\xce\x9b\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 \xd7\x93\xd7\x91\xd7\xa8\\";
+    env.programFolders = {"C:\\Program Files\\"};
+    Settings s;
+    LoadSettings(s, "C:\\Program Files\\Quillmere\\quillmere.exe", {}, env);
+    EXPECT_EQ(s.files.settingsFile, env.appData + "Quillmere\\QuillmereGUI.ini");
+    s.preferences.verseStyle = VerseStyle::ReferenceFirst;
+    ASSERT_TRUE(SaveSettings(s));
+    EXPECT_TRUE(FileExists(s.files.settingsFile));
+    Settings next;
+    LoadSettings(next, "C:\\Program Files\\Quillmere\\quillmere.exe", {}, env);
+    EXPECT_EQ(next.preferences.verseStyle, VerseStyle::ReferenceFirst);
+    // The folder has the name in the system's wide characters, not the
+    // UTF-8 bytes taken as the code page.
+    bool found = false;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder)))
+        found = found || entry.path().filename().wstring() == L"\u039b\u03cc\u03b3\u03bf\u03c2 \u05d3\u05d1\u05e8";
+    EXPECT_TRUE(found);
+}
+
+#else
 
 TEST(Paths, SettingsFilePlace) {
     struct Case {
@@ -168,6 +259,8 @@ TEST(Paths, InstalledProgramKeepsItsSettingsInTheUserFolder) {
     EXPECT_EQ(next.preferences.verseStyle, VerseStyle::ReferenceFirst);
 }
 
+#endif
+
 TEST(Paths, FileExistsMeansARegularFile) {
     const std::string folder = FreshTestFolder();
     testfiles::WriteFile(folder + "file", "x");
@@ -175,7 +268,13 @@ TEST(Paths, FileExistsMeansARegularFile) {
     EXPECT_FALSE(FileExists(folder));
     EXPECT_FALSE(FileExists(folder + "missing"));
     EXPECT_FALSE(FileExists(""));
+#ifdef _WIN32
+    EXPECT_FALSE(FileExists("NUL"));
+    // Bytes that are no UTF-8 name no file.
+    EXPECT_FALSE(FileExists(folder + "\xff\xfe"));
+#else
     EXPECT_FALSE(FileExists("/dev/null"));
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -35,7 +37,7 @@ constexpr std::string_view Header =
 
 // No system program folder and no user folder: the program's own folder
 // is where its settings lie.
-SettingsEnvironment BesideProgramEnvironment() { return {"", "", ""}; }
+SettingsEnvironment BesideProgramEnvironment() { return {}; }
 
 // A program in a folder of its own under the build tree.
 class SettingsFile : public ::testing::Test {
@@ -317,6 +319,9 @@ TEST_F(SettingsFile, AValueWithALineBreakIsNotStored) {
 // ---- saving safely -------------------------------------------------------
 
 TEST_F(SettingsFile, SaveReplacesTheWholeOldFileAndLeavesNothingElse) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a replaced file keeps its POSIX access rights; Windows has none to keep";
+#else
     std::string old = std::string(Header) + "fontname=";
     old += std::string(5000, 'x') + "\r\n";
     WriteFile(iniPath, old);
@@ -337,10 +342,14 @@ TEST_F(SettingsFile, SaveReplacesTheWholeOldFileAndLeavesNothingElse) {
     struct stat info {};
     ASSERT_EQ(::stat(iniPath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+#endif
 }
 
 // Settings kept elsewhere and linked to: the link stays, its file changes.
 TEST_F(SettingsFile, SaveThroughALinkReplacesTheLinkedFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need administrator rights on Windows";
+#else
     std::filesystem::create_directory(folder + "dotfiles");
     const std::string real = folder + "dotfiles/QuillmereGUI.ini";
     WriteFile(real, std::string(Header) + "formattype=0\r\n");
@@ -352,6 +361,7 @@ TEST_F(SettingsFile, SaveThroughALinkReplacesTheLinkedFile) {
     ASSERT_TRUE(SaveSettings(s));
     EXPECT_TRUE(std::filesystem::is_symlink(iniPath));
     EXPECT_NE(ReadFile(real)->find("\r\nformattype=1\r\n"), std::string::npos);
+#endif
 }
 
 // A folder in the way of the new file: the save fails before the old file
@@ -368,6 +378,7 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(s.preferences.verseStyle, VerseStyle::Quotation);
 }
 
+#ifndef _WIN32
 // Limits the size of files this process writes (as a full disk would stop
 // a write half-way) for the life of the object.
 class ScopedFileSizeLimit {
@@ -392,10 +403,14 @@ private:
     void (*oldHandler_)(int) = SIG_DFL;
     bool ok_ = false;
 };
+#endif
 
 // The new file cannot be written to its end: the old one stays whole and
 // no half-written file is left beside it.
 TEST_F(SettingsFile, SaveStoppedHalfWayLeavesTheOldFileAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "file size limits (setrlimit) are POSIX";
+#else
     const std::string old = std::string(Header) + "formattype=0\r\n";
     WriteFile(iniPath, old);
     Settings s = Load();
@@ -407,11 +422,13 @@ TEST_F(SettingsFile, SaveStoppedHalfWayLeavesTheOldFileAsItWas) {
     }
     EXPECT_EQ(ReadFile(iniPath), old);
     EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
+#endif
 }
 
 // ---- a failure at each step of a save --------------------------------------
 
 // The step of ReplaceFileContents that fails, and how.
+#ifndef _WIN32
 enum class Failing { Nothing, Open, FirstWrite, WriteAfterHalf, WriteOfNothing, Fsync, Close, Rename };
 
 Failing failing = Failing::Nothing;
@@ -464,7 +481,12 @@ private:
     FileReplaceCalls saved_;
 };
 
+#endif
+
 TEST_F(SettingsFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWholeAndSaysSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the replaceable system calls of a save are the POSIX ones";
+#else
     const std::string old = std::string(Header) + "formattype=0\r\nfontname=Old Font\r\n";
     const struct {
         const char* name;
@@ -500,9 +522,13 @@ TEST_F(SettingsFile, ASaveThatFailsAtAnyStepLeavesTheOldFileWholeAndSaysSo) {
     EXPECT_TRUE(SaveSettings(s));
     EXPECT_NE(ReadFile(iniPath)->find("formattype=2\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(iniPath)));
+#endif
 }
 
 TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
+#ifdef _WIN32
+    GTEST_SKIP() << "named pipes in the file system (mkfifo) are POSIX";
+#else
     const std::string blocker = folder + "plainfile";
     WriteFile(blocker, "keep me");
     struct Case {
@@ -530,6 +556,7 @@ TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
     EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(folder + "taken")));
     EXPECT_TRUE(std::filesystem::is_fifo(folder + "pipe"));
     EXPECT_FALSE(std::filesystem::exists(ReplacementFilePath(folder + "pipe")));
+#endif
 }
 
 // A settings file the user has made read-only is not written: the save
@@ -537,7 +564,8 @@ TEST_F(SettingsFile, SaveFailsWhereNoFileCanBe) {
 TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
     const std::string old = std::string(Header) + "formattype=0\r\n";
     WriteFile(iniPath, old);
-    ASSERT_EQ(::chmod(iniPath.c_str(), 0444), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(iniPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     OpenToEveryone(folder);
 
     AsOrdinaryUser([&] {
@@ -546,9 +574,12 @@ TEST_F(SettingsFile, ReadOnlySettingsFileIsLeftAlone) {
         EXPECT_FALSE(SaveSettings(s));
     });
     EXPECT_EQ(ReadFile(iniPath), old);
-    struct stat info {};
-    ASSERT_EQ(::stat(iniPath.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(fs::status(iniPath).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#ifdef _WIN32
+    // Windows removes no read-only file: the next run starts afresh.
+    fs::permissions(iniPath, fs::perms::owner_write, fs::perm_options::add);
+#endif
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -826,6 +857,9 @@ TEST_F(SettingsFile, ParallelBibleIsLoadedFromItsPathOrBesideTheProgram) {
 // A Bible that is there but cannot be read: its path is kept in memory,
 // nothing is loaded and the next save leaves the key out.
 TEST_F(SettingsFile, UnreadableParallelBibleIsKeptButNotLoaded) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file cannot be made unreadable to its owner by its mode on Windows";
+#else
     const std::string bible = folder + "locked.qmpar";
     WriteFile(bible, "Genese 1:1 Au commencement\r\n");
     ASSERT_EQ(::chmod(bible.c_str(), 0), 0);
@@ -838,6 +872,7 @@ TEST_F(SettingsFile, UnreadableParallelBibleIsKeptButNotLoaded) {
         ASSERT_TRUE(SaveSettings(s));
         EXPECT_EQ(ReadFile(iniPath)->find("parallelbible="), std::string::npos);
     });
+#endif
 }
 
 TEST_F(SettingsFile, ASecondParallelBibleLineReplacesTheFirst) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -47,6 +49,10 @@ inline std::optional<std::string> ReadFile(const std::string& path) {
 // directly when we are one, otherwise in a child process that gives up
 // root for the user "nobody". The folders body uses must be open to it.
 inline void AsOrdinaryUser(const std::function<void()>& body) {
+#ifdef _WIN32
+    // Windows' file rights are no user's privilege to step over.
+    body();
+#else
     if (::geteuid() != 0) {
         body();
         return;
@@ -63,11 +69,15 @@ inline void AsOrdinaryUser(const std::function<void()>& body) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the part run as an ordinary user failed (see above)";
+#endif
 }
 
-// Opens a test folder to every user (for AsOrdinaryUser).
-inline void OpenToEveryone(const std::string& folder) {
+// Opens a test folder to every user (for AsOrdinaryUser); Windows' folders
+// of a test are open to the one user already.
+inline void OpenToEveryone([[maybe_unused]] const std::string& folder) {
+#ifndef _WIN32
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
+#endif
 }
 
 }  // namespace quillmere::testfiles

@@ -1,0 +1,400 @@
+#include "app/HtmlPageView.h"
+
+#include <algorithm>
+
+#include <wx/clipbrd.h>
+#include <wx/fontenum.h>
+#include <wx/html/htmprint.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/settings.h>
+
+#include "app/HtmlWordPopup.h"
+#include "app/PageHtmlWindow.h"
+#include "app/ToolkitColour.h"
+
+namespace quillmere {
+
+namespace {
+
+// The page's margin when its single layout comes without its table: the
+// window's own border and the table cell's padding the web view shows.
+constexpr int SingleLayoutBorder = 25;
+constexpr int OtherLayoutBorder = 10;
+// What of a long page comes without the reader scrolling towards its end.
+constexpr std::size_t BackgroundBytes = 1024 * 1024;
+// A line of the field's Up and Down keys, as in the web view.
+constexpr int LinePixels = 40;
+
+// The DOM name of a key that types no character (or of a key pressed with
+// Ctrl or Alt, where the letter's case follows Shift); empty for a key
+// that types one without them.
+wxString DomKeyName(const wxKeyEvent& event, bool withCtrlOrAlt) {
+    const int code = event.GetKeyCode();
+    switch (code) {
+        case WXK_LEFT:
+        case WXK_NUMPAD_LEFT: return "ArrowLeft";
+        case WXK_RIGHT:
+        case WXK_NUMPAD_RIGHT: return "ArrowRight";
+        case WXK_UP:
+        case WXK_NUMPAD_UP: return "ArrowUp";
+        case WXK_DOWN:
+        case WXK_NUMPAD_DOWN: return "ArrowDown";
+        case WXK_PAGEUP:
+        case WXK_NUMPAD_PAGEUP: return "PageUp";
+        case WXK_PAGEDOWN:
+        case WXK_NUMPAD_PAGEDOWN: return "PageDown";
+        case WXK_HOME:
+        case WXK_NUMPAD_HOME: return "Home";
+        case WXK_END:
+        case WXK_NUMPAD_END: return "End";
+        case WXK_ESCAPE: return "Escape";
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER: return "Enter";
+        case WXK_BACK: return "Backspace";
+        case WXK_TAB: return "Tab";
+        case WXK_DELETE:
+        case WXK_NUMPAD_DELETE: return "Delete";
+        case WXK_INSERT: return "Insert";
+        case WXK_MENU:
+        case WXK_WINDOWS_MENU: return "ContextMenu";
+        case WXK_NUMPAD_ADD: return "+";
+        case WXK_NUMPAD_SUBTRACT: return "-";
+        default: break;
+    }
+    if (code >= WXK_F1 && code <= WXK_F24) return wxString::Format("F%d", code - WXK_F1 + 1);
+    if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9) return wxString::Format("%d", code - WXK_NUMPAD0);
+    if (!withCtrlOrAlt) return {};
+    const wxChar c = event.GetUnicodeKey();
+    if (c == WXK_NONE || c < 32) return {};
+    if (c < 128 && wxIsalpha(c)) {
+        return wxString(static_cast<wxChar>(event.ShiftDown() ? wxToupper(c) : wxTolower(c)));
+    }
+    return wxString(c);
+}
+
+// A face of the user's that the toolkit has, else the wide serif the web
+// view falls back to, else the toolkit's own.
+wxString AvailableFace(const std::string& face) {
+    static wxString asked;
+    static wxString answer;
+    const wxString wanted = wxString::FromUTF8(face);
+    if (wanted == asked && !asked.empty()) return answer;
+    asked = wanted;
+    if (!wanted.empty() && wxFontEnumerator::IsValidFacename(wanted)) {
+        answer = wanted;
+    } else if (wxFontEnumerator::IsValidFacename("DejaVu Serif")) {
+        answer = "DejaVu Serif";
+    } else {
+        answer.clear();
+    }
+    return answer;
+}
+
+int StandardPoints() {
+    const int points = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
+    return points > 0 ? points : 10;
+}
+
+}  // namespace
+
+HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener)
+    : preferences_(preferences), listener_(listener) {
+    html_ = new PageHtmlWindow(parent);
+    html_->linkClicked = [this](const wxString& target) { listener_.PageLinkClicked(target); };
+    html_->Bind(wxEVT_KEY_DOWN, &HtmlPageView::OnKeyDown, this);
+    html_->Bind(wxEVT_CHAR, &HtmlPageView::OnChar, this);
+    // A click gives the page the focus; the second of two quick ones
+    // comes as a double click alone.
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) {
+        html_->Bind(type, [this](wxMouseEvent& event) {
+            html_->SetFocus();
+            // Ctrl or Alt + click on a word opens its word study.
+            if ((event.ControlDown() || event.AltDown()) && popup_->StudyWordAt(event.GetPosition())) return;
+            event.Skip();
+        });
+    }
+    for (const auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                            wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK}) {
+        html_->Bind(type, [this](wxScrollWinEvent& event) {
+            popup_->Hide();
+            event.Skip();
+        });
+    }
+    html_->Bind(wxEVT_LEFT_UP, &HtmlPageView::OnLeftUp, this);
+    html_->Bind(wxEVT_RIGHT_UP, &HtmlPageView::OnRightUp, this);
+    html_->Bind(wxEVT_MOUSEWHEEL, &HtmlPageView::OnWheel, this);
+    html_->Bind(wxEVT_DESTROY, &HtmlPageView::Forget, this);
+    popup_ = std::make_unique<HtmlWordPopup>(html_, preferences_, [this](const std::string& query) {
+        html_->CallAfter([this, query] { listener_.PageLinkClicked(wxString::FromUTF8(query)); });
+    });
+    html_->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (!event.Dragging()) popup_->PointerAt(event.GetPosition());
+    });
+    html_->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        popup_->PointerLeft();
+    });
+    pieceTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AddNextPiece(); });
+    // Scrolled (by any means) towards the end of what is in: more of it.
+    html_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        if (completed_ && !pieceTimer_.IsRunning() && WantsNextPiece()) pieceTimer_.StartOnce(1);
+    });
+    ApplyFontsAndColours();
+}
+
+HtmlPageView::~HtmlPageView() {
+    pieceTimer_.Stop();
+    popup_.reset();
+    if (html_) {
+        html_->Unbind(wxEVT_DESTROY, &HtmlPageView::Forget, this);
+        html_->Destroy();
+    }
+    html_ = nullptr;
+}
+
+void HtmlPageView::Forget(wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == html_) {
+        pieceTimer_.Stop();
+        popup_.reset();
+        html_ = nullptr;
+    }
+    event.Skip();
+}
+
+wxWindow* HtmlPageView::Window() const { return html_; }
+
+void HtmlPageView::Focus() {
+    if (html_) html_->SetFocus();
+}
+
+void HtmlPageView::SetPage(const std::string& html) {
+    ++serial_;
+    if (keepScroll_) {
+        pendingScroll_ = ScrollPosition();
+        scrollPending_ = true;
+        keepScroll_ = false;
+    }
+    lastPage_ = html;
+    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour);
+    selection_.clear();
+    Show();
+}
+
+wxString HtmlPageView::PieceSource(std::size_t index) const { return wxString::FromUTF8(PieceText(doc_, index)); }
+
+// The first piece at once; the others each from the event loop.
+void HtmlPageView::Show() {
+    ++generation_;
+    if (popup_) popup_->Hide();
+    pieceTimer_.Stop();
+    matches_.clear();
+    findAt_ = -1;
+    if (!html_) return;
+    html_->SetBorders(doc_.single ? SingleLayoutBorder : OtherLayoutBorder);
+    html_->SetPage(PieceSource(0));
+    nextPiece_ = 1;
+    ApplyBackground();
+    ScrollWhenLaidOut();
+    firstShownSerial_ = serial_;
+    completed_ = false;
+    pieceTimer_.StartOnce(1);
+}
+
+// Pieces come unasked up to a size that keeps the window's work for a page
+// to a few seconds; beyond that, as the reader nears the end (or a place
+// asked for lies further down).
+bool HtmlPageView::WantsNextPiece() const {
+    if (nextPiece_ >= doc_.pieces.size()) return false;
+    if (scrollPending_ || doc_.pieces[nextPiece_].from < BackgroundBytes) return true;
+    const int screen = html_->GetClientSize().y;
+    return html_->PageHeight() - (ScrollPosition().y + screen) < 3 * screen;
+}
+
+void HtmlPageView::AddNextPiece() {
+    if (!html_) return;
+    if (WantsNextPiece()) {
+        html_->AppendPiece(PieceSource(nextPiece_), PieceContinuesParagraph(doc_, nextPiece_));
+        ++nextPiece_;
+        ScrollWhenLaidOut();
+        pieceTimer_.StartOnce(1);
+        return;
+    }
+    if (!completed_) {
+        completed_ = true;
+        Complete();
+    }
+}
+
+// A position asked for is taken once the page reaches below it.
+void HtmlPageView::ScrollWhenLaidOut() {
+    if (!scrollPending_ || !html_) return;
+    const bool allIn = nextPiece_ >= doc_.pieces.size();
+    // A place below what a long page holds: it waits for its pieces.
+    if (!allIn && html_->PageHeight() < pendingScroll_.y + html_->GetClientSize().y) return;
+    scrollPending_ = false;
+    ScrollTo(pendingScroll_);
+}
+
+void HtmlPageView::Complete() {
+    ScrollWhenLaidOut();
+    shownSerial_ = serial_;
+    listener_.PageShown();
+}
+
+void HtmlPageView::ApplyFontsAndColours() {
+    if (!html_) return;
+    const int points = preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints();
+    html_->GetParser()->SetStandardFonts(points, AvailableFace(preferences_.fontName), wxString());
+    html_->SetBackgroundColour(ToWx(preferences_.backgroundColour));
+}
+
+void HtmlPageView::ApplyBackground() {
+    html_->SetBackgroundColour(ToWx(preferences_.backgroundColour));
+    if (!preferences_.HasBackgroundImage()) {
+        image_ = wxBitmap();
+        imagePath_.clear();
+    } else if (imagePath_ != preferences_.backgroundImage) {
+        imagePath_ = preferences_.backgroundImage;
+        wxLogNull quiet;
+        wxImage image;
+        image_ = image.LoadFile(wxString::FromUTF8(imagePath_)) ? wxBitmap(image) : wxBitmap();
+    }
+    html_->SetBackgroundImage(image_);
+    html_->Refresh(false);
+}
+
+// The page shown again in the new fonts and colours, where it was.
+void HtmlPageView::ApplyStyle() {
+    if (!html_) return;
+    ApplyFontsAndColours();
+    pendingScroll_ = ScrollPosition();
+    scrollPending_ = true;
+    // Built again for the background's theme colours.
+    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour);
+    Show();
+}
+
+void HtmlPageView::ScrollOnNextPage(ScrollPoint at) {
+    pendingScroll_ = at;
+    scrollPending_ = true;
+    keepScroll_ = false;
+}
+
+void HtmlPageView::ScrollTo(ScrollPoint at) {
+    if (!html_) return;
+    int unitX = 1;
+    int unitY = 1;
+    html_->GetScrollPixelsPerUnit(&unitX, &unitY);
+    html_->Scroll(unitX > 0 ? at.x / unitX : 0, unitY > 0 ? at.y / unitY : 0);
+}
+
+void HtmlPageView::ScrollBy(int lines, int pages) {
+    if (!html_) return;
+    int unitX = 1;
+    int unitY = 1;
+    html_->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY < 1) return;
+    // Whole scroll steps, the nearest to the distance, at least one.
+    const int pixels = lines * LinePixels + pages * html_->GetClientSize().y * 9 / 10;
+    int steps = (pixels + (pixels >= 0 ? unitY / 2 : -unitY / 2)) / unitY;
+    if (steps == 0 && pixels != 0) steps = pixels > 0 ? 1 : -1;
+    int x = 0;
+    int y = 0;
+    html_->GetViewStart(&x, &y);
+    html_->Scroll(-1, std::max(0, y + steps));
+}
+
+ScrollPoint HtmlPageView::ScrollPosition() const {
+    if (!html_) return {};
+    int unitX = 0;
+    int unitY = 0;
+    html_->GetScrollPixelsPerUnit(&unitX, &unitY);
+    int x = 0;
+    int y = 0;
+    html_->GetViewStart(&x, &y);
+    return {x * unitX, y * unitY};
+}
+
+wxString HtmlPageView::CurrentSelection() const {
+    if (!html_ || !html_->HasSelection()) return {};
+    return html_->SelectionToText();
+}
+
+std::string HtmlPageView::SelectedVerseLinks() const { return html_ ? html_->SelectedVerseLinks() : std::string(); }
+
+void HtmlPageView::SelectAll() {
+    if (!html_) return;
+    html_->SelectAll();
+    selection_ = html_->SelectionToText();
+    html_->Refresh(false);
+}
+
+wxString HtmlPageView::VisibleText() const { return html_ ? html_->ToText() : wxString(); }
+
+void HtmlPageView::Print() {
+    if (!html_) return;
+    wxHtmlEasyPrinting printing("Quillmere", wxGetTopLevelParent(html_));
+    printing.SetStandardFonts(preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints(),
+                              AvailableFace(preferences_.fontName));
+    printing.PrintText(wxString::FromUTF8(doc_.text));
+}
+
+void HtmlPageView::OnKeyDown(wxKeyEvent& event) {
+    const bool ctrl = event.ControlDown();
+    const bool alt = event.AltDown();
+    if (ctrl && !alt && event.GetKeyCode() == 'A') {
+        SelectAll();
+        listener_.PageLeftUp();
+        return;
+    }
+    const int code = event.GetKeyCode();
+    if (ctrl && (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && popup_->StudyShownWord()) return;
+    // A key (not a modifier pressed for the next one) ends the popup.
+    if (code != WXK_CONTROL && code != WXK_SHIFT && code != WXK_ALT && code != WXK_RAW_CONTROL) popup_->Hide();
+    const wxString key = DomKeyName(event, ctrl || alt);
+    if (!key.empty() && listener_.PageKey(key, ctrl, alt, event.ShiftDown())) return;
+    event.Skip();
+}
+
+// A character typed without Ctrl or Alt goes to the search field.
+void HtmlPageView::OnChar(wxKeyEvent& event) {
+    const wxChar c = event.GetUnicodeKey();
+    if (event.ControlDown() || event.AltDown() || c <= 32 || c >= 127) {
+        event.Skip();
+        return;
+    }
+    if (!listener_.PageKey(wxString(c), false, false, event.ShiftDown())) event.Skip();
+}
+
+// After the window has ended the selection (or followed the link).
+void HtmlPageView::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    html_->CallAfter([this] {
+        // The window put its selection on the primary selection and left
+        // the clipboard pointing there; the window's copies go to the
+        // clipboard.
+        wxTheClipboard->UsePrimarySelection(false);
+        selection_ = CurrentSelection();
+        listener_.PageLeftUp();
+    });
+}
+
+// The selection is looked up, as in the web view.
+void HtmlPageView::OnRightUp(wxMouseEvent&) {
+    selection_ = CurrentSelection();
+    listener_.PageRightUp();
+}
+
+void HtmlPageView::OnWheel(wxMouseEvent& event) {
+    popup_->Hide();
+    if (!event.ControlDown()) {
+        event.Skip();
+        return;
+    }
+    listener_.PageCtrlWheel(event.GetWheelRotation() > 0 ? 1 : -1);
+}
+
+}  // namespace quillmere

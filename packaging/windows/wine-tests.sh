@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Tests the Windows programs under Wine (build.sh runs it):
+#
+#   packaging/windows/wine-tests.sh BUILD_WINDOWS_DIR
+#
+#  1. the core's test programs (tests/test_*.exe), every test passing;
+#  2. quillmere-query.exe printing byte for byte what the Linux program prints
+#     for a table of queries, formats and settings ($QUILLMERE_NATIVE_QUERY,
+#     else build/quillmere-query of the clone, else one built in
+#     BUILD_WINDOWS_DIR/host/);
+#  3. the installer installing silently (/S) for the user, the installed
+#     programs starting, and its uninstaller removing them again;
+#  4. the window (the installed quillmere.exe) on the X display: it opens, a
+#     typed "John 3:16" shows the verse, a link is followed, Back returns,
+#     and the settings file is written to %APPDATA%\Quillmere at close.
+#     Screenshots go into BUILD_WINDOWS_DIR/screenshots/.
+#
+# Wine's own folder is BUILD_WINDOWS_DIR/wine (made on the first run), so the
+# user's is never touched. Without an X display the script runs itself on a
+# virtual one (xvfb-run).
+set -euo pipefail
+
+out="$(cd "${1:?usage: wine-tests.sh BUILD_WINDOWS_DIR}" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+fi
+
+# No Mono or Gecko prompts, and no menu entries of the installed program
+# on the desktop of the machine that runs the tests.
+export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
+shots="$out/screenshots"
+mkdir -p "$shots"
+failures=0
+fail() { echo "wine-tests: FAILED: $*" >&2; failures=$((failures + 1)); }
+note() { echo "wine-tests: $*" >&2; }
+started=$SECONDS
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  note "preparing Wine's folder $WINEPREFIX (once)"
+  "$wine" wineboot -i >/dev/null 2>&1
+  "$wineserver" -w 2>/dev/null || true
+fi
+# One Wine server for all the programs below (each would start its own).
+"$wineserver" -p 2>/dev/null
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The Windows user's folders, as Wine names them.
+user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
+
+# ---- 1. the core's tests ------------------------------------------------------
+# Run from the build folder: the tests name their files by the Linux paths
+# the build gave them, which Wine takes on drive Z:.
+(cd "$out" && for program in tests/test_*.exe; do
+  name="$(basename "$program" .exe)"
+  log="$out/Testing/wine-$name.log"
+  mkdir -p "$out/Testing"
+  if "$wine" "$program" >"$log" 2>&1; then
+    echo "wine-tests: $name: $(grep -E '^\[  PASSED  \]' "$log") $(grep -E '^\[  SKIPPED \] [0-9]' "$log" || true)" >&2
+  else
+    grep -E '^\[  FAILED  \]|Failure' "$log" | head -20 >&2
+    echo "wine-tests: FAILED: $name (log: $log)" >&2
+    exit 1
+  fi
+done) || failures=$((failures + 1))
+note "core tests done ($((SECONDS - started)) s)"
+
+# ---- 2. quillmere-query.exe against the Linux program ----------------------
+native="${QUILLMERE_NATIVE_QUERY:-}"
+if [ -z "$native" ] && [ -x "$root/build/quillmere-query" ]; then native="$root/build/quillmere-query"; fi
+if [ -z "$native" ]; then
+  note "building quillmere-query for this machine in $out/host"
+  cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_GUI=OFF \
+    -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_WITH_MODULES=OFF >/dev/null
+  cmake --build "$out/host" --target quillmere-query >/dev/null
+  native="$out/host/quillmere-query"
+fi
+# Every query in every format, and each setting on a few queries.
+queries=(
+  "John 3:16" "Jn 3:15-17" "is. 61:1;lk4:18" "Luke6-7" "Ps 119" "love joy" "believe saved -devil"
+  '"in the beginning"' "scope:nt faith" "book:john eternal life" "related:jn 3:16" "where:love joy"
+  "where:love joy book:john" "G25" "h430" "G2889 loved" "about:help" "about:welcome" "xyzzy" "Gen 99:1"
+)
+cases=()
+for format in html refs text; do
+  for query in "${queries[@]}"; do cases+=("--format $format|$query"); done
+done
+for set in "--set formattype=0" "--set brackets=false" "--set shownumbers=true --set redletters=true" \
+           "--set extensivesearch=false"; do
+  for query in "John 3:16" "Jn 3:15-17" "love joy" "G25" "related:jn 3:16"; do
+    cases+=("--format html $set|$query" "--format text $set|$query")
+  done
+done
+compare_dir="$out/Testing/query-compare"
+rm -rf "$compare_dir"
+mkdir -p "$compare_dir"
+compared=0
+for case in "${cases[@]}"; do
+  options="${case%%|*}" query="${case#*|}"
+  # shellcheck disable=SC2086 # the options are separate words
+  "$native" $options "$query" >"$compare_dir/linux" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  "$wine" "$out/quillmere-query.exe" $options "$query" >"$compare_dir/windows" 2>/dev/null || true
+  # Now and then Wine starts a program that prints nothing at all (seen
+  # about once in 300 starts on a loaded machine): such a run is tried again,
+  # and said so.
+  if [ ! -s "$compare_dir/windows" ] && [ -s "$compare_dir/linux" ]; then
+    note "no output from quillmere-query.exe $options '$query'; once more"
+    # shellcheck disable=SC2086
+    "$wine" "$out/quillmere-query.exe" $options "$query" >"$compare_dir/windows" 2>/dev/null || true
+  fi
+  compared=$((compared + 1))
+  if ! cmp -s "$compare_dir/linux" "$compare_dir/windows"; then
+    fail "quillmere-query.exe $options '$query' differs from the Linux program's page"
+    cmp "$compare_dir/linux" "$compare_dir/windows" >&2 || true
+  fi
+done
+note "quillmere-query.exe: $compared pages compared with the Linux program's ($((SECONDS - started)) s)"
+
+# ---- 3. the installer ---------------------------------------------------------
+setup="$out/Quillmere-Setup-$version.exe"
+installed="$user_dir/AppData/Local/Programs/Quillmere"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmere'
+# Each run starts from no installation and no settings.
+"$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
+rm -rf "$installed" "$user_dir/AppData/Roaming/Quillmere"
+"$wine" "$setup" /S >/dev/null 2>&1 || fail "the installer exited with an error"
+for file in quillmere.exe quillmere-query.exe Uninstall.exe README.txt LICENSE.txt; do
+  [ -f "$installed/$file" ] || fail "the installer did not install $file into $installed"
+done
+start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillmere.lnk"
+[ -f "$start_menu" ] || fail "no Start-menu entry ($start_menu)"
+"$wine" reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -q 'Uninstall.exe' ||
+  fail "no uninstaller registered under $uninstall_key"
+[ "$("$wine" "$installed/quillmere-query.exe" --version 2>/dev/null)" = "quillmere-query $version" ] ||
+  fail "the installed quillmere-query.exe does not start"
+note "installer: installed into $installed ($((SECONDS - started)) s)"
+
+# ---- 4. the window --------------------------------------------------------------
+# The first text of a screenshot's page (below the window's top bar) that
+# ends furthest right: "x y" of a point inside its last link. In a page of
+# one verse that is the verse's reference, "(John 3:16)".
+last_link_of_first_line() {  # SHOT X Y WIDTH HEIGHT
+  local shot=$1 x=$2 y=$3 width=$4 height=$5 top box bw bh bx by right band cw ch cx cy
+  top=$((y + 90))
+  box="$(convert "$shot" -crop "$((width - 40))x$((height - 100))+$x+$top" +repage -colorspace gray \
+         -threshold 60% -format '%@' info:)"
+  IFS='x+' read -r bw bh bx by <<<"$box"
+  right=$((x + bx + bw))
+  band="$(convert "$shot" -crop "30x$((height - 100))+$((right - 30))+$top" +repage -colorspace gray \
+          -threshold 60% -format '%@' info:)"
+  IFS='x+' read -r cw ch cx cy <<<"$band"
+  echo "$((right - 12)) $((top + cy + ch / 2))"
+}
+
+window_test() {
+  local program="$installed/quillmere.exe"
+  local settings_file="$user_dir/AppData/Roaming/Quillmere/QuillmereGUI.ini"
+  local pid window="" title="" X Y WIDTH HEIGHT SCREEN point
+  "$wine" "$program" >"$out/Testing/wine-window.log" 2>&1 &
+  pid=$!
+  # The window is there once it has its title; a cold Wine takes a while.
+  for _ in $(seq 1 120); do
+    window="$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.5
+  done
+  if [ -z "$window" ]; then
+    fail "the installed window did not open"
+    kill "$pid" 2>/dev/null || true
+    return
+  fi
+  wait_for_title() {  # wait_for_title PATTERN: true once the window's title matches
+    for _ in $(seq 1 80); do
+      title="$(xdotool getwindowname "$window" 2>/dev/null || true)"
+      # shellcheck disable=SC2053 # a pattern
+      [[ $title == $1 ]] && return 0
+      sleep 0.25
+    done
+    return 1
+  }
+  sleep 1
+  import -window root "$shots/wine-1-opened.png"
+  note "window opened: $(xdotool getwindowname "$window" 2>/dev/null || true)"
+
+  # A typed query: the field has the focus and its text selected.
+  xdotool type --delay 40 'John 3:16'
+  xdotool key Return
+  if wait_for_title "John 3:16 - *"; then
+    sleep 0.5
+    import -window root "$shots/wine-2-john-3-16.png"
+    note "window: typed John 3:16, title \"$title\""
+  else
+    fail "typing John 3:16 did not show the verse (title: $title)"
+    import -window root "$shots/wine-2-john-3-16-failed.png"
+  fi
+
+  # A click on the verse's reference link opens its cross-references.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  point="$(last_link_of_first_line "$shots/wine-2-john-3-16.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null || true)"
+  if [ -n "$point" ]; then
+    # shellcheck disable=SC2086 # two numbers
+    xdotool mousemove $point click 1
+  fi
+  if wait_for_title "related:John 3:16 - *"; then
+    sleep 0.5
+    import -window root "$shots/wine-3-link-followed.png"
+    note "window: clicked the link at $point, title \"$title\""
+  else
+    fail "a click on the reference link (at ${point:-nowhere}) did not follow it (title: $title)"
+  fi
+
+  # Back (Alt+Left) returns to the verse.
+  xdotool key alt+Left
+  if wait_for_title "John 3:16 - *"; then
+    sleep 0.5
+    import -window root "$shots/wine-4-back.png"
+    note "window: Back, title \"$title\""
+  else
+    fail "Back did not return to John 3:16 (title: $title)"
+  fi
+
+  # Closing the window writes the settings file (installed: %APPDATA%\Quillmere).
+  xdotool key alt+F4
+  for _ in $(seq 1 40); do
+    [ -z "$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null || true)" ] && break
+    sleep 0.25
+  done
+  [ -z "$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null || true)" ] || fail "the window did not close"
+  for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+  kill "$pid" 2>/dev/null || true
+  if [ -f "$settings_file" ]; then
+    grep -q '^formattype=' "$settings_file" || fail "the settings file holds no settings ($settings_file)"
+    note "window: settings written to $settings_file"
+  else
+    fail "no settings file written at close ($settings_file)"
+  fi
+}
+window_test
+note "window done ($((SECONDS - started)) s)"
+
+# The uninstaller removes the programs, the entry and the key; the reader's
+# settings stay.
+"$wine" "$installed/Uninstall.exe" /S >/dev/null 2>&1 || true
+# The uninstaller runs on as a copy of itself and returns at once.
+for _ in $(seq 1 40); do [ -e "$installed/quillmere.exe" ] || break; sleep 0.25; done
+[ ! -e "$installed/quillmere.exe" ] || fail "the uninstaller left quillmere.exe"
+[ ! -e "$start_menu" ] || fail "the uninstaller left the Start-menu entry"
+if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstaller left $uninstall_key"; fi
+
+if ((failures)); then
+  note "$failures failure(s) ($((SECONDS - started)) s)"
+  exit 1
+fi
+note "all passed ($((SECONDS - started)) s)"

@@ -1,0 +1,20 @@
+// The console side of a command-line program: its arguments as UTF-8 and
+// standard output as plain bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillmere {
+
+// The program's arguments (argv[0] included) as UTF-8. Linux hands them
+// over as they are; Windows gives them in its code page through argv, so
+// they are read from the wide command line instead.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// Standard output and standard error write exactly the bytes given: on
+// Windows they would otherwise turn each "\n" into "\r\n". Nothing to do on
+// Linux.
+void UseBinaryStandardStreams();
+
+}  // namespace quillmere

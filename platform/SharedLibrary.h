@@ -1,0 +1,32 @@
+// A library the program loads while it runs (the Unicode library), and the
+// functions it looks up in it: dlopen on Linux, LoadLibrary on Windows.
+#pragma once
+
+#include <string>
+
+namespace quillmere {
+
+class SharedLibrary {
+public:
+    // Loads the library by its file name; IsLoaded() tells whether it was
+    // found. On Windows only the system folder is searched, so a file of
+    // that name beside the program or in the working folder is never taken.
+    explicit SharedLibrary(const std::string& fileName);
+    ~SharedLibrary();
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    bool IsLoaded() const { return handle_ != nullptr; }
+    // The address of an exported function; null when there is none (or no
+    // library).
+    void* Symbol(const char* name) const;
+
+    // Keeps the library loaded after this object is gone: functions looked
+    // up from it stay valid for the life of the process.
+    void KeepLoaded() { handle_ = nullptr; }
+
+private:
+    void* handle_ = nullptr;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/PageStyle.h"
+#include "render/PageWordMarking.h"
+#include "render/PlainViewDocument.h"
+#include "render/ThemeColours.h"
+
+namespace quillmere {
+namespace {
+
+constexpr std::string_view Body = "<body text=#000000 link=#000000>";
+constexpr std::string_view Single = "<body text=#000000 link=#000000><table cellpadding=15><tr><td>";
+constexpr Colour White{255, 255, 255};
+constexpr Colour Dark{0x2D, 0x2D, 0x2D};
+
+// Search results: one line per verse, each with its links.
+std::string Lines(int n) {
+    std::string page(Single);
+    for (int i = 0; i < n; ++i) {
+        page += "\"Verse <b>text</b> of some length to fill a line.\" (<a href=\"John 3\">John</a> <a "
+                "href=\"related:John 3:" + std::to_string(i) + "\">3:" + std::to_string(i) + "</a>)<br>";
+    }
+    return page;
+}
+
+// A chapter: its verses run on in one paragraph, only their numbers links.
+std::string Chapter(int verses) {
+    std::string page(Single);
+    page += "\"";
+    for (int i = 1; i <= verses; ++i) {
+        page += "<a href=\"related:Psalms 119:" + std::to_string(i) + "\">" + std::to_string(i) +
+                "</a> Blessed [<i>are</i>] the undefiled in the way, who walk in the law of the LORD. ";
+    }
+    page += "\"<br><br>";
+    return page;
+}
+
+std::size_t Count(const std::string& text, std::string_view piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+std::string Joined(const PlainViewDocument& doc) {
+    std::string out;
+    for (std::size_t i = 0; i < doc.pieces.size(); ++i) out += doc.text.substr(doc.pieces[i].from, doc.pieces[i].length);
+    return out;
+}
+
+TEST(PlainViewDocument, HeadingsAndTheTypedWordTakeTheThemesColoursAndTheMarkersGo) {
+    const std::string page = std::string(Single) + "<span " + std::string(OrangeHeadingStyle) + "><h1>John 3</h1></span>" +
+                             std::string(PageWordMarkOpen) + "world</span><marking> and " +
+                             std::string(PageWordMarkOpen) + "world</span><marking>" +
+                             "<div class=\"qm-where-link\"><a href=\"where:world\">Where</a></div>";
+    struct Case {
+        Colour background;
+        PageTheme theme;
+    };
+    for (const Case c : {Case{White, PageTheme::Light}, Case{Dark, PageTheme::Dark}}) {
+        SCOPED_TRACE(c.background.ToHtml());
+        PlainViewDocument doc;
+        BuildPlainViewDocument(doc, page, c.background);
+        const std::string heading = "<span style='color:" + ThemeColourOf(ThemeRole::Heading, c.theme).ToHtml() + ";'><h1>";
+        const std::string typed = "<span style='color:" + ThemeColourOf(ThemeRole::TypedWord, c.theme).ToHtml() + ";'>world";
+        EXPECT_NE(doc.text.find(heading), std::string::npos) << doc.text;
+        EXPECT_EQ(Count(doc.text, typed), 2u) << doc.text;
+        EXPECT_EQ(doc.text.find("<marking>"), std::string::npos);
+        // A division is a block of its own in the HTML window once aligned.
+        EXPECT_NE(doc.text.find("<div align=\"left\" class=\"qm-where-link\">"), std::string::npos);
+        EXPECT_EQ(doc.text.find(PageWordMarkOpen), std::string::npos);
+    }
+}
+
+TEST(PlainViewDocument, TheSingleLayoutComesWithoutItsTableAndOtherPagesAsTheyAre) {
+    PlainViewDocument doc;
+    BuildPlainViewDocument(doc, std::string(Single) + "In the beginning<br>", White);
+    EXPECT_TRUE(doc.single);
+    EXPECT_EQ(doc.text, std::string(Body) + "In the beginning<br>");
+    EXPECT_EQ(doc.openingLength, Body.size());
+    ASSERT_EQ(doc.pieces.size(), 1u);
+
+    // The parallel layout (a table of rows) and any other shape stay whole.
+    const std::string parallel = std::string(Body) + "<table cellpadding=15><tr><td valign=\"top\">a</td><td valign=\"top\">b</td></tr></table>";
+    for (const std::string& page : {parallel, std::string("plain text"), std::string()}) {
+        SCOPED_TRACE(page);
+        BuildPlainViewDocument(doc, page, White);
+        EXPECT_FALSE(doc.single);
+        EXPECT_EQ(doc.text, page);
+        ASSERT_EQ(doc.pieces.size(), 1u);
+        EXPECT_EQ(doc.pieces[0].length, page.size());
+    }
+}
+
+// A long page comes in pieces of about the size asked, which together are
+// the page; each is cut where no element is open.
+TEST(PlainViewDocument, LongPagesAreCutBetweenVersesIntoPiecesThatMakeThePage) {
+    struct Case {
+        const char* name;
+        std::string page;
+        bool continues;  // later pieces go on in the paragraph before them
+    };
+    const Case cases[] = {{"search results", Lines(2000), false}, {"one long chapter", Chapter(1200), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainViewDocument doc;
+        BuildPlainViewDocument(doc, c.page, White);
+        ASSERT_GT(doc.pieces.size(), 3u);
+        EXPECT_EQ(Joined(doc), doc.text);
+        EXPECT_EQ(PieceText(doc, 0), doc.text.substr(0, doc.pieces[0].length));
+        EXPECT_EQ(PieceText(doc, 1), std::string(Body) + doc.text.substr(doc.pieces[1].from, doc.pieces[1].length));
+        EXPECT_EQ(doc.pieces[0].from, 0u);
+        for (std::size_t i = 1; i < doc.pieces.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::string_view piece = std::string_view(doc.text).substr(doc.pieces[i].from, doc.pieces[i].length);
+            EXPECT_TRUE(piece.starts_with("\"Verse") || piece.starts_with("<a href=\"related:")) << piece.substr(0, 40);
+            EXPECT_EQ(PieceContinuesParagraph(doc, i), c.continues);
+            if (i + 1 < doc.pieces.size()) {
+                EXPECT_GE(doc.pieces[i].length, PlainPieceBytes);
+                EXPECT_LT(doc.pieces[i].length, 3 * PlainPieceBytes);
+            }
+        }
+        EXPECT_FALSE(PieceContinuesParagraph(doc, 0));
+    }
+    // A page just short of the piece size comes whole.
+    PlainViewDocument doc;
+    std::string page = Lines(1);
+    while (page.size() + 200 < PlainPieceBytes) page += "word <br>";
+    BuildPlainViewDocument(doc, page, White);
+    EXPECT_EQ(doc.pieces.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quillmere
