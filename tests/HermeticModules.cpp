@@ -10,6 +10,7 @@ namespace {
 
 struct HermeticModules {
     HermeticModules() {
+#ifndef _WIN32  // the Windows program is built without the module library
         const std::string root = std::string(QUILLMERE_TEST_TMP) + "/hermetic";
         std::error_code ec;
         std::filesystem::create_directories(root + "/no-modules", ec);
@@ -17,6 +18,7 @@ struct HermeticModules {
         ::setenv("SWORD_PATH", (root + "/no-modules").c_str(), 1);
         ::setenv("HOME", (root + "/home").c_str(), 1);
         ::unsetenv("XDG_CACHE_HOME");
+#endif
     }
 };
 

@@ -100,11 +100,15 @@ done
 compare_dir="$out/Testing/query-compare"
 rm -rf "$compare_dir"
 mkdir -p "$compare_dir"
+mkdir -p "$compare_dir/no-modules" "$compare_dir/home"
 compared=0
 for case in "${cases[@]}"; do
   options="${case%%|*}" query="${case#*|}"
   # shellcheck disable=SC2086 # the options are separate words
-  "$native" $options "$query" >"$compare_dir/linux" 2>/dev/null || true
+  # The Linux program sees no modules, as the Windows one has none (verse
+  # headings link to a commentary only where one is installed).
+  SWORD_PATH="$compare_dir/no-modules" HOME="$compare_dir/home" \
+    "$native" $options "$query" >"$compare_dir/linux" 2>/dev/null || true
   # shellcheck disable=SC2086
   "$wine" "$out/quillmere-query.exe" $options "$query" >"$compare_dir/windows" 2>/dev/null || true
   # Now and then Wine starts a program that prints nothing at all (seen
