@@ -2,6 +2,7 @@
 
 #include "data/AsciiText.h"
 #include "data/VerseStore.h"
+#include "render/HeadingLinks.h"
 #include "render/Page.h"
 
 namespace quillmere {
@@ -42,6 +43,19 @@ bool StartsVerseInPassage(std::string_view html, std::size_t at) {
            !before.ends_with('>');
 }
 
+// A heading's " <a href="commentary:...">Commentary</a>" at i: its length,
+// else 0. The link word belongs to the page in the window; the text keeps
+// the plain references it always had.
+std::size_t HeadingCommentaryLink(std::string_view html, std::size_t i) {
+    constexpr std::string_view opening = " <a href=\"commentary:";
+    if (html.compare(i, opening.size(), opening) != 0) return 0;
+    const auto tagEnd = html.find('>', i + opening.size());
+    if (tagEnd == std::string_view::npos) return 0;
+    const std::string closing = std::string(CommentaryLinkLabel) + "</a>";
+    if (html.compare(tagEnd + 1, closing.size(), closing) != 0) return 0;
+    return tagEnd + 1 + closing.size() - i;
+}
+
 std::string TidyLines(const std::string& raw) {
     std::string out;
     ReserveText(out, raw.size());
@@ -80,6 +94,10 @@ std::string PageToText(std::string_view html) {
     std::string raw;
     ReserveText(raw, html.size());
     for (std::size_t i = 0; i < html.size();) {
+        if (const std::size_t link = HeadingCommentaryLink(html, i)) {
+            i += link;
+            continue;
+        }
         if (html[i] == '<') {
             const auto end = html.find('>', i);
             if (end == std::string_view::npos) break;

@@ -161,7 +161,7 @@ std::string_view KindName(ModuleKind kind) {
 
 int ListModules() {
     if (!ModulesAvailable()) {
-        std::cerr << "quillmere-query: modules are not available in this build\n";
+        std::cerr << "quillmere-query: " << ModulesUnavailableReason() << '\n';
         return 1;
     }
     for (const ModuleInfo& m : InstalledModules()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "modules/Modules.h"
+#include "modules/VerseNumbering.h"
 
 namespace quillmere {
 
@@ -53,7 +54,7 @@ OsisPoint ParseOsisPoint(std::string_view s) {
 }
 
 std::string PointText(const OsisPoint& p) {
-    std::string t(BookNameTable[p.book]);
+    std::string t(BuiltInBookName(p.book));
     if (p.chapter.empty()) return t;
     t += ' ' + p.chapter;
     if (!p.verse.empty()) t += ':' + p.verse;
@@ -175,8 +176,10 @@ public:
         AppendDecoded(out_.back().text, raw);
     }
     void Mark(EntryPiece::Kind kind) {
-        // Breaks do not pile up, nor open an entry.
+        // Breaks do not pile up, nor open an entry; the blanks between the
+        // tags of nested or empty blocks are no text to keep them apart.
         if (kind == EntryPiece::Kind::Break || kind == EntryPiece::Kind::Paragraph) {
+            while (!out_.empty() && IsBlank(out_.back())) out_.pop_back();
             if (out_.empty()) return;
             EntryPiece& last = out_.back();
             if (last.kind == EntryPiece::Kind::Paragraph) return;
@@ -190,6 +193,9 @@ public:
     void Reference(std::string target) { out_.push_back({EntryPiece::Kind::Reference, {}, std::move(target)}); }
     void ReferenceText(std::string_view raw) { AppendDecoded(out_.back().text, raw); }
     bool InReference() const { return !out_.empty() && out_.back().kind == EntryPiece::Kind::Reference; }
+    static bool IsBlank(const EntryPiece& p) {
+        return p.kind == EntryPiece::Kind::Text && p.text.find_first_not_of(" \t\r\n") == std::string::npos;
+    }
 
 private:
     std::vector<EntryPiece>& out_;
@@ -302,8 +308,15 @@ std::vector<EntryPiece> EntryPieces(std::string_view markup, bool keepTitles) {
     for (EntryPiece& p : pieces)
         if (p.kind == EntryPiece::Kind::Reference && PlainText({EntryPiece{EntryPiece::Kind::Text, p.text, {}}}).empty())
             p.text = p.target;
-    while (!pieces.empty() && (pieces.back().kind == EntryPiece::Kind::Break || pieces.back().kind == EntryPiece::Kind::Paragraph))
-        pieces.pop_back();
+    // Nor do blanks and breaks open or close it.
+    auto isSpace = [](const EntryPiece& p) {
+        return p.kind == EntryPiece::Kind::Break || p.kind == EntryPiece::Kind::Paragraph ||
+               (p.kind == EntryPiece::Kind::Text && p.text.find_first_not_of(" \t\r\n") == std::string::npos);
+    };
+    while (!pieces.empty() && isSpace(pieces.back())) pieces.pop_back();
+    std::size_t leading = 0;
+    while (leading < pieces.size() && isSpace(pieces[leading])) ++leading;
+    pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(leading));
     return pieces;
 }
 

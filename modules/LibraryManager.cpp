@@ -1,12 +1,18 @@
 #include "modules/LibraryManager.h"
 
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include <localemgr.h>
+#include <stringmgr.h>
+#include <swlocale.h>
 #include <swlog.h>
 #include <swmodule.h>
 
+#include "modules/IndexDriver.h"
 #include "modules/Modules.h"
 
 namespace quillmere {
@@ -18,13 +24,61 @@ bool HasModsFolder(const std::string& folder) {
     return std::filesystem::is_directory(std::filesystem::path(folder) / "mods.d", ec);
 }
 
-std::uintmax_t FileSize(const std::filesystem::path& p) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(p, ec);
-    return ec ? 0 : size;
-}
-
 constexpr const char* LibraryLocales = "/usr/share/sword/locales.d/";
+
+// The library's locale manager reads every locale file there is (95 of
+// them, each in pieces of a few hundred bytes) before the first key is
+// made. This one reads a language's files when a key first asks for it:
+// the English names are built into the library, and a module in another
+// language brings its own files in.
+class LanguageLocales : public sword::LocaleMgr {
+public:
+    // An empty path: the base class reads no folder.
+    explicit LanguageLocales(std::string folder) : sword::LocaleMgr(""), folder_(std::move(folder)) {}
+
+    sword::SWLocale* getLocale(const char* name) override {
+        if (name && *name) {
+            const std::lock_guard lock(mutex_);
+            if (tried_.insert(name).second) Load(name);
+        }
+        return sword::LocaleMgr::getLocale(name);
+    }
+
+private:
+    // The files named after the language: "es.conf", "es-utf8.conf",
+    // "zh_CN-utf8.conf" for "zh_CN". Of these the ones whose locale has the
+    // language's name and an encoding the library can show are taken, and
+    // several are made one, as the library does with a whole folder.
+    void Load(const std::string& language) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+            const std::string file = entry.path().filename().string();
+            if (!file.ends_with(".conf") || !file.starts_with(language)) continue;
+            const char next = file[language.size()];
+            if (next != '.' && next != '-' && next != '_') continue;
+            auto* locale = new sword::SWLocale(entry.path().c_str());
+            const char* encoding = locale->getEncoding();
+            const bool shown = sword::StringMgr::hasUTF8Support()
+                                   ? encoding && (!std::strcmp(encoding, "UTF-8") || !std::strcmp(encoding, "ASCII"))
+                                   : !encoding || std::strcmp(encoding, "UTF-8") != 0;
+            if (!shown || !locale->getName() || language != locale->getName()) {
+                delete locale;
+                continue;
+            }
+            const auto known = locales->find(locale->getName());
+            if (known != locales->end()) {
+                *known->second += *locale;
+                delete locale;
+            } else {
+                locales->insert(sword::LocaleMap::value_type(locale->getName(), locale));
+            }
+        }
+    }
+
+    std::string folder_;
+    std::mutex mutex_;
+    std::set<std::string> tried_;
+};
 
 std::unique_ptr<ModuleManager>& Shared() {
     static std::unique_ptr<ModuleManager> manager;
@@ -32,25 +86,6 @@ std::unique_ptr<ModuleManager>& Shared() {
 }
 
 }  // namespace
-
-std::string CorrectedDriver(const std::string& driver, const std::string& dataFolder) {
-    if (driver != "zCom4" && driver != "zText4") return {};
-    // Index files are ot.?zv and nt.?zv; the library picks the letter from
-    // the block type.
-    std::error_code ec;
-    bool anyIndex = false;
-    for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec)) {
-        const std::string file = entry.path().filename().string();
-        if (file.size() != 6 || file[3] == 0 || !file.ends_with("zv")) continue;
-        const std::uintmax_t size = FileSize(entry.path());
-        if (size == 0) continue;
-        anyIndex = true;
-        if (size % 12 == 0) return {};
-        if (size % 10 != 0) return {};
-    }
-    if (!anyIndex) return {};
-    return driver == "zCom4" ? "zCom" : "zText";
-}
 
 ModuleManager::ModuleManager(const std::vector<std::string>& folders)
     : sword::SWMgr(new sword::SWConfig(nullptr), nullptr, false, nullptr, false) {
@@ -100,18 +135,21 @@ ModuleManager& SharedModuleManager() {
 }
 
 void UseLibraryLocales() {
-    // The book names of every language come with the library, not with the
+    // The book names of the languages come with the library, not with the
     // modules: they are read from its own folder, wherever the modules are.
     static const bool localesSet = [] {
         std::error_code ec;
         if (!std::filesystem::is_directory(LibraryLocales, ec)) return false;
-        sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr(LibraryLocales));
+        sword::LocaleMgr::setSystemLocaleMgr(new LanguageLocales(LibraryLocales));
         return true;
     }();
     (void)localesSet;
 }
 
-void ReloadModules() { Shared().reset(); }
+void ReloadModules() {
+    Shared().reset();
+    ForgetConfiguredModules();
+}
 
 sword::VerseKey KjvKey() {
     UseLibraryLocales();

@@ -39,16 +39,11 @@ protected:
 // The program's manager over ModuleFolders(), made on first use.
 ModuleManager& SharedModuleManager();
 
-// Sets the library's locale manager to the book names of every language
-// that come with the library, once. Called before anything of the library
+// Sets the library's locale manager, once, to one that reads the book names
+// of a language that come with the library when a key first asks for them. Called before anything of the library
 // makes a key: the library keeps the last locale a key used, and a manager
 // replaced after that would leave it pointing into the deleted one.
 void UseLibraryLocales();
-
-// The index driver that the data in folder was written by, where the
-// configuration names a driver it was not: "zCom" for a "zCom4" whose index
-// holds 10-byte entries (and zText for zText4); "" when the driver fits.
-std::string CorrectedDriver(const std::string& driver, const std::string& dataFolder);
 
 // A key of the built-in (KJV) versification, without introductions.
 sword::VerseKey KjvKey();

@@ -17,13 +17,6 @@ namespace quillmere {
 
 namespace {
 
-constexpr std::string_view SystemModuleFolder = "/usr/share/sword/";
-
-std::string WithSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 std::string ConfigValue(sword::SWModule& m, const char* key) {
     const char* v = m.getConfigEntry(key);
     return v ? v : "";
@@ -81,7 +74,7 @@ std::vector<std::string> BookNamesIn(const std::string& language) {
         key.setVerse(1);
         std::string name = key.getBookName() ? key.getBookName() : "";
         // A name with a ':' would end where the verse numbers begin.
-        if (name.empty() || name.find(':') != std::string::npos) name = std::string(BookNameTable[book]);
+        if (name.empty() || name.find(':') != std::string::npos) name = std::string(BuiltInBookName(book));
         names.push_back(std::move(name));
     }
     return names;
@@ -100,26 +93,6 @@ void SetBuiltInVerse(sword::VerseKey& key, VerseIndex v, int chapterOverride = -
 
 }  // namespace
 
-bool ModulesAvailable() { return true; }
-
-std::string UserModuleFolder() {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return {};
-    return WithSeparator(home) + ".sword/";
-}
-
-std::vector<std::string> ModuleFolders() {
-    std::vector<std::string> folders;
-    if (const char* path = std::getenv("SWORD_PATH")) {
-        if (*path) folders.push_back(WithSeparator(path));
-    } else {
-        folders.emplace_back(SystemModuleFolder);
-    }
-    const std::string user = UserModuleFolder();
-    if (!user.empty() && std::find(folders.begin(), folders.end(), user) == folders.end()) folders.push_back(user);
-    return folders;
-}
-
 std::vector<ModuleInfo> InstalledModules() {
     ModuleManager& manager = SharedModuleManager();
     std::vector<ModuleInfo> modules;
@@ -131,22 +104,6 @@ std::vector<ModuleInfo> InstalledModules() {
         return a.name < b.name;
     });
     return modules;
-}
-
-std::optional<ModuleInfo> FindModule(std::string_view name) {
-    sword::SWModule* m = Module(name);
-    if (!m) return std::nullopt;
-    return InfoOf(SharedModuleManager(), *m);
-}
-
-std::string DefaultCommentary() {
-    std::string first;
-    for (const ModuleInfo& m : InstalledModules()) {
-        if (m.kind != ModuleKind::Commentary) continue;
-        if (m.name == "MHCC") return m.name;
-        if (first.empty()) first = m.name;
-    }
-    return first;
 }
 
 ModuleBibleText ReadBibleModule(std::string_view name) {

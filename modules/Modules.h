@@ -29,8 +29,18 @@ struct ModuleInfo {
     bool inUserFolder = false;  // installed by the user, removable
 };
 
-// True when this build reads modules at all.
+// True when modules can be read: the build reads them, and the plugin that
+// holds the module library (and the library itself) could be loaded. The
+// first call loads them.
 bool ModulesAvailable();
+// Without loading anything: true when the build reads modules and the
+// plugin is installed (whether the library it needs loads is not known
+// before it is loaded).
+bool ModulesMayBeAvailable();
+// Why modules cannot be read, in one sentence for the user ("" when they
+// can): a build without them, a missing plugin, a library that would not
+// load. Loads them, as ModulesAvailable does.
+std::string ModulesUnavailableReason();
 
 // The module folders read, in order: $SWORD_PATH when it is set (else the
 // system's module folder), then the user's own ($HOME/.sword/). Tests hide
@@ -44,11 +54,20 @@ std::string UserModuleFolder();
 // again (after an install, or when the folders have changed).
 void ReloadModules();
 
-// Every installed module, sorted by kind and then by name.
+// Every installed module, sorted by kind and then by name, as the library
+// opens them.
 std::vector<ModuleInfo> InstalledModules();
+
+// The modules as their configuration files in the module folders describe
+// them, sorted as InstalledModules, read without opening the library (a
+// few small files, read once until ReloadModules).
+std::vector<ModuleInfo> ConfiguredModules();
+void ForgetConfiguredModules();
+// A module by name, from the configuration files.
 std::optional<ModuleInfo> FindModule(std::string_view name);
-// The default commentary: Matthew Henry's concise one when installed, else
-// the first commentary by name; "" when none is installed.
+// The default commentary, from the configuration files: Matthew Henry's
+// concise one when installed, else the first commentary by name; "" when
+// none is installed.
 std::string DefaultCommentary();
 
 // A Bible module read into the built-in verse order: VerseCount lines

@@ -9,10 +9,14 @@ constexpr std::string_view NotAvailable = "Modules are not available in this bui
 }
 
 bool ModulesAvailable() { return false; }
+bool ModulesMayBeAvailable() { return false; }
+std::string ModulesUnavailableReason() { return std::string(NotAvailable); }
 std::vector<std::string> ModuleFolders() { return {}; }
 std::string UserModuleFolder() { return {}; }
 void ReloadModules() {}
 std::vector<ModuleInfo> InstalledModules() { return {}; }
+std::vector<ModuleInfo> ConfiguredModules() { return {}; }
+void ForgetConfiguredModules() {}
 std::optional<ModuleInfo> FindModule(std::string_view) { return std::nullopt; }
 std::string DefaultCommentary() { return {}; }
 

@@ -50,4 +50,6 @@ VerseIndex BuiltInVerseIndex(int book, int chapter, int verse) {
 
 VerseNumber BuiltInVerseNumber(VerseIndex v) { return TheNumbering().numbers[v]; }
 
+std::string_view BuiltInBookName(int book) { return BookNameTable[book]; }
+
 }  // namespace quillmere

@@ -18,5 +18,7 @@ struct VerseNumber {
 VerseIndex BuiltInVerseIndex(int book, int chapter, int verse);
 // v must be a verse of the built-in text.
 VerseNumber BuiltInVerseNumber(VerseIndex v);
+// The English name of a book, 0 .. BookCount - 1.
+std::string_view BuiltInBookName(int book);
 
 }  // namespace quillmere

@@ -16,6 +16,7 @@ SharedLibrary::SharedLibrary(const std::string& fileName) {
     const std::wstring name = NativePath(fileName).wstring();
     if (name.empty()) return;
     handle_ = reinterpret_cast<void*>(::LoadLibraryExW(name.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (!handle_) error_ = fileName + ": cannot be loaded (error " + std::to_string(::GetLastError()) + ")";
 }
 
 SharedLibrary::~SharedLibrary() {
@@ -29,7 +30,13 @@ void* SharedLibrary::Symbol(const char* name) const {
 
 #else
 
-SharedLibrary::SharedLibrary(const std::string& fileName) { handle_ = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL); }
+SharedLibrary::SharedLibrary(const std::string& fileName) {
+    handle_ = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* error = ::dlerror();
+        error_ = error ? error : fileName + ": cannot be loaded";
+    }
+}
 
 SharedLibrary::~SharedLibrary() {
     if (handle_) ::dlclose(handle_);

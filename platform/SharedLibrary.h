@@ -17,6 +17,9 @@ public:
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     bool IsLoaded() const { return handle_ != nullptr; }
+    // Why the library could not be loaded, as the system says it ("" when
+    // it was).
+    const std::string& Error() const { return error_; }
     // The address of an exported function; null when there is none (or no
     // library).
     void* Symbol(const char* name) const;
@@ -27,6 +30,7 @@ public:
 
 private:
     void* handle_ = nullptr;
+    std::string error_;
 };
 
 }  // namespace quillmere

@@ -102,8 +102,11 @@ void LibraryPage(Page& page, const LibraryPageData& data) {
         page.RowBreak();
     }
     if (!data.available) {
-        page.AppendCell("Modules are not available in this build of Quillmere. A parallel Bible can still be "
-                        "loaded from a .qmpar file in <a href=\"about:settings\">Settings</a>.");
+        const std::string why =
+            data.unavailable.empty() ? "Modules are not available in this build of Quillmere." : data.unavailable;
+        page.AppendCell(Escaped(why) +
+                        " A parallel Bible can still be loaded from a .qmpar file in <a "
+                        "href=\"about:settings\">Settings</a>.");
         page.RowBreak();
         return;
     }

@@ -19,7 +19,8 @@ struct LibraryRepository {
 
 // Everything the page shows, gathered before.
 struct LibraryPageData {
-    bool available = true;              // the build reads modules
+    bool available = true;              // modules can be read
+    std::string unavailable;            // else why not, one sentence
     std::vector<ModuleInfo> installed;
     std::string parallelModule;         // the Bible module shown in parallel, "" for none
     std::string commentary;             // the default commentary

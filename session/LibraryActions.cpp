@@ -112,6 +112,11 @@ std::string PerformLibraryAction(const LibraryAction& a, Settings& settings, con
 void UseInstalledCommentary(Settings& settings) {
     std::string& commentary = settings.preferences.commentary;
     if (commentary == NoCommentary) return;
+    // Without the plugin no module can be read: no heading links to one.
+    if (!ModulesMayBeAvailable()) {
+        commentary.clear();
+        return;
+    }
     if (!commentary.empty()) {
         const auto module = FindModule(commentary);
         if (module && module->kind == ModuleKind::Commentary) return;

@@ -137,6 +137,7 @@ bool RunModuleQuery(const std::string& query, QueryContext& c) {
 LibraryPageData GatherLibrary(const Page& page, std::string message) {
     LibraryPageData data;
     data.available = ModulesAvailable();
+    data.unavailable = ModulesUnavailableReason();
     data.message = std::move(message);
     if (!data.available) return data;
     data.installed = InstalledModules();

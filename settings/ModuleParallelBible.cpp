@@ -1,7 +1,9 @@
 // A Bible module as the parallel Bible. The library reads the whole module
 // (a second or more); the lines it gives are kept as a .qmpar file in the
 // user's cache folder, beside a stamp of the module they were read from, so
-// that later starts read that file as fast as any other.
+// that later starts read that file as fast as any other, without opening
+// the library: the stamp is made from the module's configuration file and
+// the times of its files.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,8 +69,8 @@ bool ParallelBible::LoadModule(const std::string& path) {
     const std::optional<ModuleInfo> module = FindModule(name);
     if (!module || module->kind != ModuleKind::Bible) {
         path_ = path;
-        loadError_ = ModulesAvailable() ? "No Bible module named \"" + name + "\" is installed."
-                                        : "Modules are not available in this build of Quillmere.";
+        const std::string unavailable = ModulesUnavailableReason();
+        loadError_ = unavailable.empty() ? "No Bible module named \"" + name + "\" is installed." : unavailable;
         return false;
     }
     const std::string folder = CacheFolder();

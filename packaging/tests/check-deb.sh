@@ -18,10 +18,15 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Depends) == *libc6*libstdc++6* || $(field Depends) == *libstdc++6*libc6* ]] ||
   fail "Depends (from the shared-library scan): $(field Depends)"
 [[ $(field Depends) == *libicu* ]] || fail "Depends lacks the Unicode library loaded at run time: $(field Depends)"
+[[ $(field Depends) == *libsqlite3-0* ]] || fail "Depends lacks SQLite, loaded at run time: $(field Depends)"
+if [[ ,$programs, == *,quillmere-modules,* ]]; then
+  [[ $(field Depends) == *libsword* ]] || fail "Depends lacks the module library (from the plugin's scan): $(field Depends)"
+fi
 [ "$(field Description | wc -l)" -gt 3 ] || fail "Description: $(field Description)"
 
 check_installed_files "$staging/usr" "$programs"
-for program in "$staging"/usr/bin/*; do
+shopt -s nullglob
+for program in "$staging"/usr/bin/* "$staging"/usr/lib/quillmere/*; do
   file "$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
 head -n 1 "$staging/usr/share/doc/quillmere/copyright" |

@@ -10,7 +10,8 @@ fail() {
 
 # The files an installation holds below its prefix, sorted; PROGRAMS is
 # "quillmere-query" or "quillmere-query,quillmere" (with the window program
-# come the desktop files).
+# come the desktop files), with ",quillmere-modules" where the build has
+# the module library's plugin.
 expected_files() {
   local programs=$1 size
   {
@@ -18,6 +19,7 @@ expected_files() {
     echo "share/man/man1/quillmere-query.1.gz"
     echo "share/doc/quillmere/copyright"
     echo "share/doc/quillmere/changelog.gz"
+    [[ ,$programs, == *,quillmere-modules,* ]] && echo "lib/quillmere/quillmere-modules.so"
     if [[ ,$programs, == *,quillmere,* ]]; then
       echo "bin/quillmere"
       echo "share/man/man1/quillmere.1.gz"
@@ -38,6 +40,11 @@ check_installed_files() {
   for program in "$prefix"/bin/*; do
     [ -x "$program" ] || fail "$program is not executable"
   done
+  # The installed programs find the plugin, and reach the modules through it.
+  if [[ ,$programs, == *,quillmere-modules,* ]]; then
+    "$prefix/bin/quillmere-query" --format text about:library | grep -q "Module folders read:" ||
+      fail "$prefix/bin/quillmere-query does not find the module library's plugin"
+  fi
   for size in "${icon_sizes[@]}"; do
     icon="$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png"
     [ ! -e "$icon" ] || file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not ${size}x$size"

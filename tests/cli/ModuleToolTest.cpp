@@ -3,6 +3,8 @@
 // that stay as they were without modules.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "../modules/ModuleFixture.h"
 #include "ToolRun.h"
 
@@ -62,6 +64,108 @@ TEST_F(ModuleToolTest, TheLibraryPageAndItsActions) {
         EXPECT_NE(page.out.find(shown), std::string::npos) << shown;
     const ToolRun wrong = RunTool({"--format", "text", "library:install Nowhere X"});
     EXPECT_NE(wrong.out.find("There is no repository named \"Nowhere\"."), std::string::npos) << wrong.out;
+}
+
+// The shared objects the dynamic loader opened for a run of the tool, as
+// its debug output names them ("file=libsword-1.9.0.so [0];  needed by
+// ...", "file=.../quillmere-modules.so [0];  dynamically loaded by ...").
+std::string LoadedObjects(const std::vector<std::string>& args) {
+    ::setenv("LD_DEBUG", "files", 1);
+    const ToolRun r = RunTool(args);
+    ::unsetenv("LD_DEBUG");
+    std::string objects;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        const auto file = line.find("file=");
+        const bool opened =
+            line.find("needed by") != std::string::npos || line.find("dynamically loaded by") != std::string::npos;
+        if (file == std::string::npos || !opened) continue;
+        objects += line.substr(file + 5, line.find(' ', file) - file - 5) + "\n";
+    }
+    return objects;
+}
+
+TEST_F(ModuleToolTest, OnlyPagesOfModulesLoadTheModuleLibrary) {
+    // A reader's database exists (so the pages could show its marks), and a
+    // parallel Bible module with its cache in place.
+    const fs::path data = root_ / "personal.sqlite";
+    ASSERT_EQ(RunTool({"--data", data.string(), "--add-bookmark", "John 3:16"}).status, 0);
+    ASSERT_EQ(RunTool({"--set", "parallelbible=module:spaRV1909eb", "John 3:16"}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        bool modules;  // loads the plugin and the library
+        bool sqlite;   // loads SQLite
+    };
+    const Case cases[] = {
+        {{"John 3:16"}, false, false},
+        {{"love joy"}, false, false},
+        {{"related:John 3:16"}, false, false},
+        {{"where:love"}, false, false},
+        {{"G26"}, false, false},
+        {{"about:welcome"}, false, false},
+        {{"about:help"}, false, false},
+        {{"--set", "parallelbible=module:spaRV1909eb", "John 3"}, false, false},
+        {{"--data", data.string(), "about:bookmarks"}, false, true},
+        {{"--data", data.string(), "John 3:16"}, false, true},
+        {{"commentary:John 3:16"}, true, false},
+        {{"about:library"}, true, false},
+        {{"--list-modules"}, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string objects = LoadedObjects(c.args);
+        const std::string query = c.args.back();
+        ASSERT_NE(objects.find("libc.so"), std::string::npos) << query << ": no loader output\n" << objects;
+        EXPECT_EQ(objects.find("quillmere-modules.so") != std::string::npos, c.modules) << query << "\n" << objects;
+        EXPECT_EQ(objects.find("libsword") != std::string::npos, c.modules) << query << "\n" << objects;
+        EXPECT_EQ(objects.find("libsqlite3") != std::string::npos, c.sqlite) << query << "\n" << objects;
+    }
+}
+
+// Without the plugin, or with one that cannot be loaded, the program has no
+// modules: the library page says why, and verse headings have no
+// commentary link.
+TEST_F(ModuleToolTest, WithoutThePluginTheLibraryPageSaysWhy) {
+    const fs::path notALibrary = root_ / "quillmere-modules.so";
+    WriteText(notALibrary, "not a shared library\n");
+    const struct {
+        std::string plugin;
+        std::string says;
+    } cases[] = {
+        {(root_ / "missing.so").string(),
+         "Modules are not available: the plugin that reads them (quillmere-modules.so) is not installed at " +
+             (root_ / "missing.so").string() + "."},
+        {notALibrary.string(), "Modules are not available: the module library could not be loaded ("},
+    };
+    for (const auto& c : cases) {
+        ::setenv("QUILLMERE_MODULES_PLUGIN", c.plugin.c_str(), 1);
+        const ToolRun library = RunTool({"--format", "text", "about:library"});
+        const ToolRun verse = RunTool({"John 3:16"});
+        const ToolRun list = RunTool({"--list-modules"});
+        ::unsetenv("QUILLMERE_MODULES_PLUGIN");
+        EXPECT_EQ(library.status, 0);
+        EXPECT_NE(library.out.find(c.says), std::string::npos) << library.out;
+        EXPECT_NE(library.out.find("A parallel Bible can still be loaded from a .qmpar file"), std::string::npos);
+        // Whether a plugin that is there will load is known only once it is
+        // loaded: a missing one takes the links away at once.
+        if (c.plugin.ends_with("missing.so")) {
+            EXPECT_EQ(verse.out.find("commentary:"), std::string::npos);
+        }
+        EXPECT_EQ(list.status, 1);
+        EXPECT_NE(list.err.find(c.says), std::string::npos) << list.err;
+    }
+}
+
+// The text format keeps the plain references it had before commentaries:
+// the heading's link word belongs to the page in the window.
+TEST_F(ModuleToolTest, TheTextFormatLeavesOutTheCommentaryLinkWord) {
+    const ToolRun text = RunTool({"--format", "text", "John 3:16"});
+    const ToolRun refs = RunTool({"--format", "refs", "John 3"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.find("Commentary"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("everlasting life.\" (John 3:16)\n"), std::string::npos) << text.out;
+    UseModuleFolders(root_ / "none", root_ / "home");
+    EXPECT_EQ(RunTool({"--format", "text", "John 3:16"}).out, text.out);
+    EXPECT_EQ(RunTool({"--format", "refs", "John 3"}).out, refs.out);
 }
 
 }  // namespace

@@ -55,6 +55,19 @@ TEST(EntryMarkupTest, MarkupBecomesThePiecesAPageShows) {
         {"entities", "a &amp; b &lt;c&gt; &#233; &#x263A; &bogus; &", true, "a & b <c> \xC3\xA9 \xE2\x98\xBA &bogus; &"},
         {"paragraphs and breaks do not pile up, nor lead or trail",
          R"(<div type="x-p" sID="1"/><p>one<lb/><lb/><p/>two<lb/>)", true, "one[p]two"},
+        // Matthew Henry's entries: milestones and the start and end marks of
+        // nested blocks, with blanks between them, around every heading.
+        {"empty and nested blocks around a heading make one paragraph",
+         R"(<div type="x-milestone" subType="x-preverse" sID="pv1"/><div sID="g1" type="x-p"/> )"
+         R"(<div type="x-milestone" subType="x-preverse" eID="pv1"/><hi type="bold">Verses 1-8</hi> )"
+         R"(<div eID="g1" type="x-p"/> <div sID="g2" type="introduction"/> <div sID="g3" type="x-p"/> )"
+         R"(Nicodemus came.  <div eID="g3" type="x-p"/> <div eID="g2" type="introduction"/>)",
+         true, "[b]Verses 1-8[/b][p] Nicodemus came.  "},
+        {"empty blocks, lines and list items between titles",
+         R"(<title>Chapter 3</title> <div type="x-p" sID="a"/> <div type="x-p" eID="a"/> <div type="x-p" sID="b"/> )"
+         R"(<lg> <l> </l> </lg> <div type="x-p" eID="b"/><title>Chapter Outline</title> <list> )"
+         R"(<item> Christ's discourse.(1-21) </item> <item> </item> </list>)",
+         true, "[b]Chapter 3[/b][p][b]Chapter Outline[/b][p] Christ's discourse.(1-21)  "},
         {"a broken tag ends the entry", "good <hi type=\"bold\">bold", true, "good [b]bold[/b]"},
         {"an unclosed tag at the end", "text <hi", true, "text "},
         {"closes without opens are dropped", "</hi>a</reference></title>", false, "a"},

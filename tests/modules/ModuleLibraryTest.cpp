@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "ModuleFixture.h"
-#include "modules/LibraryManager.h"
+#include "modules/IndexDriver.h"
 #include "modules/Modules.h"
 #include "modules/VerseNumbering.h"
 
@@ -200,6 +200,52 @@ TEST(BrokenModuleTest, BrokenModulesGiveMessages) {
     }
     EXPECT_EQ(ReadBibleModule("Unknown").error, "No Bible module named \"Unknown\" is installed.");
     EXPECT_EQ(ReadBibleModule("spaRV1909eb").error, "");
+}
+
+// Verse pages and a cached parallel Bible learn of the modules from their
+// configuration files, without the library: what they read must be what
+// the library sees, for the real modules and for files written oddly.
+TEST(ConfiguredModulesTest, TheConfigurationFilesTellWhatTheLibrarySees) {
+    QUILLMERE_NEEDS_MODULES("spaRV1909eb.conf", "engWEB2015eb.conf", "mhcc.conf", "tdavid.conf", "nave.conf");
+    const fs::path root = FreshFolder("confs");
+    for (const char* conf : {"spaRV1909eb.conf", "engWEB2015eb.conf", "mhcc.conf", "tdavid.conf", "nave.conf"})
+        AddSystemModule(root / "system", conf);
+    // A continued description, no language, no version, a section that is
+    // no module, a driver the library has no module for, carriage returns,
+    // and a user's own commentary.
+    WriteText(root / "system/mods.d/odd.conf",
+              "[Globals]\nSomething=else\n\n[Odd]\r\nDataPath=./modules/comments/zcom/mhcc/\r\nModDrv=zCom4\r\n"
+              "Description=Two \\\nlines\r\n[Strange]\nDataPath=./x/\nModDrv=NoSuchDriver\n");
+    AddSystemModule(root / "home/.sword", "tdavid.conf");
+    fs::remove(root / "home/.sword/mods.d/tdavid.conf");
+    WriteText(root / "home/.sword/mods.d/mine.conf",
+              "[Mine]\nDataPath=./modules/comments/zcom/tdavid/\nModDrv=zCom4\nLang=de\nVersion=1.0\n"
+              "DistributionLicense=Copyrighted; Free non-commercial distribution\nDescription=Mine\n");
+    UseModuleFolders(root / "system", root / "home");
+
+    const std::vector<ModuleInfo> library = InstalledModules();
+    const std::vector<ModuleInfo> confs = ConfiguredModules();
+    ASSERT_EQ(confs.size(), library.size());
+    EXPECT_GE(library.size(), 7u);
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        SCOPED_TRACE(library[i].name);
+        EXPECT_EQ(confs[i].name, library[i].name);
+        EXPECT_EQ(confs[i].description, library[i].description);
+        EXPECT_EQ(confs[i].kind, library[i].kind);
+        EXPECT_EQ(confs[i].language, library[i].language);
+        EXPECT_EQ(confs[i].version, library[i].version);
+        EXPECT_EQ(confs[i].licence, library[i].licence);
+        EXPECT_EQ(confs[i].versification, library[i].versification);
+        EXPECT_EQ(confs[i].folder, library[i].folder);
+        EXPECT_EQ(confs[i].inUserFolder, library[i].inUserFolder);
+    }
+    EXPECT_EQ(DefaultCommentary(), "MHCC");
+    EXPECT_EQ(FindModule("Mine")->language, "de");
+    EXPECT_FALSE(FindModule("Strange"));
+    // Removed behind the program's back: a reload reads the files again.
+    fs::remove(root / "system/mods.d/mhcc.conf");
+    ReloadModules();
+    EXPECT_EQ(DefaultCommentary(), "Mine");
 }
 
 }  // namespace

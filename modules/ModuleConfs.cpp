@@ -1,0 +1,172 @@
+// The installed modules as their configuration files describe them, read
+// without the module library: a verse page asks whether its headings link
+// to a commentary, and a cached parallel Bible whether its cache is still
+// that of the installed module, and neither should open the library for it.
+// The fields are those the library itself reports (the tests compare the
+// two on real modules).
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "modules/Modules.h"
+
+namespace quillmere {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One module's section: its entries by key, the first value of each.
+using Section = std::map<std::string, std::string, std::less<>>;
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+// The sections of a configuration file: "[Name]" lines, then "Key=Value"
+// lines, a value running on over lines that end with '\'.
+void ReadSections(const fs::path& file, std::map<std::string, Section, std::less<>>& sections) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    Section* section = nullptr;
+    std::string* continued = nullptr;
+    while (std::getline(in, line)) {
+        std::string_view text = Trimmed(line);
+        if (continued) {
+            const bool more = text.ends_with('\\');
+            if (more) text.remove_suffix(1);
+            *continued += text;
+            if (!more) continued = nullptr;
+            continue;
+        }
+        if (text.size() > 2 && text.front() == '[' && text.back() == ']') {
+            section = &sections[std::string(text.substr(1, text.size() - 2))];
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (!section || equals == std::string_view::npos || equals == 0) continue;
+        std::string_view value = Trimmed(text.substr(equals + 1));
+        const bool more = value.ends_with('\\');
+        if (more) value.remove_suffix(1);
+        const auto [entry, inserted] =
+            section->try_emplace(std::string(Trimmed(text.substr(0, equals))), std::string(value));
+        if (more) continued = inserted ? &entry->second : nullptr;
+    }
+}
+
+std::string Value(const Section& section, std::string_view key, std::string_view otherwise = {}) {
+    const auto entry = section.find(key);
+    return entry != section.end() ? entry->second : std::string(otherwise);
+}
+
+// The kind of module the library makes for a driver; nullopt for a driver
+// it has none for (the section is no module then).
+std::optional<ModuleKind> KindOfDriver(std::string_view driver) {
+    static constexpr std::string_view bibles[] = {"zText", "zText4", "RawText", "RawText4"};
+    static constexpr std::string_view commentaries[] = {"zCom", "zCom4", "RawCom", "RawCom4", "RawFiles", "HREFCom"};
+    static constexpr std::string_view dictionaries[] = {"zLD", "RawLD", "RawLD4"};
+    auto in = [&](const auto& list) { return std::find(std::begin(list), std::end(list), driver) != std::end(list); };
+    if (in(bibles)) return ModuleKind::Bible;
+    if (in(commentaries)) return ModuleKind::Commentary;
+    if (in(dictionaries)) return ModuleKind::Dictionary;
+    if (driver == "RawGenBook") return ModuleKind::Other;
+    return std::nullopt;
+}
+
+std::vector<ModuleInfo> ReadConfiguredModules() {
+    std::map<std::string, ModuleInfo, std::less<>> byName;
+    const std::string user = UserModuleFolder();
+    for (const std::string& folder : ModuleFolders()) {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(fs::path(folder) / "mods.d", ec)) {
+            if (entry.path().extension() == ".conf") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        std::map<std::string, Section, std::less<>> sections;
+        for (const fs::path& file : files) ReadSections(file, sections);
+        for (const auto& [name, section] : sections) {
+            const std::optional<ModuleKind> kind = KindOfDriver(Value(section, "ModDrv"));
+            if (!kind) continue;
+            ModuleInfo info;
+            info.name = name;
+            info.description = Value(section, "Description");
+            info.kind = *kind;
+            info.language = Value(section, "Lang", "en");
+            info.version = Value(section, "Version");
+            info.licence = Value(section, "DistributionLicense");
+            if (info.kind == ModuleKind::Bible || info.kind == ModuleKind::Commentary)
+                info.versification = Value(section, "Versification", "KJV");
+            std::string data = Value(section, "DataPath");
+            if (data.starts_with("./")) data.erase(0, 2);
+            info.folder = Value(section, "AbsoluteDataPath", folder + data);
+            // A dictionary's or a book's path names its files' stem: its
+            // folder is the path without it.
+            if (info.kind == ModuleKind::Dictionary || info.kind == ModuleKind::Other) {
+                if (const auto slash = info.folder.rfind('/'); slash != std::string::npos) info.folder.resize(slash);
+            }
+            info.inUserFolder = !user.empty() && info.folder.starts_with(user);
+            // A later folder's module of the same name is the one the
+            // library opens.
+            byName[name] = std::move(info);
+        }
+    }
+    std::vector<ModuleInfo> modules;
+    for (auto& [name, info] : byName) modules.push_back(std::move(info));
+    std::stable_sort(modules.begin(), modules.end(),
+                     [](const ModuleInfo& a, const ModuleInfo& b) { return a.kind < b.kind; });
+    return modules;
+}
+
+struct ConfCache {
+    std::mutex mutex;
+    bool read = false;
+    std::vector<ModuleInfo> modules;
+};
+
+ConfCache& Cache() {
+    static ConfCache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::vector<ModuleInfo> ConfiguredModules() {
+    ConfCache& cache = Cache();
+    const std::lock_guard lock(cache.mutex);
+    if (!cache.read) {
+        cache.modules = ReadConfiguredModules();
+        cache.read = true;
+    }
+    return cache.modules;
+}
+
+void ForgetConfiguredModules() {
+    ConfCache& cache = Cache();
+    const std::lock_guard lock(cache.mutex);
+    cache.read = false;
+    cache.modules.clear();
+}
+
+std::optional<ModuleInfo> FindModule(std::string_view name) {
+    for (ModuleInfo& m : ConfiguredModules())
+        if (m.name == name) return std::move(m);
+    return std::nullopt;
+}
+
+std::string DefaultCommentary() {
+    std::string first;
+    for (const ModuleInfo& m : ConfiguredModules()) {
+        if (m.kind != ModuleKind::Commentary) continue;
+        if (m.name == "MHCC") return m.name;
+        if (first.empty()) first = m.name;
+    }
+    return first;
+}
+
+}  // namespace quillmere
