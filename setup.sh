@@ -15,6 +15,9 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libic
 # The window: wxWidgets with its web view, fonts for the pages; the GUI tests
 # run it on a virtual X display and drive it with real input.
 packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth xdotool xclip imagemagick)
+# The theme tests switch the desktop between light and dark: a settings
+# daemon for the virtual display, and the dark theme.
+if [ "$mode" = test ]; then packages+=(xsettingsd gnome-themes-extra); fi
 # The module library and the modules the tests read; python3 serves a module
 # repository in the install tests.
 packages+=(libsword-dev libsword-utils sword-text-sparv sword-text-web sword-text-kjv sword-comm-mhcc sword-comm-tdavid sword-comm-scofield sword-dict-naves python3)

@@ -46,10 +46,11 @@ struct ModulesPluginCalls {
 };
 
 // The plugin's file name, and where it is looked for: beside the program
-// (the build folder, the portable layout) and in lib/quillmere/ beside the
-// folder the program is installed in (/usr/bin -> /usr/lib/quillmere/).
+// (the build folder, the portable layout) and in lib/quillmere/plugins/
+// beside the folder the program is installed in (/usr/bin ->
+// /usr/lib/quillmere/plugins/).
 inline constexpr std::string_view ModulesPluginFile = "quillmere-modules.so";
-inline constexpr std::string_view ModulesPluginInstallFolder = "../lib/quillmere/";
+inline constexpr std::string_view ModulesPluginInstallFolder = "../lib/quillmere/plugins/";
 
 // The exported function: given the program's version of the declarations
 // and its host calls, the plugin's calls; null when the two do not match.

@@ -26,7 +26,7 @@ fi
 
 check_installed_files "$staging/usr" "$programs"
 shopt -s nullglob
-for program in "$staging"/usr/bin/* "$staging"/usr/lib/quillmere/*; do
+for program in "$staging"/usr/bin/* "$staging"/usr/lib/quillmere/plugins/*; do
   file "$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
 head -n 1 "$staging/usr/share/doc/quillmere/copyright" |

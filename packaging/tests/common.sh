@@ -19,7 +19,7 @@ expected_files() {
     echo "share/man/man1/quillmere-query.1.gz"
     echo "share/doc/quillmere/copyright"
     echo "share/doc/quillmere/changelog.gz"
-    [[ ,$programs, == *,quillmere-modules,* ]] && echo "lib/quillmere/quillmere-modules.so"
+    [[ ,$programs, == *,quillmere-modules,* ]] && echo "lib/quillmere/plugins/quillmere-modules.so"
     if [[ ,$programs, == *,quillmere,* ]]; then
       echo "bin/quillmere"
       echo "share/man/man1/quillmere.1.gz"
