@@ -107,7 +107,7 @@ std::string ShortcutKeysText(ShortcutAction action) {
 std::string ShortcutDescription(ShortcutAction action) {
     // The colours by the highlight table's names.
     if (const HighlightColour* colour = HighlightByNumber(HighlightNumberOf(action)))
-        return "Highlight them in " + std::string(colour->name);
+        return "Highlight the verses in " + std::string(colour->name);
     switch (action) {
         case Back: return "Back to the page before";
         case Forward: return "Forward again";
@@ -123,7 +123,7 @@ std::string ShortcutDescription(ShortcutAction action) {
         case CopyWithReference: return "Copy the selected verses (or the page's) with their reference";
         case PageMenu: return "The page's own menu";
         case Bookmark: return "Bookmark the verses selected or the passage shown";
-        case EditNote: return "Write or edit the note on them";
+        case EditNote: return "Write or edit the note on the verses";
         case HighlightMenu: return "A menu of the highlight colours";
         case Highlight1:
         case Highlight2:

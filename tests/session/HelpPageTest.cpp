@@ -80,7 +80,9 @@ TEST(QueryPrefixes, AQueryIsTakenByTheFirstEntryItIsOrBeginsWith) {
         SCOPED_TRACE(c.query);
         const QueryPrefix* found = FindQueryPrefix(c.query);
         ASSERT_EQ(found != nullptr, c.kind.has_value());
-        if (found) EXPECT_EQ(found->kind, *c.kind);
+        if (found) {
+            EXPECT_EQ(found->kind, *c.kind);
+        }
     }
     // No entry hides a later one: each is found as itself.
     for (const QueryPrefix& known : QueryPrefixes()) EXPECT_EQ(FindQueryPrefix(known.text), &known) << known.text;
@@ -103,9 +105,9 @@ TEST(HelpPage, EveryKindOfQueryHasAnExample) {
     }
 }
 
-// The man page's source beside the tests' sources.
+// The man page's source, as the build installs it.
 std::string ManPage() {
-    const fs::path path = fs::path(__FILE__).parent_path().parent_path().parent_path() / "packaging" / "quillmere.1.in";
+    const fs::path path = fs::path(QUILLMERE_SOURCE_DIR) / "packaging" / "quillmere.1.in";
     std::ifstream in(path, std::ios::binary);
 #ifdef _WIN32
     if (!in) return {};  // a test program copied away from its sources
@@ -122,12 +124,16 @@ TEST(HelpPage, EveryShortcutIsToldOnTheHelpPageAndInTheManPage) {
     if (man.empty()) GTEST_SKIP() << "the man page's source is not here";
 #endif
     ASSERT_NE(man.find(".SH KEYS"), std::string::npos);
+    // The list of keys at the end of the help page.
+    const std::size_t list = help.find("<h1>Keys</h1>");
+    ASSERT_NE(list, std::string::npos);
+    const std::string keys = help.substr(list);
     for (const Shortcut& s : WindowShortcuts()) {
         const std::string key = ShortcutKeyText(s);
         SCOPED_TRACE(key);
-        EXPECT_TRUE(HasKey(help, "<b>" + key)) << "help page";
+        EXPECT_TRUE(HasKey(keys, key)) << "help page";
         EXPECT_TRUE(HasKey(man, key)) << "man page";
-        EXPECT_NE(help.find(std::string(ShortcutDescription(s.action))), std::string::npos);
+        EXPECT_NE(keys.find(ShortcutDescription(s.action)), std::string::npos);
     }
 }
 
@@ -142,7 +148,7 @@ TEST(HelpPage, KeysAreToldAsAReaderPressesThem) {
     EXPECT_EQ(ShortcutKeysText(ShortcutAction::CopyWithReference), "Ctrl+Shift+C");
     EXPECT_EQ(ShortcutKeysText(ShortcutAction::PageMenu), "Menu, Shift+F10");
     EXPECT_EQ(ShortcutKeysText(ShortcutAction::Highlight3), "Alt+3");
-    EXPECT_EQ(ShortcutDescription(ShortcutAction::Highlight3), "Highlight them in blue");
+    EXPECT_EQ(ShortcutDescription(ShortcutAction::Highlight3), "Highlight the verses in blue");
 
     // One line a kind of action, in the table's order.
     const std::vector<HelpKey> keys = HelpKeys();
@@ -211,8 +217,9 @@ TEST_F(HelpExamples, EveryExampleGivesAPage) {
         EXPECT_EQ(shown.find("No matches"), std::string::npos);
         EXPECT_EQ(shown.find("No note"), std::string::npos);
         EXPECT_EQ(shown.find("No bookmarks"), std::string::npos);
-        if (const auto it = shows.find(target); it != shows.end())
+        if (const auto it = shows.find(target); it != shows.end()) {
             EXPECT_NE(shown.find(it->second), std::string::npos) << shown.substr(0, 2000);
+        }
     }
     EXPECT_GE(commands, 2);
 }
