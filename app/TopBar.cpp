@@ -14,6 +14,7 @@
 
 #include "app/AccessibleName.h"
 #include "app/Images.h"
+#include "session/Shortcuts.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -62,8 +63,8 @@ TopBar::TopBar(wxFrame& window, wxBoxSizer* row, Settings& settings, Actions act
     banner_ = new wxStaticBitmap(&window_, wxID_ANY, BannerBundle(UseWideBanner(settings_.preferences.window.width)),
                                  wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     row_->Add(banner_, 0, wxALL, 5);
-    back_ = MakeButton("icon-back", "Back", std::move(actions.back));
-    forward_ = MakeButton("icon-forward", "Forward", std::move(actions.forward));
+    back_ = MakeButton("icon-back", "Back", std::move(actions.back), ShortcutAction::Back);
+    forward_ = MakeButton("icon-forward", "Forward", std::move(actions.forward), ShortcutAction::Forward);
 
     field_ = new wxComboBox(&window_, wxID_ANY, wxString(), wxDefaultPosition,
                             wxSize(settings_.preferences.window.width / 3, 35), 0, nullptr,
@@ -75,21 +76,24 @@ TopBar::TopBar(wxFrame& window, wxBoxSizer* row, Settings& settings, Actions act
     field_->SetFont(wxFont(13, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
 
     search_ = MakeButton("icon-search", "Search", std::move(actions.search));
-    bookmark_ = MakeButton("icon-bookmark", "Bookmark the passage shown or the verses selected (Ctrl+D)",
-                           std::move(actions.bookmark));
+    bookmark_ = MakeButton("icon-bookmark", "Bookmark the passage shown or the verses selected",
+                           std::move(actions.bookmark), ShortcutAction::Bookmark);
     settingsButton_ = MakeButton("icon-settings", "Settings", std::move(actions.settings));
-    help_ = MakeButton("icon-help", "Help", std::move(actions.help));
+    help_ = MakeButton("icon-help", "Help", std::move(actions.help), ShortcutAction::Help);
     if (!settings_.preferences.HasBackgroundImage()) ApplyOrangeBackground();
 }
 
-wxBitmapButton* TopBar::MakeButton(const char* icon, const wxString& tip, std::function<void()> action) {
+wxBitmapButton* TopBar::MakeButton(const char* icon, const wxString& name, std::function<void()> action,
+                                   std::optional<ShortcutAction> keys) {
     auto* button = new wxBitmapButton(&window_, wxID_ANY, IconBundle(icon, settings_.platform.windowTextColour),
                                       wxDefaultPosition, wxSize(35, 35), wxBU_AUTODRAW | wxBORDER_NONE,
                                       wxDefaultValidator, "button");
     button->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
-    button->SetToolTip(tip);
-    button->SetLabel(tip);  // the accessible name where the toolkit takes it from the label
-    SetAccessibleName(button, tip);
+    // The tool tip names the button's keys as the shortcut table has them.
+    const std::string keyText = keys ? ShortcutKeysText(*keys) : std::string();
+    button->SetToolTip(keyText.empty() ? name : name + " (" + wxString::FromUTF8(keyText) + ")");
+    button->SetLabel(name);  // the accessible name where the toolkit takes it from the label
+    SetAccessibleName(button, name);
     row_->Add(button, 0, wxALL, 5);
     return button;
 }

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <wx/string.h>
 
+#include "session/Shortcuts.h"
 #include "settings/Settings.h"
 
 class wxBitmapButton;
@@ -58,7 +60,10 @@ public:
     void Paint(wxPaintEvent& event);
 
 private:
-    wxBitmapButton* MakeButton(const char* icon, const wxString& tip, std::function<void()> action);
+    // A button called name, whose tool tip also names the keys of the
+    // shortcut action it shares (none: the name alone).
+    wxBitmapButton* MakeButton(const char* icon, const wxString& name, std::function<void()> action,
+                               std::optional<ShortcutAction> keys = std::nullopt);
     // The six buttons, in their order.
     std::array<wxWindow*, 6> Buttons() const;
     void SwitchBanner(bool wide);

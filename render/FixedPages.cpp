@@ -1,6 +1,9 @@
 #include "render/FixedPages.h"
 
 #include <array>
+#include <optional>
+
+#include "render/HtmlText.h"
 
 namespace quillmere {
 
@@ -52,12 +55,13 @@ void AppendKeywordExamples(Page& page) {
 }
 
 void AppendReferenceExamples(Page& page) {
-    static constexpr std::array<HelpExample, 5> examples{{
+    static constexpr std::array<HelpExample, 6> examples{{
         {"John 3:16", "", "View John 3:16"},
         {"related:jn 3:16", "", "View all cross references to John 3:16"},
         {"is. 61:1;lk4:18", "", "View Isaiah 61:1 and Luke 4:18"},
         {"Luke6-7", "", "View chapters 6 and 7 of Luke"},
         {"Jn 3:15-17", "", "View verses 15 through 17 of chapter 3 of John"},
+        {"about:welcome", "", "View the welcome page and the books of the Bible"},
     }};
     for (const HelpExample& example : examples) AppendExample(page, example, example.description);
 }
@@ -74,7 +78,99 @@ void AppendSection(Page& page, std::string_view title, std::initializer_list<std
     }
 }
 
-void AppendGeneralUsage(Page& page) {
+// Example links in a run of text: each query links to itself.
+std::string Examples(std::initializer_list<std::string_view> queries) {
+    std::string text = "Examples: ";
+    bool first = true;
+    for (std::string_view query : queries) {
+        if (!first) text += ", ";
+        text += Link(query, EscapeHtmlText(query));
+        first = false;
+    }
+    return text + ".";
+}
+
+// The keys of one topic, from the list the page was given: "Keys: " and
+// each key in bold with what it does; nothing for a topic without keys.
+std::string TopicKeys(std::span<const HelpKey> keys, HelpTopic topic) {
+    std::string text;
+    for (const HelpKey& key : keys) {
+        if (key.topic != topic) continue;
+        text += text.empty() ? "Keys: " : "; ";
+        text += "<b>" + EscapeHtmlText(key.keys) + "</b> " + EscapeHtmlText(key.what);
+    }
+    return text.empty() ? text : text + ".";
+}
+
+// A section of the study features: as a section of general usage, with
+// the topic's keys as its last paragraph when it has any.
+void AppendStudySection(Page& page, std::string_view title, std::initializer_list<std::string> paragraphs,
+                        std::span<const HelpKey> keys = {}, std::optional<HelpTopic> topic = std::nullopt) {
+    AppendSection(page, title, paragraphs);
+    if (!topic) return;
+    if (const std::string line = TopicKeys(keys, *topic); !line.empty()) {
+        page.RowBreak();
+        page.AppendCell(line);
+    }
+}
+
+void AppendStudyFeatures(Page& page, std::span<const HelpKey> keys) {
+    const std::string settingsLink = Link("about:settings", "Settings");
+    page.AppendCell(HeadingFragment(page.preferences(), "h1", "How to study the text"));
+    AppendStudySection(
+        page, "How to see the original words",
+        {"Point at a word of the text to see the Hebrew or Greek word behind it. Ctrl+click or Alt+click on the "
+         "word, or Ctrl+Enter while its popup is shown, opens its word study; a Strong's number alone opens the "
+         "same study, and beside other words it finds the verses whose words carry it.",
+         Examples({"G26", "H430", "G2889 loved"}),
+         "In " + settingsLink +
+             R"(, "Show numbers" follows every word of the text with its number, and "Words of Jesus in red" )"
+             "shows the words of Jesus in red."});
+    AppendStudySection(
+        page, "How to see where the verses stand",
+        {"Write where: before a search to see its verses as a chart over the 66 books, with the counts by book "
+         "and by testament; with book: the chart shows the chapters of that book. Every search page links to "
+         "its chart.",
+         Examples({"where:love joy", "where:love joy book:john"})});
+    AppendStudySection(
+        page, "How to keep bookmarks, highlights and notes",
+        {"Select verses, or show a passage, and bookmark them, highlight them in one of five colours or write a "
+         "note on them; a verse with a note carries a pencil mark that opens it. about:bookmarks lists the "
+         "bookmarks, about:notes the notes, notes: the notes that hold some words, note: the notes on a passage.",
+         Examples({"about:bookmarks", "about:notes", "notes:grace", "note:John 3:16"})},
+        keys, HelpTopic::Personal);
+    AppendStudySection(
+        page, "How to copy verses with their reference",
+        {"Select verses and copy them with their reference, as plain text and HTML at once; with nothing selected "
+         "the verses of the page are copied. Where the reference stands and what it shows are chosen in " +
+             settingsLink + ".",
+         Examples({"Psalms 23:1-3"})},
+        keys, HelpTopic::Copy);
+    AppendStudySection(page, "How to open the page's own menu",
+                       {"The page has a menu of its own for the keyboard: copy with reference, bookmark, highlight, "
+                        "note, find, print and more, on the verses selected or the passage shown.",
+                        Examples({"John 3"})},
+                       keys, HelpTopic::PageMenu);
+    AppendStudySection(page, "How to read in the dark",
+                       {"The window and its pages follow the desktop's light or dark theme while Quillmere runs; "
+                        "colours chosen in " +
+                        settingsLink + " stay as they are."});
+}
+
+// Every key of the window, from the shortcut table the caller gives.
+void AppendKeys(Page& page, std::span<const HelpKey> keys) {
+    if (keys.empty()) return;
+    page.AppendCell(HeadingFragment(page.preferences(), "h1", "Keys"));
+    page.AppendCell("Enter runs the query in the search field, and letters typed in the page go into it. " +
+                    Link("about:help", "about:help") + " shows this page again.");
+    page.RowBreak();
+    page.AppendCell("<ul>");
+    for (const HelpKey& key : keys)
+        page.AppendCell("<li><b>" + EscapeHtmlText(key.keys) + "</b><br>" + EscapeHtmlText(key.what) + "</li>");
+    page.AppendCell("</ul>");
+}
+
+void AppendGeneralUsage(Page& page, std::span<const HelpKey> keys) {
     const std::string settingsLink = Link("about:settings", "Settings");
     page.AppendCell(HeadingFragment(page.preferences(), "h1", "General usage"));
     AppendSection(page, "Using extensive search",
@@ -93,9 +189,10 @@ void AppendGeneralUsage(Page& page) {
                   {"If you want to look up a word from the search results, select it by dragging your mouse while "
                    "holding your left mouse button down, then release the left mouse button and click the right "
                    "mouse button."});
-    AppendSection(page, "How to increase/decrease font size",
-                  {"To increase or decrease the font size of the search results, either go to " + settingsLink +
-                   " or turn the mouse wheel while holding the [Control] key down on your keyboard."});
+    AppendStudySection(page, "How to increase/decrease font size",
+                       {"To increase or decrease the font size of the search results, either go to " + settingsLink +
+                        " or turn the mouse wheel while holding the [Control] key down on your keyboard."},
+                       keys, HelpTopic::FontSize);
     AppendSection(page, "How to use a Bible in another language",
                   {"The " + Link(LibraryQuery, "library page") +
                        " lists the Bibles, commentaries and dictionaries installed on this computer. Click \"use as "
@@ -123,6 +220,22 @@ void AppendGeneralUsage(Page& page) {
              R"(. Choose "Cancel" in the Open file dialog in order to remove the background image again.)"});
 }
 
+// The welcome page's line of queries to try, one of each kind; the
+// commentary's only while one is chosen.
+std::string TryLine(const Preferences& preferences) {
+    std::string line = "Try: ";
+    bool first = true;
+    const auto add = [&line, &first](std::string_view query) {
+        if (!first) line += ", ";
+        line += Link(query, EscapeHtmlText(query));
+        first = false;
+    };
+    for (std::string_view query : {"John 3:16", "love joy", "related:jn 3:16", "G26", "where:love joy", "about:notes"})
+        add(query);
+    if (preferences.ShowsCommentary()) add("commentary:John 3:16");
+    return line;
+}
+
 }  // namespace
 
 void WelcomePage(Page& page) {
@@ -137,19 +250,23 @@ void WelcomePage(Page& page) {
 
     page.AppendCell(HeadingFragment(preferences, "h1", "Welcome to Quillmere"));
     page.RowBreak();
-    page.AppendCell("Version: " + std::string(DataReleaseDate) + "  " + std::string(UpdateNote) + ".");
+    page.AppendCell("Version: " + std::string(DataReleaseDate));
+    page.RowBreak();
+    page.AppendCell(std::string(UpdateNote) + ".");
     page.RowBreak();
     page.AppendCell("Bible: \t\t\t King James Bible (Pure Cambridge Edition) - " +
                     Link(LibraryQuery, "Bibles in other languages and commentaries"));
     page.RowBreak();
     page.AppendCell("Cross-references: \t 240 000 from the Treasury of Scripture Knowledge");
     page.RowBreak();
+    page.AppendCell(TryLine(preferences));
+    page.RowBreak();
     page.RowBreak();
     page.AppendCell(open + "Quillmere is not for sale, but is given freely to everyone!" + close);
     page.RowBreak();
 }
 
-void HelpPage(Page& page) {
+void HelpPage(Page& page, std::span<const HelpKey> keys) {
     const Preferences& preferences = page.preferences();
     const SingleColumnPart single(page);
 
@@ -170,7 +287,9 @@ void HelpPage(Page& page) {
     AppendReferenceExamples(page);
     page.AppendCell("</ul>");
 
-    AppendGeneralUsage(page);
+    AppendStudyFeatures(page, keys);
+    AppendGeneralUsage(page, keys);
+    AppendKeys(page, keys);
 }
 
 }  // namespace quillmere

@@ -15,12 +15,57 @@
 #include "session/ModuleQueries.h"
 #include "search/NumberTerms.h"
 #include "session/PersonalSession.h"
+#include "session/Shortcuts.h"
 
 namespace quillmere {
 
 const std::array<std::string_view, 10> StopWords = {"the", "and", "of", "that", "to", "in", "he", "for", "unto", "a"};
 
 namespace {
+
+constexpr bool Whole = true;
+constexpr bool Typed = true;
+
+constexpr std::array<QueryPrefix, 17> KnownQueries{{
+    {"about:library", QueryKind::Library, Whole, Typed},
+    {LibraryActionPrefix, QueryKind::LibraryAction, !Whole, !Typed},
+    {CommentaryPrefix, QueryKind::Commentary, !Whole, Typed},
+    {"about:bookmarks", QueryKind::Bookmarks, Whole, Typed},
+    {"about:notes", QueryKind::Notes, Whole, Typed},
+    {"notes:", QueryKind::NotesSearch, !Whole, Typed},
+    {"note:delete:", QueryKind::NoteAction, !Whole, !Typed},
+    {"note:", QueryKind::Note, !Whole, Typed},
+    {"bookmark:rename:", QueryKind::BookmarkAction, !Whole, !Typed},
+    {"bookmark:move:", QueryKind::BookmarkAction, !Whole, !Typed},
+    {"bookmark:delete:", QueryKind::BookmarkAction, !Whole, !Typed},
+    {"about:welcome", QueryKind::Welcome, Whole, Typed},
+    {"about:help", QueryKind::Help, Whole, Typed},
+    {"about:settings", QueryKind::Settings, Whole, Typed},
+    {"view:", QueryKind::WindowSize, !Whole, Typed},
+    {WherePrefix, QueryKind::Where, !Whole, Typed},
+    {"related:", QueryKind::Related, !Whole, Typed},
+}};
+
+// The part of the help page where an action's keys are told too.
+HelpTopic TopicOf(ShortcutAction action) {
+    switch (action) {
+        case ShortcutAction::Larger:
+        case ShortcutAction::Smaller:
+        case ShortcutAction::StandardSize: return HelpTopic::FontSize;
+        case ShortcutAction::CopyWithReference: return HelpTopic::Copy;
+        case ShortcutAction::PageMenu: return HelpTopic::PageMenu;
+        case ShortcutAction::Bookmark:
+        case ShortcutAction::EditNote:
+        case ShortcutAction::HighlightMenu:
+        case ShortcutAction::Highlight1:
+        case ShortcutAction::Highlight2:
+        case ShortcutAction::Highlight3:
+        case ShortcutAction::Highlight4:
+        case ShortcutAction::Highlight5:
+        case ShortcutAction::RemoveHighlight: return HelpTopic::Personal;
+        default: return HelpTopic::General;
+    }
+}
 
 constexpr std::string_view ConfirmMessage =
     "Searching for this keyword might take a long time. Are you sure you want to continue?";
@@ -124,6 +169,28 @@ void RunWhereQuery(const std::string& q, QueryContext& c) {
 
 }  // namespace
 
+std::span<const QueryPrefix> QueryPrefixes() { return KnownQueries; }
+
+const QueryPrefix* FindQueryPrefix(std::string_view query) {
+    for (const QueryPrefix& known : KnownQueries) {
+        if (known.whole ? query == known.text : query.starts_with(known.text)) return &known;
+    }
+    return nullptr;
+}
+
+std::vector<HelpKey> HelpKeys() {
+    std::vector<HelpKey> keys;
+    for (const Shortcut& s : WindowShortcuts()) {
+        bool listed = false;
+        for (const Shortcut& earlier : WindowShortcuts()) {
+            if (&earlier == &s) break;
+            listed = listed || earlier.action == s.action;
+        }
+        if (!listed) keys.push_back({ShortcutKeysText(s.action), ShortcutDescription(s.action), TopicOf(s.action)});
+    }
+    return keys;
+}
+
 bool NeedsWaitingPage(int candidateCount) {
     return candidateCount > WaitingPageThreshold;
 }
@@ -160,28 +227,31 @@ void DispatchQuery(std::string q, QueryContext& c) {
         c.personal->PreparePage(page);
         if (c.personal->RunQuery(q, c)) return;
     }
-    if (q == "about:welcome") {
+    const QueryPrefix* known = FindQueryPrefix(q);
+    const auto is = [known](QueryKind kind) { return known && known->kind == kind; };
+    using enum QueryKind;
+    if (is(Welcome)) {
         WelcomePage(page);
         BooksPage(page);
         page.ShowPage();
         return;
     }
-    if (q == "about:help") {
-        HelpPage(page);
+    if (is(Help)) {
+        HelpPage(page, HelpKeys());
         page.ShowPage();
         return;
     }
-    if (q == "about:settings") {
+    if (is(Settings)) {
         c.host.OpenSettings();
         return;
     }
-    if (q.size() > 5 && q.starts_with("view:")) {
-        c.host.ApplyWindowSize(std::string_view(q).substr(5));
+    if (is(WindowSize) && q.size() > known->text.size()) {
+        c.host.ApplyWindowSize(std::string_view(q).substr(known->text.size()));
         return;
     }
 
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", q));
-    if (q.starts_with(WherePrefix)) {
+    if (is(Where)) {
         RunWhereQuery(q, c);
         return;
     }
@@ -190,7 +260,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
         page.ShowPage();
         return;
     }
-    if (q.starts_with("related:")) {
+    if (is(Related)) {
         RenderCrossReferencePage(page, q, c.range, c.query, c.parts);
         page.ShowPage();
         return;

@@ -3,10 +3,13 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refs/References.h"
+#include "render/FixedPages.h"
 #include "render/Page.h"
 #include "search/SearchQuery.h"
 #include "session/LibraryActions.h"
@@ -65,6 +68,45 @@ struct QueryContext {
 };
 
 extern const std::array<std::string_view, 10> StopWords;
+
+// What a query the dispatcher knows by its beginning stands for.
+enum class QueryKind {
+    Library,         // "about:library"
+    LibraryAction,   // "library:..." (the library page's links)
+    Commentary,      // "commentary:REFERENCE"
+    Bookmarks,       // "about:bookmarks"
+    Notes,           // "about:notes"
+    NotesSearch,     // "notes:WORDS" ("notes:" alone: all notes)
+    NoteAction,      // "note:delete:ID" (the notes page's links)
+    Note,            // "note:REFERENCE"
+    BookmarkAction,  // "bookmark:rename:ID" and the like (the bookmarks page's links)
+    Welcome,         // "about:welcome"
+    Help,            // "about:help"
+    Settings,        // "about:settings"
+    WindowSize,      // "view:SIZE"
+    Where,           // "where:SEARCH"
+    Related,         // "related:REFERENCE"
+};
+
+struct QueryPrefix {
+    std::string_view text;  // "about:help", "where:"
+    QueryKind kind;
+    bool whole;  // the query is this text alone, not this text and more
+    bool typed;  // a reader writes it; false for the actions of the program's own page links
+};
+
+// Every query the dispatcher (with the module and the reader's queries)
+// knows by its beginning, in the order they are tried. The help page shows
+// an example of each typed one.
+std::span<const QueryPrefix> QueryPrefixes();
+
+// The first entry of QueryPrefixes the query is (a whole one) or begins
+// with, compared as written; nullptr for a query that is none of them.
+const QueryPrefix* FindQueryPrefix(std::string_view query);
+
+// The help page's keys: every action of the window's shortcut table, in
+// its order, with its keys and what it does.
+std::vector<HelpKey> HelpKeys();
 
 // Runs one query; shows its page, or asks the host for what it stands for.
 void DispatchQuery(std::string query, QueryContext& context);

@@ -113,25 +113,23 @@ std::string Trimmed(std::string_view text) {
 
 bool RunModuleQuery(const std::string& query, QueryContext& c) {
     const std::string q = Trimmed(query);
-    if (q == "about:library") {
-        ShowLibrary(c);
-        return true;
-    }
-    if (q.starts_with(LibraryActionPrefix)) {
-        std::string error;
-        if (const auto action = ParseLibraryAction(q, error)) {
-            c.host.RunLibraryAction(*action);
+    const QueryPrefix* known = FindQueryPrefix(q);
+    if (!known) return false;
+    switch (known->kind) {
+        case QueryKind::Library: ShowLibrary(c); return true;
+        case QueryKind::LibraryAction: {
+            std::string error;
+            if (const auto action = ParseLibraryAction(q, error)) {
+                c.host.RunLibraryAction(*action);
+                return true;
+            }
+            c.libraryMessage = error;
+            ShowLibrary(c);
             return true;
         }
-        c.libraryMessage = error;
-        ShowLibrary(c);
-        return true;
+        case QueryKind::Commentary: ShowCommentary(q.substr(known->text.size()), c); return true;
+        default: return false;
     }
-    if (q.starts_with(CommentaryPrefix)) {
-        ShowCommentary(q.substr(CommentaryPrefix.size()), c);
-        return true;
-    }
-    return false;
 }
 
 LibraryPageData GatherLibrary(const Page& page, std::string message) {

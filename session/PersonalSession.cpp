@@ -121,57 +121,65 @@ std::vector<Note> PersonalSession::FindNotes(std::string_view text) {
 bool PersonalSession::RunQuery(const std::string& q, QueryContext& c) {
     Page& page = c.page;
     const std::string lower = AsciiLower(q);
-    if (lower == "about:bookmarks") {
-        BookmarksPage(page, store_.Bookmarks());
-        return true;
+    const QueryPrefix* known = FindQueryPrefix(lower);
+    if (!known) return false;
+    // The rest keeps the case it was typed in.
+    const std::string rest = q.substr(known->text.size());
+    switch (known->kind) {
+        case QueryKind::Bookmarks: BookmarksPage(page, store_.Bookmarks()); return true;
+        case QueryKind::Notes: NotesPage(page, "Notes", store_.Notes(), NoNotes); return true;
+        case QueryKind::NotesSearch:
+            if (rest.empty())
+                NotesPage(page, "Notes", store_.Notes(), NoNotes);
+            else
+                NotesPage(page, "Notes: " + rest, FindNotes(rest), "No note holds these words.");
+            return true;
+        case QueryKind::NoteAction: {
+            // "note:delete:" without a number is no passage either.
+            const auto id = IdAfter(lower, known->text);
+            if (!id) return false;
+            if (c.host.ConfirmLongSearch("Delete this note?", "Delete note") && !DeleteNote(*id))
+                c.host.ReportError(store_.Error());
+            NotesPage(page, "Notes", store_.Notes(), NoNotes);
+            return true;
+        }
+        case QueryKind::Note: {
+            const auto passage = PassageOfReference(rest);
+            if (!passage) return false;
+            if (c.host.OpenNoteEditor(PassageText(*passage))) return true;
+            NotesPage(page, "Notes on " + PassageText(*passage), NotesOn(*passage), "No note on these verses.");
+            return true;
+        }
+        case QueryKind::BookmarkAction: return RunBookmarkAction(lower, *known, c);
+        default: return false;
     }
-    if (lower == "about:notes" || lower == "notes:") {
-        NotesPage(page, "Notes", store_.Notes(), NoNotes);
-        return true;
+}
+
+bool PersonalSession::RunBookmarkAction(const std::string& lower, const QueryPrefix& known, QueryContext& c) {
+    const auto id = IdAfter(lower, known.text);
+    if (!id) return false;
+    // "bookmark:rename:" -> "rename"
+    std::string_view action = known.text.substr(std::string_view("bookmark:").size());
+    action.remove_suffix(1);
+    std::vector<Bookmark> all = store_.Bookmarks();
+    const Bookmark* b = nullptr;
+    for (const Bookmark& each : all) {
+        if (each.id == *id) b = &each;
     }
-    if (lower.starts_with("notes:")) {
-        const std::string words = q.substr(6);
-        NotesPage(page, "Notes: " + words, FindNotes(words), "No note holds these words.");
-        return true;
-    }
-    if (const auto id = IdAfter(lower, "note:delete:")) {
-        if (c.host.ConfirmLongSearch("Delete this note?", "Delete note") && !DeleteNote(*id))
+    if (b && action == "delete") {
+        if (c.host.ConfirmLongSearch("Delete the bookmark " + PassageText(b->passage) + "?", "Delete bookmark") &&
+            !store_.DeleteBookmark(*id))
             c.host.ReportError(store_.Error());
-        NotesPage(page, "Notes", store_.Notes(), NoNotes);
-        return true;
+    } else if (b) {
+        const bool rename = action == "rename";
+        const auto value = c.host.AskText(rename ? "Label of the bookmark " + PassageText(b->passage)
+                                                 : "Folder of the bookmark " + PassageText(b->passage),
+                                          rename ? "Rename bookmark" : "Move bookmark", rename ? b->label : b->folder);
+        if (value && !store_.UpdateBookmark(*id, rename ? *value : b->label, rename ? b->folder : *value))
+            c.host.ReportError(store_.Error());
     }
-    if (lower.starts_with("note:")) {
-        const std::string reference = q.substr(5);
-        const auto passage = PassageOfReference(reference);
-        if (!passage) return false;
-        if (c.host.OpenNoteEditor(PassageText(*passage))) return true;
-        NotesPage(page, "Notes on " + PassageText(*passage), NotesOn(*passage), "No note on these verses.");
-        return true;
-    }
-    for (std::string_view action : {"rename", "move", "delete"}) {
-        const auto id = IdAfter(lower, "bookmark:" + std::string(action) + ":");
-        if (!id) continue;
-        std::vector<Bookmark> all = store_.Bookmarks();
-        const Bookmark* b = nullptr;
-        for (const Bookmark& each : all) {
-            if (each.id == *id) b = &each;
-        }
-        if (b && action == "delete") {
-            if (c.host.ConfirmLongSearch("Delete the bookmark " + PassageText(b->passage) + "?", "Delete bookmark") &&
-                !store_.DeleteBookmark(*id))
-                c.host.ReportError(store_.Error());
-        } else if (b) {
-            const bool rename = action == "rename";
-            const auto value = c.host.AskText(rename ? "Label of the bookmark " + PassageText(b->passage)
-                                                     : "Folder of the bookmark " + PassageText(b->passage),
-                                              rename ? "Rename bookmark" : "Move bookmark", rename ? b->label : b->folder);
-            if (value && !store_.UpdateBookmark(*id, rename ? *value : b->label, rename ? b->folder : *value))
-                c.host.ReportError(store_.Error());
-        }
-        BookmarksPage(page, store_.Bookmarks());
-        return true;
-    }
-    return false;
+    BookmarksPage(c.page, store_.Bookmarks());
+    return true;
 }
 
 }  // namespace quillmere

@@ -18,6 +18,7 @@
 namespace quillmere {
 
 struct QueryContext;
+struct QueryPrefix;
 
 class PersonalSession {
 public:
@@ -52,6 +53,9 @@ public:
 
 private:
     void ReloadMarks();
+    // A link of the bookmarks page (rename, move or delete one); lower is
+    // the query in lower case.
+    bool RunBookmarkAction(const std::string& lower, const QueryPrefix& known, QueryContext& c);
 
     PersonalStore store_;
     VerseMarks marks_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/AsciiText.h"
+#include "render/HighlightColours.h"
 
 namespace quillmere {
 
@@ -59,9 +60,80 @@ void AppendLiteral(std::string& out, std::string_view text) {
     }
 }
 
+// The name a reader knows a key by; the keys the number pad and Shift
+// give another name stand for the main key.
+std::string_view ReaderKeyName(std::string_view key) {
+    if (key == "ArrowLeft") return "Left";
+    if (key == "ArrowRight") return "Right";
+    if (key == "ContextMenu") return "Menu";
+    if (key == "+" || key == "=" || key == "NumpadAdd") return "plus";
+    if (key == "-" || key == "_" || key == "NumpadSubtract") return "minus";
+    if (key == "Numpad0") return "0";
+    return key;
+}
+
 }  // namespace
 
 std::span<const Shortcut> WindowShortcuts() { return Table; }
+
+std::string ShortcutKeyText(const Shortcut& shortcut) {
+    const std::string_view name = ReaderKeyName(shortcut.key);
+    std::string text;
+    if (shortcut.modifiers & Ctrl) text += "Ctrl+";
+    if (shortcut.modifiers & Alt) text += "Alt+";
+    // Shift is part of typing plus on most keyboards, and the page names
+    // Ctrl + Shift + minus "_": the reader presses the plus or minus key.
+    if ((shortcut.modifiers & Shift) && name != "plus" && name != "minus") text += "Shift+";
+    return text += name;
+}
+
+std::string ShortcutKeysText(ShortcutAction action) {
+    std::vector<std::string> keys;
+    for (const Shortcut& s : Table) {
+        if (s.action != action) continue;
+        std::string key = ShortcutKeyText(s);
+        bool known = false;
+        for (const std::string& k : keys) known = known || k == key;
+        if (!known) keys.push_back(std::move(key));
+    }
+    std::string text;
+    for (const std::string& key : keys) {
+        if (!text.empty()) text += ", ";
+        text += key;
+    }
+    return text;
+}
+
+std::string ShortcutDescription(ShortcutAction action) {
+    // The colours by the highlight table's names.
+    if (const HighlightColour* colour = HighlightByNumber(HighlightNumberOf(action)))
+        return "Highlight the verses in " + std::string(colour->name);
+    switch (action) {
+        case Back: return "Back to the page before";
+        case Forward: return "Forward again";
+        case FocusField: return "To the search field, its text selected";
+        case ReturnToField: return "From the page back to the search field";
+        case Help: return "This help page";
+        case Find: return "Find in the page";
+        case Print: return "Print the page";
+        case Larger: return "A larger font";
+        case Smaller: return "A smaller font";
+        case StandardSize: return "The standard font size";
+        case Close: return "Close the window";
+        case CopyWithReference: return "Copy the selected verses (or the page's) with their reference";
+        case PageMenu: return "The page's own menu";
+        case Bookmark: return "Bookmark the verses selected or the passage shown";
+        case EditNote: return "Write or edit the note on the verses";
+        case HighlightMenu: return "A menu of the highlight colours";
+        case Highlight1:
+        case Highlight2:
+        case Highlight3:
+        case Highlight4:
+        case Highlight5: break;
+        case RemoveHighlight: return "Take the highlight off";
+    }
+    return {};
+}
 
 int HighlightNumberOf(ShortcutAction action) {
     switch (action) {

@@ -70,6 +70,21 @@ struct Shortcut {
 // Every shortcut, in the order of the window's accelerator table.
 std::span<const Shortcut> WindowShortcuts();
 
+// The shortcut as a reader is told it, in the help page and the man page:
+// "Ctrl+Shift+C", "Alt+Left", "Menu", "Shift+F10". The plus and minus keys go
+// by their names, and the forms the table lists for the same key (the number
+// pad's, Ctrl + equals and Ctrl + Shift + equals for plus, Ctrl + Shift +
+// minus as the page names it) all read "Ctrl+plus", "Ctrl+minus", "Ctrl+0".
+std::string ShortcutKeyText(const Shortcut& shortcut);
+
+// The action's keys as ShortcutKeyText gives them, each once, in the order
+// of the table, joined by ", "; empty for an action without one.
+std::string ShortcutKeysText(ShortcutAction action);
+
+// What the action does, in a few words ("Back to the page before"; the
+// highlight colours by their names in the highlight table).
+std::string ShortcutDescription(ShortcutAction action);
+
 // A key pressed in the page, by its DOM key name and modifiers: Ctrl and
 // Alt must be as the shortcut has them; Shift must be pressed for a
 // shortcut that has it and is not looked at for one without.

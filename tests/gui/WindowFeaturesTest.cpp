@@ -236,8 +236,9 @@ TEST_F(WindowFeaturesTest, SelectionIsCopiedAndRightClickLooksItUp) {
         << ClipboardByXclip();
 }
 
-// What an assistive technology is told each control is called: its tool tip.
-TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirToolTipsAsAccessibleNames) {
+// What an assistive technology is told each control is called: its name,
+// which the tool tip shows with the button's keys from the shortcut table.
+TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirNamesAsAccessibleNamesAndTheirKeysInToolTips) {
     Open("accessible");
     using GetAccessible = void* (*)(void*);
     using GetName = const char* (*)(void*);
@@ -250,11 +251,23 @@ TEST_F(WindowFeaturesTest, TopBarControlsHaveTheirToolTipsAsAccessibleNames) {
         return text ? text : "";
     };
     const auto accessibleName = [&](wxWindow* w) { return nameOf(w->GetHandle()); };
-    for (const char* button : {"Back", "Forward", "Search", "Settings", "Help"}) {
-        wxWindow* w = window->FindWindow(button);
-        ASSERT_NE(w, nullptr) << button;
-        EXPECT_EQ(accessibleName(w), button);
-        EXPECT_EQ(w->GetToolTipText(), button);
+    const struct {
+        const char* name;
+        const char* tip;
+    } buttons[] = {
+        {"Back", "Back (Alt+Left)"},
+        {"Forward", "Forward (Alt+Right)"},
+        {"Search", "Search"},
+        {"Bookmark the passage shown or the verses selected",
+         "Bookmark the passage shown or the verses selected (Ctrl+D)"},
+        {"Settings", "Settings"},
+        {"Help", "Help (F1)"},
+    };
+    for (const auto& button : buttons) {
+        wxWindow* w = window->FindWindow(button.name);
+        ASSERT_NE(w, nullptr) << button.name;
+        EXPECT_EQ(accessibleName(w), button.name);
+        EXPECT_EQ(w->GetToolTipText(), button.tip);
     }
     const std::string fieldTip = window->Field()->GetToolTipText().utf8_string();
     EXPECT_EQ(accessibleName(window->Field()), fieldTip);

@@ -10,12 +10,18 @@ namespace {
 
 class FixedPagesTest : public RenderFixture {};
 
-std::string WelcomeText(std::string_view hs, std::string_view open, std::string_view close) {
+std::string WelcomeText(std::string_view hs, std::string_view open, std::string_view close,
+                        bool commentary = false) {
     return "<br><span " + std::string(hs) + "><h1>Welcome to Quillmere</h1></span><br>" +
-           "Version: 20150430  Updates come with your package manager (the Debian package) or from the "
+           "Version: 20150430<br>Updates come with your package manager (the Debian package) or from the "
            "installer's site (Windows).<br>" +
            "Bible: \t\t\t King James Bible (Pure Cambridge Edition) - " +
-           R"(<a href="about:library">Bibles in other languages and commentaries</a><br>)" + "Cross-references: \t 240 000 from the Treasury of Scripture Knowledge<br><br>" +
+           R"(<a href="about:library">Bibles in other languages and commentaries</a><br>)" +
+           "Cross-references: \t 240 000 from the Treasury of Scripture Knowledge<br>" +
+           R"(Try: <a href="John 3:16">John 3:16</a>, <a href="love joy">love joy</a>, )"
+           R"(<a href="related:jn 3:16">related:jn 3:16</a>, <a href="G26">G26</a>, )"
+           R"(<a href="where:love joy">where:love joy</a>, <a href="about:notes">about:notes</a>)" +
+           (commentary ? R"(, <a href="commentary:John 3:16">commentary:John 3:16</a>)" : "") + "<br><br>" +
            std::string(open) + "Quillmere is not for sale, but is given freely to everyone!" + std::string(close) +
            "<br>";
 }
@@ -25,18 +31,24 @@ TEST_F(FixedPagesTest, WelcomePage) {
         const char* name;
         bool highlighting;
         bool backgroundImage;
+        std::string commentary;
         std::string page;
     };
     const std::string orange = "style='color:#FF9900;'";
+    // The commentary example follows the commentary the preferences name,
+    // whatever modules there are (none here).
     const std::vector<Case> cases = {
-        {"defaults", true, false, WelcomeText(orange, "<b>", "</b>")},
-        {"highlighting off", false, false, WelcomeText(orange, "", "")},
+        {"defaults", true, false, "", WelcomeText(orange, "<b>", "</b>")},
+        {"highlighting off", false, false, "", WelcomeText(orange, "", "")},
         // No heading colour over a background image: "<span >" stays.
-        {"background image", true, true, WelcomeText("", "<b>", "</b>")},
+        {"background image", true, true, "", WelcomeText("", "<b>", "</b>")},
+        {"a commentary chosen", true, false, "MHCC", WelcomeText(orange, "<b>", "</b>", true)},
+        {"no commentary wanted", true, false, std::string(NoCommentary), WelcomeText(orange, "<b>", "</b>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         preferences = DefaultPreferences();
+        preferences.commentary = c.commentary;
         preferences.highlighting = c.highlighting;
         if (c.backgroundImage) UseBackgroundImage(preferences, "/pictures/sky.jpg");
         WelcomePage(page);
@@ -86,6 +98,7 @@ TEST_F(FixedPagesTest, HelpExamplesLinkToTheirQueries) {
         "is. 61:1;lk4:18",
         "Luke6-7",
         "Jn 3:15-17",
+        "about:welcome",
     };
     EXPECT_EQ(targets, queries);
 
@@ -107,7 +120,17 @@ TEST_F(FixedPagesTest, HelpPageShape) {
         R"(</li></ul><span ><h2>"Scope:" names</h2></span>ot, old testament, law, pentateuch, history, wisdom, )"
         "prophets, majorprophets, major, minorprophets, minor, nt, new testament, gospels, epistles, paul, "
         "paulsepistles, generalepistles, general<br><span ><h1>How to view verses</h1></span><br><ul><li>",
-        "</li></ul><span ><h1>General usage</h1></span><span ><h2>Using extensive search</h2></span>Extensive "
+        "</li></ul><span ><h1>How to study the text</h1></span><span ><h2>How to see the original words</h2></span>",
+        R"(Examples: <a href="G26">G26</a>, <a href="H430">H430</a>, <a href="G2889 loved">G2889 loved</a>.<br>)",
+        R"("Show numbers" follows every word)",
+        R"(<span ><h2>How to see where the verses stand</h2></span>)",
+        R"(<a href="where:love joy book:john">where:love joy book:john</a>.)",
+        R"(<span ><h2>How to keep bookmarks, highlights and notes</h2></span>)",
+        R"(<a href="notes:grace">notes:grace</a>, <a href="note:John 3:16">note:John 3:16</a>.)",
+        R"(<span ><h2>How to copy verses with their reference</h2></span>)",
+        R"(<span ><h2>How to open the page's own menu</h2></span>)",
+        R"(<span ><h2>How to read in the dark</h2></span>)",
+        "<span ><h1>General usage</h1></span><span ><h2>Using extensive search</h2></span>Extensive "
         "search is enabled by default.",
         R"(disable Extensive search in <a href="about:settings">Settings</a>.<span ><h2>How to copy)",
         "clipoard.<br>To select all text, press [Ctrl]+[a] and all text will be copied to the clipboard.<span >",
@@ -128,9 +151,52 @@ TEST_F(FixedPagesTest, HelpPageShape) {
         ASSERT_NE(found, std::string::npos) << piece;
         at = found + piece.size();
     }
-    EXPECT_EQ(at, help.size()) << "the page ends with the background image paragraph";
-    EXPECT_EQ(CountOf(help, "<h2>"), 9);
-    EXPECT_EQ(CountOf(help, R"(<a href="about:settings">Settings</a>)"), 6);
+    EXPECT_EQ(at, help.size()) << "without keys the page ends with the background image paragraph";
+    EXPECT_EQ(CountOf(help, "<h2>"), 15);
+    EXPECT_EQ(CountOf(help, R"(<a href="about:settings">Settings</a>)"), 9);
+    // The page takes its colours from the page style alone (the dark theme
+    // recolours what that style gives).
+    EXPECT_EQ(help.find("color"), std::string::npos);
+    EXPECT_EQ(help.find("style="), std::string::npos);
+    EXPECT_EQ(help.find('#'), std::string::npos);
+}
+
+// The keys the page is given: each topic's keys at the end of its section,
+// all of them in the list at the end of the page, in their order, as text.
+TEST_F(FixedPagesTest, HelpPageTellsTheKeysItIsGiven) {
+    const std::vector<HelpKey> keys = {
+        {"Alt+Left", "Back to the page before", HelpTopic::General},
+        {"Ctrl+plus", "A larger font", HelpTopic::FontSize},
+        {"Ctrl+D", "Bookmark them", HelpTopic::Personal},
+        {"Ctrl+Shift+C", "Copy <them> & more", HelpTopic::Copy},
+        {"Alt+1", "Highlight them", HelpTopic::Personal},
+        {"Menu, Shift+F10", "The page's own menu", HelpTopic::PageMenu},
+    };
+    HelpPage(page, keys);
+    const std::string help = TakePage();
+    const std::vector<std::string> pieces = {
+        "<h2>How to keep bookmarks, highlights and notes</h2>",
+        "<br>Keys: <b>Ctrl+D</b> Bookmark them; <b>Alt+1</b> Highlight them.<span ",
+        "<h2>How to copy verses with their reference</h2>",
+        "<br>Keys: <b>Ctrl+Shift+C</b> Copy &lt;them&gt; &amp; more.<span ",
+        "<h2>How to open the page's own menu</h2>",
+        "<br>Keys: <b>Menu, Shift+F10</b> The page's own menu.<span ",
+        "<h2>How to increase/decrease font size</h2>",
+        "<br>Keys: <b>Ctrl+plus</b> A larger font.<span ",
+        "<h1>Keys</h1></span>",
+        R"(<a href="about:help">about:help</a> shows this page again.<br><ul>)"
+        "<li><b>Alt+Left</b><br>Back to the page before</li><li><b>Ctrl+plus</b><br>A larger font</li>"
+        "<li><b>Ctrl+D</b><br>Bookmark them</li><li><b>Ctrl+Shift+C</b><br>Copy &lt;them&gt; &amp; more</li>"
+        "<li><b>Alt+1</b><br>Highlight them</li><li><b>Menu, Shift+F10</b><br>The page's own menu</li></ul>",
+    };
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t found = help.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece;
+        at = found + piece.size();
+    }
+    EXPECT_EQ(at, help.size());
+    EXPECT_EQ(CountOf(help, "Alt+Left"), 1) << "a general key stands in the list alone";
 }
 
 }  // namespace

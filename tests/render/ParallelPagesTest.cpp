@@ -146,9 +146,12 @@ TEST_F(ParallelPagesTest, CrossReferenceEntryIsOneColumnAndItsVersesTwo) {
 }
 
 TEST_F(ParallelPagesTest, FixedPagesAreWrittenInTheSingleLayout) {
+    // The help page's keys, in their sections and in the list of all keys.
+    const std::vector<HelpKey> keys = {{"Ctrl+D", "Bookmark", HelpTopic::Personal},
+                                       {"Alt+Left", "Back", HelpTopic::General}};
     WelcomePage(page);
     const std::string singleWelcome = TakePage();
-    HelpPage(page);
+    HelpPage(page, keys);
     const std::string singleHelp = TakePage();
     ASSERT_TRUE(StartsWith(singleWelcome, "<br>"));
 
@@ -156,7 +159,7 @@ TEST_F(ParallelPagesTest, FixedPagesAreWrittenInTheSingleLayout) {
     WelcomePage(page);
     EXPECT_EQ(TakePage(), "</tr><tr></td></tr></table>" + singleWelcome.substr(4) + "<table cellpadding=15><tr>");
     EXPECT_EQ(this->page.Layout(), PageLayout::Parallel);
-    HelpPage(page);
+    HelpPage(page, keys);
     EXPECT_EQ(TakePage(), "</td></tr></table>" + singleHelp + "<table cellpadding=15><tr>");
     EXPECT_EQ(this->page.Layout(), PageLayout::Parallel);
 }
