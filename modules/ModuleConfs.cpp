@@ -3,12 +3,20 @@
 // to a commentary, and a cached parallel Bible whether its cache is still
 // that of the installed module, and neither should open the library for it.
 // The fields are those the library itself reports (the tests compare the
-// two on real modules).
+// two on real modules). What was read is kept in a small file in the
+// user's cache folder, stamped with the times of the configuration
+// folders: a verse page then reads one file instead of every module's.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 
 #include "modules/Modules.h"
@@ -123,6 +131,113 @@ std::vector<ModuleInfo> ReadConfiguredModules() {
     return modules;
 }
 
+// What the cached list was read from: each module folder with the time its
+// configuration folder last changed (a module installed, removed or
+// replaced changes it), "-" where there is none.
+std::string FoldersStamp() {
+    std::string stamp = "quillmere module configurations 1\n";
+    for (const std::string& folder : ModuleFolders()) {
+        struct stat info {};
+        stamp += folder;
+        if (::stat((folder + "mods.d").c_str(), &info) == 0) {
+            stamp += '\t' + std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec) + '\n';
+        } else {
+            stamp += "\t-\n";
+        }
+    }
+    return stamp + '\n';
+}
+
+std::string CacheFile() {
+    const std::string folder = ModuleCacheFolder();
+    return folder.empty() ? std::string() : folder + "configurations";
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[16384];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+constexpr int FieldCount = 9;
+
+bool Storable(const ModuleInfo& m) {
+    for (const std::string* field : {&m.name, &m.description, &m.language, &m.version, &m.licence,
+                                     &m.versification, &m.folder})
+        if (field->find_first_of("\t\n") != std::string::npos) return false;
+    return true;
+}
+
+std::string CacheText(const std::string& stamp, const std::vector<ModuleInfo>& modules) {
+    std::string text = stamp;
+    for (const ModuleInfo& m : modules) {
+        text += m.name + '\t' + std::to_string(static_cast<int>(m.kind)) + '\t' + m.language + '\t' + m.version +
+                '\t' + m.licence + '\t' + m.versification + '\t' + m.folder + '\t' + (m.inUserFolder ? "1" : "0") +
+                '\t' + m.description + '\n';
+    }
+    return text + "end\n";
+}
+
+// The cached modules when the cache was made from the folders as they are
+// now; nullopt otherwise, or when the file is not one of ours.
+std::optional<std::vector<ModuleInfo>> CachedModules(const std::string& text, const std::string& stamp) {
+    if (!text.starts_with(stamp)) return std::nullopt;
+    // A file cut short lacks the last line.
+    if (!text.ends_with("\nend\n")) return std::nullopt;
+    std::vector<ModuleInfo> modules;
+    std::istringstream lines(text.substr(stamp.size(), text.size() - stamp.size() - 4));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        if (fields.size() != FieldCount || fields[1].size() != 1 || fields[1][0] < '0' || fields[1][0] > '3')
+            return std::nullopt;
+        ModuleInfo m;
+        m.name = fields[0];
+        m.kind = static_cast<ModuleKind>(fields[1][0] - '0');
+        m.language = fields[2];
+        m.version = fields[3];
+        m.licence = fields[4];
+        m.versification = fields[5];
+        m.folder = fields[6];
+        m.inUserFolder = fields[7] == "1";
+        m.description = fields[8];
+        modules.push_back(std::move(m));
+    }
+    return modules;
+}
+
+// Written under another name and renamed, so a reader never sees half a
+// file; a cache that cannot be written is only not there next time.
+void WriteCache(const std::string& file, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    const std::string temporary = file + ".new-" + std::to_string(::getpid());
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), file.c_str()) != 0)
+        std::remove(temporary.c_str());
+}
+
+std::vector<ModuleInfo> LoadConfiguredModules() {
+    const std::string stamp = FoldersStamp();
+    const std::string file = CacheFile();
+    if (!file.empty()) {
+        if (auto cached = CachedModules(ReadWhole(file), stamp)) return std::move(*cached);
+    }
+    std::vector<ModuleInfo> modules = ReadConfiguredModules();
+    if (!file.empty() && std::all_of(modules.begin(), modules.end(), Storable))
+        WriteCache(file, CacheText(stamp, modules));
+    return modules;
+}
+
 struct ConfCache {
     std::mutex mutex;
     bool read = false;
@@ -136,11 +251,19 @@ ConfCache& Cache() {
 
 }  // namespace
 
+std::string ModuleCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/quillmere/modules/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.cache/quillmere/modules/";
+    return {};
+}
+
 std::vector<ModuleInfo> ConfiguredModules() {
     ConfCache& cache = Cache();
     const std::lock_guard lock(cache.mutex);
     if (!cache.read) {
-        cache.modules = ReadConfiguredModules();
+        cache.modules = LoadConfiguredModules();
         cache.read = true;
     }
     return cache.modules;

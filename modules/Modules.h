@@ -60,9 +60,13 @@ std::vector<ModuleInfo> InstalledModules();
 
 // The modules as their configuration files in the module folders describe
 // them, sorted as InstalledModules, read without opening the library (a
-// few small files, read once until ReloadModules).
+// few small files, or the program's cache of them while the folders have
+// not changed; read once until ReloadModules).
 std::vector<ModuleInfo> ConfiguredModules();
 void ForgetConfiguredModules();
+// The program's cache of what it read of modules: $XDG_CACHE_HOME/quillmere/modules/,
+// else $HOME/.cache/quillmere/modules/; "" without either.
+std::string ModuleCacheFolder();
 // A module by name, from the configuration files.
 std::optional<ModuleInfo> FindModule(std::string_view name);
 // The default commentary, from the configuration files: Matthew Henry's

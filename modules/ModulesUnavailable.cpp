@@ -17,6 +17,7 @@ void ReloadModules() {}
 std::vector<ModuleInfo> InstalledModules() { return {}; }
 std::vector<ModuleInfo> ConfiguredModules() { return {}; }
 void ForgetConfiguredModules() {}
+std::string ModuleCacheFolder() { return {}; }
 std::optional<ModuleInfo> FindModule(std::string_view) { return std::nullopt; }
 std::string DefaultCommentary() { return {}; }
 

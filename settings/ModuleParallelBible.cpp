@@ -18,16 +18,6 @@ namespace quillmere {
 
 namespace {
 
-// $XDG_CACHE_HOME/quillmere/modules/, else $HOME/.cache/quillmere/modules/;
-// "" without either.
-std::string CacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/quillmere/modules/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.cache/quillmere/modules/";
-    return {};
-}
-
 // What the cached lines were read from: the module's name, version and
 // folder, and the size and time of each of its files. Another copy or an
 // update of the module gives another stamp.
@@ -73,7 +63,7 @@ bool ParallelBible::LoadModule(const std::string& path) {
         loadError_ = unavailable.empty() ? "No Bible module named \"" + name + "\" is installed." : unavailable;
         return false;
     }
-    const std::string folder = CacheFolder();
+    const std::string folder = ModuleCacheFolder();
     const std::string stamp = ModuleStamp(*module);
     const std::string cacheFile = folder.empty() ? std::string() : folder + CacheName(name) + ".qmpar";
     const std::string stampFile = cacheFile + ".stamp";

@@ -242,9 +242,30 @@ TEST(ConfiguredModulesTest, TheConfigurationFilesTellWhatTheLibrarySees) {
     EXPECT_EQ(DefaultCommentary(), "MHCC");
     EXPECT_EQ(FindModule("Mine")->language, "de");
     EXPECT_FALSE(FindModule("Strange"));
+
+    // The next process reads the same from the cache, and one that finds
+    // the cache damaged reads the files again.
+    auto names = [] {
+        std::string all;
+        for (const ModuleInfo& m : ConfiguredModules())
+            all += m.name + ' ' + m.description + ' ' + m.folder + ' ' + m.language + '\n';
+        return all;
+    };
+    const std::string first = names();
+    const fs::path cache = fs::path(ModuleCacheFolder()) / "configurations";
+    ASSERT_TRUE(fs::exists(cache));
+    ForgetConfiguredModules();
+    EXPECT_EQ(names(), first);
+    for (const std::string& damage : {std::string(), ReadText(cache).substr(0, 150), std::string("\x01\t\t\n")}) {
+        WriteText(cache, damage);
+        ForgetConfiguredModules();
+        EXPECT_EQ(names(), first);
+    }
     // Removed behind the program's back: a reload reads the files again.
     fs::remove(root / "system/mods.d/mhcc.conf");
     ReloadModules();
+    EXPECT_EQ(DefaultCommentary(), "Mine");
+    ForgetConfiguredModules();
     EXPECT_EQ(DefaultCommentary(), "Mine");
 }
 
