@@ -1,7 +1,6 @@
 #include "render/ThemeColours.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "render/PageStyle.h"
 #include "render/PageWordMarking.h"
@@ -10,9 +9,26 @@ namespace quillmere {
 
 namespace {
 
+// y^(1/5) for 0 < y <= 1, by Newton's method from above (it converges
+// monotonically there). The one power the program needs would otherwise
+// load the maths library into every process, a verse page's included.
+double FifthRoot(double y) {
+    double x = 1.0;
+    for (int i = 0; i < 200; ++i) {
+        const double x4 = x * x * x * x;
+        const double next = x - (x4 * x - y) / (5.0 * x4);
+        if (next >= x) break;
+        x = next;
+    }
+    return x;
+}
+
 double Linear(std::uint8_t channel) {
     const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    if (c <= 0.04045) return c / 12.92;
+    // ((c + 0.055) / 1.055)^2.4 = x^2 * (x^2)^(1/5)
+    const double x = (c + 0.055) / 1.055;
+    return x * x * FifthRoot(x * x);
 }
 
 // The value of a style attribute as the page text writes it: style='...'.
