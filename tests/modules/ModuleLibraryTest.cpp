@@ -211,36 +211,45 @@ TEST(ConfiguredModulesTest, TheConfigurationFilesTellWhatTheLibrarySees) {
     for (const char* conf : {"spaRV1909eb.conf", "engWEB2015eb.conf", "mhcc.conf", "tdavid.conf", "nave.conf"})
         AddSystemModule(root / "system", conf);
     // A continued description, no language, no version, a section that is
-    // no module, a driver the library has no module for, carriage returns,
-    // and a user's own commentary.
+    // no module, a driver the library has no module for, carriage returns.
     WriteText(root / "system/mods.d/odd.conf",
               "[Globals]\nSomething=else\n\n[Odd]\r\nDataPath=./modules/comments/zcom/mhcc/\r\nModDrv=zCom4\r\n"
               "Description=Two \\\nlines\r\n[Strange]\nDataPath=./x/\nModDrv=NoSuchDriver\n");
-    AddSystemModule(root / "home/.sword", "tdavid.conf");
-    fs::remove(root / "home/.sword/mods.d/tdavid.conf");
-    WriteText(root / "home/.sword/mods.d/mine.conf",
+    // A user's own commentary, read in a home of its own (the library
+    // keeps a copy of a second folder's configuration it never frees, which
+    // the sanitizer build would report).
+    AddSystemModule(root / "user/.sword", "tdavid.conf");
+    fs::remove(root / "user/.sword/mods.d/tdavid.conf");
+    WriteText(root / "user/.sword/mods.d/mine.conf",
               "[Mine]\nDataPath=./modules/comments/zcom/tdavid/\nModDrv=zCom4\nLang=de\nVersion=1.0\n"
               "DistributionLicense=Copyrighted; Free non-commercial distribution\nDescription=Mine\n");
-    UseModuleFolders(root / "system", root / "home");
 
-    const std::vector<ModuleInfo> library = InstalledModules();
-    const std::vector<ModuleInfo> confs = ConfiguredModules();
-    ASSERT_EQ(confs.size(), library.size());
-    EXPECT_GE(library.size(), 7u);
-    for (std::size_t i = 0; i < library.size(); ++i) {
-        SCOPED_TRACE(library[i].name);
-        EXPECT_EQ(confs[i].name, library[i].name);
-        EXPECT_EQ(confs[i].description, library[i].description);
-        EXPECT_EQ(confs[i].kind, library[i].kind);
-        EXPECT_EQ(confs[i].language, library[i].language);
-        EXPECT_EQ(confs[i].version, library[i].version);
-        EXPECT_EQ(confs[i].licence, library[i].licence);
-        EXPECT_EQ(confs[i].versification, library[i].versification);
-        EXPECT_EQ(confs[i].folder, library[i].folder);
-        EXPECT_EQ(confs[i].inUserFolder, library[i].inUserFolder);
-    }
-    EXPECT_EQ(DefaultCommentary(), "MHCC");
+    auto compare = [] {
+        const std::vector<ModuleInfo> library = InstalledModules();
+        const std::vector<ModuleInfo> confs = ConfiguredModules();
+        ASSERT_EQ(confs.size(), library.size());
+        for (std::size_t i = 0; i < library.size(); ++i) {
+            SCOPED_TRACE(library[i].name);
+            EXPECT_EQ(confs[i].name, library[i].name);
+            EXPECT_EQ(confs[i].description, library[i].description);
+            EXPECT_EQ(confs[i].kind, library[i].kind);
+            EXPECT_EQ(confs[i].language, library[i].language);
+            EXPECT_EQ(confs[i].version, library[i].version);
+            EXPECT_EQ(confs[i].licence, library[i].licence);
+            EXPECT_EQ(confs[i].versification, library[i].versification);
+            EXPECT_EQ(confs[i].folder, library[i].folder);
+            EXPECT_EQ(confs[i].inUserFolder, library[i].inUserFolder);
+        }
+    };
+    UseModuleFolders(root / "empty", root / "user");
+    compare();
+    EXPECT_TRUE(FindModule("Mine")->inUserFolder);
     EXPECT_EQ(FindModule("Mine")->language, "de");
+    EXPECT_EQ(DefaultCommentary(), "Mine");
+    UseModuleFolders(root / "system", root / "home");
+    EXPECT_EQ(InstalledModules().size(), 6u);
+    compare();
+    EXPECT_EQ(DefaultCommentary(), "MHCC");
     EXPECT_FALSE(FindModule("Strange"));
 
     // The next process reads the same from the cache, and one that finds
@@ -264,9 +273,9 @@ TEST(ConfiguredModulesTest, TheConfigurationFilesTellWhatTheLibrarySees) {
     // Removed behind the program's back: a reload reads the files again.
     fs::remove(root / "system/mods.d/mhcc.conf");
     ReloadModules();
-    EXPECT_EQ(DefaultCommentary(), "Mine");
+    EXPECT_EQ(DefaultCommentary(), "Odd");
     ForgetConfiguredModules();
-    EXPECT_EQ(DefaultCommentary(), "Mine");
+    EXPECT_EQ(DefaultCommentary(), "Odd");
 }
 
 }  // namespace
