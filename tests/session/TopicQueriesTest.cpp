@@ -21,7 +21,7 @@
 namespace quillmere {
 namespace {
 
-std::string Run(const std::string& query) {
+std::string PageOf(const std::string& query) {
     Preferences preferences = DefaultPreferences();
     ParallelBible parallel;
     test::LastPageView view;
@@ -43,14 +43,16 @@ TEST(TopicQueries, PagesAndMessages) {
         // A topic: its lines as headings, its references as links, their verses written out.
         {"topic:faith",
          {"<h1>topic:faith</h1>", "General scriptures concerning", "<a href=\"Psalms 2:12\">Psalms 2:12</a>",
-          "Kiss the Son", "<a href=\"topic:FAITH IN CHRIST\">FAITH IN CHRIST</a>"},
+          "Kiss the Son", "<h3>Noah, in building the ark</h3>"},
          {"No topic named"}},
-        {"topic:  Jesus,  the Christ ", {"Divinity of"}, {}},
+        // A line naming another topic links to it.
+        {"topic:love", {"<h2>OF CHILDREN FOR PARENTS</h2>", "See <a href=\"topic:CHILDREN\">CHILDREN</a>"}, {}},
+        {"topic:  Jesus,  the Christ ", {"<h3>Genealogy of</h3>", "<a href=\"Matthew 1:1-17\">"}, {}},
         {"topic:nosuchthing", {"No topic named nosuchthing."}, {"<ul>"}},
-        {"topic:prayer answered", {"No topic named prayer answered.", "topic:PRAYER"}, {}},
+        {"topic:prayer lord", {"No topic named prayer lord.", "topic:LORD'S PRAYER"}, {}},
         {"topic:", {"Write a topic after topic:"}, {}},
         {"topic:<script>alert(1)</script>", {"&lt;script&gt;"}, {"<script>"}},
-        {"topics:prayer", {"LORD&#39;S PRAYER", "topic:PRAYER\">PRAYER</a> (707 references)"}, {}},
+        {"topics:prayer", {"LORD'S PRAYER\">LORD'S PRAYER</a> (2 references)", "topic:PRAYER\">PRAYER</a> (707 references)"}, {}},
         {"topics:;;", {"Write a word after topics:"}, {}},
         {"topics:zzzz", {"No topics named zzzz"}, {}},
         // Without dictionary modules: Nave's and Strong's still answer.
@@ -66,21 +68,21 @@ TEST(TopicQueries, PagesAndMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query.substr(0, 60));
-        const std::string page = Run(c.query);
+        const std::string page = PageOf(c.query);
         for (const std::string& s : c.shows) EXPECT_TRUE(Has(page, s)) << s;
         for (const std::string& s : c.lacks) EXPECT_FALSE(Has(page, s)) << s;
     }
 }
 
 TEST(TopicQueries, RelatedPageListsTheTopicsCitingTheVerse) {
-    const std::string john = Run("related:John 3:16");
+    const std::string john = PageOf("related:John 3:16");
     EXPECT_TRUE(Has(john, "<p>Topics: <a href=\"topic:CONDESCENSION OF GOD\">CONDESCENSION OF GOD</a>, "
                           "<a href=\"topic:FAITH\">FAITH</a>"));
     // A verse without cross-references still shows its topics, and the
     // line stands before the message.
-    const std::string genesis = Run("related:Genesis 1:13");
+    const std::string genesis = PageOf("related:Genesis 1:13");
     EXPECT_LT(genesis.find("Topics: "), genesis.find("No cross references found"));
-    EXPECT_FALSE(Has(Run("related:"), "Topics:"));
+    EXPECT_FALSE(Has(PageOf("related:"), "Topics:"));
 }
 
 TEST(TopicQueries, DictionaryQueryForASelection) {
@@ -112,13 +114,13 @@ TEST(TopicQueries, DictionaryModulesAreLookedIn) {
     if (test::SystemHas("naves.conf")) test::AddSystemModule(modules, "naves.conf");
     test::UseModuleFolders(modules, folder / "home");
 
-    const std::string grace = Run("dictionary:grace");
+    const std::string grace = PageOf("dictionary:grace");
     EXPECT_TRUE(Has(grace, "<h3>Test Words Dictionary</h3>")) << grace.substr(0, 2000);
     EXPECT_TRUE(Has(grace, "<b>Grace</b> is unmerited favour."));
     EXPECT_TRUE(Has(grace, "topic:GRACE OF GOD"));
     EXPECT_FALSE(Has(grace, "Naves Topical Bible</h3>"));  // the module's own copy is not shown twice
     // A key only near the word is no entry of it.
-    const std::string gra = Run("dictionary:gra");
+    const std::string gra = PageOf("dictionary:gra");
     EXPECT_TRUE(Has(gra, "No entry for gra in the 1 dictionary module.")) << gra.substr(0, 2000);
 
     const DictionaryEntry direct = ReadDictionaryEntry("TestWords", "Gracious");
