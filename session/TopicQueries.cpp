@@ -87,7 +87,11 @@ bool RunTopicQuery(const std::string& query, QueryContext& c) {
     const std::string q = Trimmed(query);
     const QueryPrefix* known = FindQueryPrefix(q);
     if (!known) return false;
-    const std::string rest = Trimmed(std::string_view(q).substr(known->text.size()));
+    // Control characters (a NUL among them) become blanks: they are in no
+    // name and must not reach the page.
+    std::string rest = Trimmed(std::string_view(q).substr(known->text.size()));
+    for (char& ch : rest)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
     switch (known->kind) {
         case QueryKind::Topic: ShowTopic(rest, c); return true;
         case QueryKind::TopicList: ShowTopicList(rest, c); return true;

@@ -65,6 +65,10 @@ TEST(TopicQueries, PagesAndMessages) {
         {"dictionary:", {"Write a word after dictionary:"}, {}},
         {"dictionary:" + std::string(5000, 'a'), {"Write a word after dictionary:"}, {}},
         {"dictionary:\"><b>x", {"&quot;&gt;&lt;b&gt;x"}, {"<b>x"}},
+        // Bytes no topic or word has, and a name far too long: a page that says so.
+        {std::string("topic:\xff\xfe\x01" "a", 10), {"No topic named"}, {"\x01"}},
+        {std::string("topics:a\0b", 10), {"No topics named a b"}, {}},
+        {"topic:" + std::string(100000, 'x'), {"No topic named"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query.substr(0, 60));
