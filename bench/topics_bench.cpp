@@ -3,7 +3,8 @@
 // topic, topics:, the related: page with its topics line, and dictionary:
 // without dictionary modules and with the system's modules (Debian's Nave
 // module, which the page leaves to the built-in tables; the library is
-// loaded and asked for each). Target: under 20 ms each.
+// loaded only when another dictionary module is installed), and with a
+// dictionary module of the benchmark's own. Target: under 20 ms each.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -51,6 +52,29 @@ void BM_DictionarySystemModules(benchmark::State& state, const char* query) {
     TimePage(state, query);
 }
 BENCHMARK_CAPTURE(BM_DictionarySystemModules, grace, "dictionary:grace")->Unit(benchmark::kMillisecond);
+
+// A dictionary module of the benchmark's own (two entries, made with the
+// library's lexicon importer from libsword-utils), so that the page loads
+// the library and asks it.
+void BM_DictionaryOwnModule(benchmark::State& state) {
+    const std::string root = "/tmp/quillmere-topics-bench";
+    const std::string data = root + "/modules/lexdict/rawld/benchwords";
+    const std::string make = "rm -rf " + root + " && mkdir -p " + data + " " + root + "/mods.d && " +
+                             "printf '$$$GRACE\\nUnmerited favour.\\n$$$LOVE\\nCharity.\\n' > " + root +
+                             "/words.imp && imp2ld " + root + "/words.imp -o " + data + "/benchwords >/dev/null 2>&1 && " +
+                             "printf '[BenchWords]\\nDataPath=./modules/lexdict/rawld/benchwords/benchwords\\n"
+                             "ModDrv=RawLD\\nSourceType=ThML\\nDescription=Bench Words\\n' > " + root +
+                             "/mods.d/benchwords.conf";
+    if (std::system(make.c_str()) != 0) {
+        state.SkipWithError("imp2ld (libsword-utils) is not installed");
+        return;
+    }
+    ::setenv("SWORD_PATH", root.c_str(), 1);
+    ReloadModules();
+    ForgetConfiguredModules();
+    TimePage(state, "dictionary:grace");
+}
+BENCHMARK(BM_DictionaryOwnModule)->Unit(benchmark::kMillisecond);
 
 void BM_TopicsCiting(benchmark::State& state) {
     for (auto _ : state)
