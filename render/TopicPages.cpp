@@ -14,9 +14,7 @@ std::string Escaped(std::string_view text) {
     return NeedsHtmlEscaping(text) ? EscapeHtmlText(text) : std::string(text);
 }
 
-// A topic's name in a query: blanks kept, the name's other signs are
-// letters, digits, brackets, dots, commas and dashes, none of which ends
-// an attribute in double quotes.
+// A topic's name in a query, escaped for the attribute in double quotes.
 std::string TopicHref(TopicIndex topic) { return "topic:" + Escaped(TopicName(topic)); }
 
 int ReferenceCount(TopicIndex topic) {
@@ -55,15 +53,13 @@ void RenderTopicPage(Page& page, TopicIndex topic, ReferenceRange& range, Search
             page.AppendBlock("<p>" + see + "</p>");
         }
         if (line.verses.empty()) continue;
+        // The references as one line of links, then their verses.
         std::string references;
-        for (const VerseRange& r : line.verses) {
-            if (!references.empty()) references += "; ";
-            references += RangeReference(r);
-        }
         std::string links;
         for (const VerseRange& r : line.verses) {
             const std::string ref = RangeReference(r);
-            if (!links.empty()) links += "; ";
+            if (!references.empty()) references += "; ", links += "; ";
+            references += ref;
             links += "<a href=\"" + ref + "\">" + ref + "</a>";
         }
         page.AppendBlock("<p>" + links + "</p>");
