@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/PageKeyboardMenu.h"
 #include "app/PersonalDataPart.h"
+#include "session/TopicQueries.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -78,6 +79,11 @@ void MainWindow::Perform(ShortcutAction action) {
         case ShortcutAction::Highlight4:
         case ShortcutAction::Highlight5:
         case ShortcutAction::RemoveHighlight: personal_->Highlight(HighlightNumberOf(action)); break;
+        case ShortcutAction::LookUpWord: {
+            const std::string query = DictionaryQueryFor(pageView_->CurrentSelection().utf8_string());
+            if (!query.empty()) OpenLink(wxString::FromUTF8(query));
+            break;
+        }
     }
 }
 

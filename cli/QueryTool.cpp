@@ -81,6 +81,8 @@ constexpr std::string_view Usage =
     "  quillmere-query --format refs --set extensivesearch=false love joy\n"
     "  quillmere-query --format text related:jn 3:16\n"
     "  quillmere-query --format text commentary:gen 1:1-5\n"
+    "  quillmere-query --format refs topic:faith\n"
+    "  quillmere-query --format text dictionary:grace\n"
     "  quillmere-query --set parallelbible=module:spaRV1909eb John 3:16\n"
     "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n"
     "  quillmere-query --label 'Gospel' --add-bookmark 'Jn 3:16' about:bookmarks\n"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include <localemgr.h>
@@ -209,6 +210,42 @@ CommentaryText ReadCommentary(std::string_view name, const std::vector<VerseInde
         previous = raw;
         result.entries.push_back({v, v, 0, EntryPieces(raw, true)});
     }
+    return result;
+}
+
+namespace {
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+}  // namespace
+
+DictionaryEntry ReadDictionaryEntry(std::string_view name, std::string_view word) {
+    DictionaryEntry result;
+    sword::SWModule* m = Module(name);
+    if (!m) {
+        result.error = "No dictionary named \"" + std::string(name) + "\" is installed.";
+        return result;
+    }
+    if (KindOf(*m) != ModuleKind::Dictionary) {
+        result.error = "The module \"" + std::string(name) + "\" is no dictionary.";
+        return result;
+    }
+    if (word.empty()) return result;
+    // A lexicon's key goes to the nearest entry at or after the text; the
+    // entry is the word's only when its key is the word.
+    std::unique_ptr<sword::SWKey> key(m->createKey());
+    key->setText(std::string(word).c_str());
+    m->setKey(*key);
+    const std::string raw = m->getRawEntry();
+    const char* found = m->getKeyText();
+    if (m->popError() || !found || UpperAscii(found) != UpperAscii(word)) return result;
+    result.key = found;
+    result.pieces = EntryPieces(raw, true);
     return result;
 }
 

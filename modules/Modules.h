@@ -116,6 +116,16 @@ struct CommentaryText {
 // and books whose first verse is among them.
 CommentaryText ReadCommentary(std::string_view name, const std::vector<VerseIndex>& verses);
 
+// A dictionary module's entry for a word: the module's key as it holds it
+// ("GRACE") and the entry as pieces; no pieces when the module has no
+// entry of that key (compared without case).
+struct DictionaryEntry {
+    std::string error;  // no such dictionary, or it cannot be read
+    std::string key;
+    std::vector<EntryPiece> pieces;
+};
+DictionaryEntry ReadDictionaryEntry(std::string_view name, std::string_view word);
+
 // The markup of an entry (OSIS, ThML or GBF, as the module's entries hold
 // it) as pieces; verse text is the Text pieces joined. Notes are left out;
 // titles are left out unless keepTitles (then they are bold lines).

@@ -35,6 +35,7 @@ struct ModulesPluginCalls {
     void (*reloadModules)();
     ModuleBibleText (*readBibleModule)(std::string_view name);
     CommentaryText (*readCommentary)(std::string_view name, const std::vector<VerseIndex>& verses);
+    DictionaryEntry (*readDictionaryEntry)(std::string_view name, std::string_view word);
     std::vector<Repository> (*repositories)();
     InstallError (*addRepository)(std::string_view name, std::string_view address);
     InstallError (*refreshRepository)(std::string_view repository, const InstallProgress& progress,
@@ -56,13 +57,14 @@ inline constexpr std::string_view ModulesPluginInstallFolder = "../lib/quillmere
 // and its host calls, the plugin's calls; null when the two do not match.
 inline constexpr const char* ModulesPluginEntryName = "quillmere_modules_plugin";
 // Raised whenever the calls above or the types they carry change.
-inline constexpr int ModulesPluginInterface = 1;
+inline constexpr int ModulesPluginInterface = 2;
 // The sizes of what crosses between the two, as a second check that both
 // sides were compiled from the same declarations.
 inline constexpr std::size_t ModulesPluginLayout = sizeof(ModulesPluginHost) + sizeof(ModulesPluginCalls) * 3 +
                                                    sizeof(ModuleInfo) * 5 + sizeof(ModuleBibleText) * 7 +
                                                    sizeof(CommentaryText) * 11 + sizeof(CommentaryEntry) * 13 +
-                                                   sizeof(EntryPiece) * 17 + sizeof(Repository) * 19;
+                                                   sizeof(EntryPiece) * 17 + sizeof(Repository) * 19 +
+                                                   sizeof(DictionaryEntry) * 23;
 using ModulesPluginEntry = const ModulesPluginCalls* (*)(int interface, std::size_t layout,
                                                         const ModulesPluginHost* host);
 

@@ -36,6 +36,11 @@ CommentaryText CommentaryError(const std::string& message) {
     text.error = message;
     return text;
 }
+DictionaryEntry DictionaryError(const std::string& message) {
+    DictionaryEntry entry;
+    entry.error = message;
+    return entry;
+}
 
 const ModulesPluginCalls calls = {
     [] { return Guarded([] { return InstalledModules(); }, NoModules); },
@@ -48,6 +53,9 @@ const ModulesPluginCalls calls = {
     [](std::string_view name) { return Guarded([&] { return ReadBibleModule(name); }, BibleError); },
     [](std::string_view name, const std::vector<VerseIndex>& verses) {
         return Guarded([&] { return ReadCommentary(name, verses); }, CommentaryError);
+    },
+    [](std::string_view name, std::string_view word) {
+        return Guarded([&] { return ReadDictionaryEntry(name, word); }, DictionaryError);
     },
     [] { return Guarded([] { return Repositories(); }, NoRepositories); },
     [](std::string_view name, std::string_view address) {

@@ -116,6 +116,15 @@ CommentaryText ReadCommentary(std::string_view name, const std::vector<VerseInde
     return Calls()->readCommentary(name, verses);
 }
 
+DictionaryEntry ReadDictionaryEntry(std::string_view name, std::string_view word) {
+    if (!Calls()) {
+        DictionaryEntry entry;
+        entry.error = Plugin().unavailable;
+        return entry;
+    }
+    return Calls()->readDictionaryEntry(name, word);
+}
+
 std::vector<Repository> Repositories() {
     return Calls() ? Calls()->repositories() : std::vector<Repository>{};
 }

@@ -23,6 +23,12 @@ std::string DefaultCommentary() { return {}; }
 
 ModuleBibleText ReadBibleModule(std::string_view) { return {{}, std::string(NotAvailable)}; }
 
+DictionaryEntry ReadDictionaryEntry(std::string_view, std::string_view) {
+    DictionaryEntry entry;
+    entry.error = NotAvailable;
+    return entry;
+}
+
 CommentaryText ReadCommentary(std::string_view, const std::vector<VerseIndex>&) {
     CommentaryText text;
     text.error = NotAvailable;

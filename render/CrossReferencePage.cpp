@@ -3,6 +3,7 @@
 #include "data/CrossReferences.h"
 #include "data/VerseStore.h"
 #include "refs/BookNames.h"
+#include "render/TopicPages.h"
 #include "render/VerseRenderer.h"
 
 namespace quillmere {
@@ -71,6 +72,24 @@ void RenderEntry(Page& page, std::string_view entry, SearchQuery& search, VerseP
     RenderReferenceList(page, split.references, local, search, parts);
 }
 
+// The verses the reference names, ascending.
+std::vector<VerseIndex> VersesOf(std::string_view ref, std::span<const std::string> parallelBookNames) {
+    std::vector<VerseIndex> verses;
+    ReferenceRange local;
+    if (!local.Parse(ref, parallelBookNames)) return verses;
+    const VerseIndex first = FindStartVerse(local);
+    if (first < 0) return verses;
+    for (VerseIndex i = first; i < VerseCount; ++i) {
+        if (!local.Match(VerseAt(i), VerseAt(i + 1))) {
+            if (!verses.empty()) break;
+            continue;
+        }
+        verses.push_back(i);
+        if (local.position == SingleVerse || local.position == LastVerse) break;
+    }
+    return verses;
+}
+
 }  // namespace
 
 void RenderCrossReferencePage(Page& page, std::string_view query, ReferenceRange& range, SearchQuery& search,
@@ -82,6 +101,11 @@ void RenderCrossReferencePage(Page& page, std::string_view query, ReferenceRange
 
     const bool parsed = range.Parse(ref, parallelBookNames);
     bool found = false;
+    // The topics of Nave's Topical Bible that cite the verses.
+    if (parsed) {
+        const std::string topics = TopicsLine(VersesOf(ref, parallelBookNames));
+        if (!topics.empty()) page.AppendBlock("<p>" + topics + "</p>");
+    }
     if (parsed) {
         const EntryRun run = CrossReferenceBookRun(range.book);
         for (int i = run.first; i < run.end && !page.Full(); ++i) {

@@ -133,6 +133,19 @@ void AppendStudyFeatures(Page& page, std::span<const HelpKey> keys) {
          "its chart.",
          Examples({"where:love joy", "where:love joy book:john"})});
     AppendStudySection(
+        page, "How to study a topic",
+        {"Nave's Topical Bible is built in: topic: shows a topic with its sub-topics, each with its verses written "
+         "out; topics: lists the topics whose names hold a word; the cross-references of a verse (related:) "
+         "begin with a line of the topics that cite it.",
+         Examples({"topic:faith", "topics:prayer", "related:John 3:16"})});
+    AppendStudySection(
+        page, "How to look up a word in the dictionaries",
+        {"dictionary: looks a word up in every installed dictionary module, in Nave's topics and in Strong's "
+         "dictionaries (the Hebrew and Greek words the text renders with it). Select a word in a page and look it "
+         "up from the page's own menu or with its key; the popup of a word's original links to it too.",
+         Examples({"dictionary:grace", "dictionary:G5485"})},
+        keys, HelpTopic::Dictionary);
+    AppendStudySection(
         page, "How to keep bookmarks, highlights and notes",
         {"Select verses, or show a passage, and bookmark them, highlight them in one of five colours or write a "
          "note on them; a verse with a note carries a pencil mark that opens it. about:bookmarks lists the "

@@ -39,6 +39,7 @@ enum class HelpTopic {
     Copy,      // copy with reference
     PageMenu,
     Personal,  // bookmarks, highlights, notes
+    Dictionary,  // a word looked up in the dictionaries
 };
 
 // One line of the help page's keys: the keys as a reader is told them

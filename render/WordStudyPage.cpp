@@ -255,7 +255,7 @@ void AppendWordStudy(Page& page, StrongsCode code) {
     appendList("Words from it:", naming);
 }
 
-std::string WordPopupHtml(const std::vector<StrongsCode>& codes) {
+std::string WordPopupHtml(const std::vector<StrongsCode>& codes, std::string_view word) {
     std::string html;
     for (const StrongsCode code : codes) {
         const StrongsEntry e = EntryOf(code);
@@ -274,6 +274,10 @@ std::string WordPopupHtml(const std::vector<StrongsCode>& codes) {
         html += "<div class=\"qm-entry\"><span class=\"qm-word\" dir=\"auto\">" + Escaped(e.word) + "</span> <i>" +
                 Escaped(e.transliteration) + "</i> (" + Escaped(e.pronunciation) + ") <a href=\"" + label + "\">" +
                 label + "</a><div class=\"qm-def\">" + Escaped(definition) + more + "</div></div>";
+    }
+    if (!html.empty() && !word.empty()) {
+        const std::string query = "dictionary:" + Escaped(word);
+        html += "<div class=\"qm-entry\"><a href=\"" + query + "\">" + query + "</a></div>";
     }
     return html;
 }

@@ -39,6 +39,7 @@ void AppendWordStudy(Page& page, StrongsCode code);
 // The popup's content for a word carrying the numbers: for each, the
 // original word, its transliteration and pronunciation, the first lines of
 // the definition, and the number. Empty for no numbers.
-std::string WordPopupHtml(const std::vector<StrongsCode>& codes);
+// With a word, a last line links to its dictionary page ("dictionary:love").
+std::string WordPopupHtml(const std::vector<StrongsCode>& codes, std::string_view word = {});
 
 }  // namespace quillmere

@@ -16,6 +16,7 @@
 #include "search/NumberTerms.h"
 #include "session/PersonalSession.h"
 #include "session/Shortcuts.h"
+#include "session/TopicQueries.h"
 
 namespace quillmere {
 
@@ -26,7 +27,7 @@ namespace {
 constexpr bool Whole = true;
 constexpr bool Typed = true;
 
-constexpr std::array<QueryPrefix, 17> KnownQueries{{
+constexpr std::array<QueryPrefix, 20> KnownQueries{{
     {"about:library", QueryKind::Library, Whole, Typed},
     {LibraryActionPrefix, QueryKind::LibraryAction, !Whole, !Typed},
     {CommentaryPrefix, QueryKind::Commentary, !Whole, Typed},
@@ -44,6 +45,9 @@ constexpr std::array<QueryPrefix, 17> KnownQueries{{
     {"view:", QueryKind::WindowSize, !Whole, Typed},
     {WherePrefix, QueryKind::Where, !Whole, Typed},
     {"related:", QueryKind::Related, !Whole, Typed},
+    {TopicPrefix, QueryKind::Topic, !Whole, Typed},
+    {TopicListPrefix, QueryKind::TopicList, !Whole, Typed},
+    {DictionaryPrefix, QueryKind::Dictionary, !Whole, Typed},
 }};
 
 // The part of the help page where an action's keys are told too.
@@ -63,6 +67,7 @@ HelpTopic TopicOf(ShortcutAction action) {
         case ShortcutAction::Highlight4:
         case ShortcutAction::Highlight5:
         case ShortcutAction::RemoveHighlight: return HelpTopic::Personal;
+        case ShortcutAction::LookUpWord: return HelpTopic::Dictionary;
         default: return HelpTopic::General;
     }
 }
@@ -212,6 +217,8 @@ void DispatchQuery(std::string q, QueryContext& c) {
     Page& page = c.page;
     // Module names and repository addresses keep their case and signs.
     if (RunModuleQuery(q, c)) return;
+    // Topic names keep their commas and brackets ("ANGEL (A SPIRIT)").
+    if (RunTopicQuery(q, c)) return;
 
     const auto parallelBookNames = page.ParallelBookNames();
     // Strong's numbers ("G25") would be cut in two by the clean-up of

@@ -86,6 +86,9 @@ enum class QueryKind {
     WindowSize,      // "view:SIZE"
     Where,           // "where:SEARCH"
     Related,         // "related:REFERENCE"
+    Topic,           // "topic:NAME"
+    TopicList,       // "topics:WORD"
+    Dictionary,      // "dictionary:WORD"
 };
 
 struct QueryPrefix {

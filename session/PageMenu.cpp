@@ -8,11 +8,12 @@ namespace {
 
 using enum ShortcutAction;
 
-constexpr std::array<PageMenuEntry, 11> Entries{{
+constexpr std::array<PageMenuEntry, 12> Entries{{
     {"Copy with reference", CopyWithReference},
     {"Bookmark", Bookmark},
     {"Highlight...", HighlightMenu},
     {"Note...", EditNote},
+    {"Look up in the dictionaries", LookUpWord},
     {"Find in page", Find},
     {"Print", Print},
     {"Larger text", Larger},

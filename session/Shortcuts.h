@@ -35,6 +35,7 @@ enum class ShortcutAction {
     Highlight4,
     Highlight5,
     RemoveHighlight,
+    LookUpWord,  // the selected word in the dictionaries ("dictionary:WORD")
 };
 
 // The highlight colour number (1 ..) of a Highlight action; 0 for

@@ -68,7 +68,17 @@ std::optional<WordInVerse> FindWordAt(std::string_view previousLink, std::string
     return std::nullopt;
 }
 
-std::string PopupForWord(const WordInVerse& word) { return WordPopupHtml(WordNumbers(word.verse, word.word)); }
+std::string PopupForWord(const WordInVerse& word) {
+    std::string_view text;
+    if (word.verse >= 0 && word.verse < VerseCount) text = VerseTextOf(VerseTable[static_cast<std::size_t>(word.verse)]);
+    const std::vector<WordSpan> spans = LetterWordSpans(text);
+    std::string_view shown;
+    if (word.word >= 0 && static_cast<std::size_t>(word.word) < spans.size()) {
+        const WordSpan& s = spans[static_cast<std::size_t>(word.word)];
+        shown = text.substr(s.begin, s.end - s.begin);
+    }
+    return WordPopupHtml(WordNumbers(word.verse, word.word), shown);
+}
 
 std::string StudyQueryForWord(const WordInVerse& word) {
     const auto codes = WordNumbers(word.verse, word.word);

@@ -99,6 +99,51 @@ TEST_F(CopyWithReferenceTest, ThePagesKeyboardMenuCopiesWithReference) {
     EXPECT_FALSE(window->PageMenuOpen());
 }
 
+// A word selected in the page is looked up in the dictionaries with Ctrl+K
+// and from the page's own menu; the page is a page of the history.
+TEST_F(CopyWithReferenceTest, TheSelectedWordIsLookedUpInTheDictionaries) {
+    SKIP_WITHOUT_WEB_VIEW("selects through the page script");
+    Open("lookup");
+    Search("John 3:16");
+    const auto selectLoved = [this] {
+        PageScript(*window,
+                   "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);"
+                   "for(var n=w.nextNode();n;n=w.nextNode()){var i=n.data.indexOf('so loved');"
+                   "if(i>=0){var r=document.createRange();r.setStart(n,i+3);r.setEnd(n,i+8);"
+                   "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return '';})()");
+        window->View().Focus();
+        Settle(200);
+    };
+    selectLoved();
+    unsigned long before = window->View().ShownSerial();
+    PressKey('K', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->Field()->GetValue(), "dictionary:loved");
+    EXPECT_NE(PageText(*window).find("G25"), std::string::npos);
+
+    window->GoBack();
+    ASSERT_TRUE(WaitShown(*window));
+    EXPECT_EQ(window->GetTitle(), "John 3:16 - Quillmere");
+    selectLoved();
+    // The menu's fifth command.
+    bool opened = false;
+    wxTimer chooser;
+    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!window->PageMenuOpen()) return;
+        opened = true;
+        chooser.Stop();
+        wxUIActionSimulator sim;
+        for (int i = 0; i < 5; ++i) sim.Char(WXK_DOWN);
+        sim.Char(WXK_RETURN);
+    });
+    chooser.Start(100);
+    before = window->View().ShownSerial();
+    PressKey(WXK_F10, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return opened; })) << "the menu did not open";
+    ASSERT_TRUE(WaitNewPage(*window, before));
+    EXPECT_EQ(window->Field()->GetValue(), "dictionary:loved");
+}
+
 // An XSETTINGS daemon of the test's own, which the toolkit follows as it
 // follows a desktop's: the theme's name changes while the window runs.
 class DesktopThemeTest : public WindowFixture {

@@ -8,6 +8,15 @@
 namespace quillmere::test {
 namespace {
 
+// The line of the topics citing John 3:16 that the page begins with.
+const std::string John3_16Topics =
+    "<p>Topics: <a href=\"topic:CONDESCENSION OF GOD\">CONDESCENSION OF GOD</a>, <a href=\"topic:FAITH\">FAITH</a>, "
+    "<a href=\"topic:GIFTS FROM GOD\">GIFTS FROM GOD</a>, <a href=\"topic:GOD\">GOD</a>, "
+    "<a href=\"topic:IMMORTALITY\">IMMORTALITY</a>, <a href=\"topic:JESUS, THE CHRIST\">JESUS, THE CHRIST</a>, "
+    "<a href=\"topic:LIFE\">LIFE</a>, <a href=\"topic:RIGHTEOUS\">RIGHTEOUS</a>, <a href=\"topic:SALVATION\">SALVATION</a>, "
+    "<a href=\"topic:WICKED (PEOPLE)\">WICKED (PEOPLE)</a></p>";
+
+
 const std::string John3_16Heading = R"(<a href="John 3">John</a> <a href="related:John 3:16">3:16</a>)";
 
 class CrossReferencePageTest : public RenderFixture {
@@ -54,7 +63,8 @@ TEST_F(CrossReferencePageTest, EachEntryOfTheVerseWithItsReferencedVerses) {
          "should not perish, but have everlasting life.",
          "joh 3:15;mt 9:13;1ti 1:15-16"},
     };
-    std::string expected;
+    // First the topics of Nave's Topical Bible that cite the verse.
+    std::string expected = John3_16Topics;
     for (const Entry& e : entries) {
         expected += "<span style='color:#FF9900;'><h2>" + e.phrase + "</h2></span><ul><li>" + e.listLine +
                     "</li><li>" + John3_16Heading + " " + e.markedText + "</li></ul><br><br>" +
@@ -113,7 +123,10 @@ TEST_F(CrossReferencePageTest, QueriesWithoutAReferenceAddNothing) {
 }
 
 TEST_F(CrossReferencePageTest, AVerseWithoutEntriesSaysSo) {
-    EXPECT_EQ(CrossReferencePage("related:Genesis 1:13"), "No cross references found for Genesis 1:13<br><br>");
+    EXPECT_EQ(CrossReferencePage("related:Genesis 1:13"),
+              "<p>Topics: <a href=\"topic:CREATION\">CREATION</a>, <a href=\"topic:DAY\">DAY</a>, "
+              "<a href=\"topic:GOD\">GOD</a>, <a href=\"topic:JESUS, THE CHRIST\">JESUS, THE CHRIST</a>, "
+              "<a href=\"topic:MIRACLES\">MIRACLES</a></p>No cross references found for Genesis 1:13<br><br>");
     EXPECT_EQ(CrossReferencePage("related:jn 3:40"), "No cross references found for John 3:40<br><br>");
 }
 

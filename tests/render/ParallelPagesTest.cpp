@@ -131,6 +131,12 @@ TEST_F(ParallelPagesTest, CrossReferenceEntryIsOneColumnAndItsVersesTwo) {
         " For <b>God</b> so loved the world, that he gave his only begotten Son, that whosoever believeth in him "
         "should not perish, but have everlasting life.";
     const std::string entry =
+        "</td></tr></table><p>Topics: <a href=\"topic:CONDESCENSION OF GOD\">CONDESCENSION OF GOD</a>, "
+        "<a href=\"topic:FAITH\">FAITH</a>, <a href=\"topic:GIFTS FROM GOD\">GIFTS FROM GOD</a>, "
+        "<a href=\"topic:GOD\">GOD</a>, <a href=\"topic:IMMORTALITY\">IMMORTALITY</a>, "
+        "<a href=\"topic:JESUS, THE CHRIST\">JESUS, THE CHRIST</a>, <a href=\"topic:LIFE\">LIFE</a>, "
+        "<a href=\"topic:RIGHTEOUS\">RIGHTEOUS</a>, <a href=\"topic:SALVATION\">SALVATION</a>, "
+        "<a href=\"topic:WICKED (PEOPLE)\">WICKED (PEOPLE)</a></p><table cellpadding=15><tr>"
         "</td></tr></table><span style='color:#FF9900;'><h2>God</h2></span><table cellpadding=15><tr>"
         "</td></tr></table><ul><li>God: lu 2:14;ro 5:8;2co 5:19-21;tit 3:4;1jo 4:9-10,19</li><li>" +
         VerseLinks("John", "John", "3", "16") + marked + "</li><li dir=\"auto\">" + VerseLinks(EscapedJohn, "John", "3", "16") +

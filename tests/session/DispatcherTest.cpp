@@ -142,7 +142,11 @@ TEST_F(Dispatch, PageShapes) {
                         "href=\"related:John 3:16\">3:16</a>)<br><br>");
 
     const std::string related = Run("related:John 3:16");
-    EXPECT_TRUE(related.starts_with(Title("related:John 3:16") + "<span style='color:#FF9900;'><h2>God</h2></span>"));
+    // The line of the verse's topics, then the first entry.
+    const std::size_t topicsEnd = related.find("</p>");
+    ASSERT_NE(topicsEnd, std::string::npos);
+    EXPECT_TRUE(related.starts_with(Title("related:John 3:16") + "<p>Topics: <a href=\"topic:"));
+    EXPECT_EQ(related.substr(topicsEnd, 52), "</p><span style='color:#FF9900;'><h2>God</h2></span>");
 
     settings.preferences.extensiveSearch = false;
     const std::string loveJoy = Run("love joy");

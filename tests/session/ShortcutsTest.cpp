@@ -49,7 +49,7 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         {Modifiers::Ctrl, "H", HighlightMenu},     {Modifiers::Alt, "1", Highlight1},
         {Modifiers::Alt, "2", Highlight2},         {Modifiers::Alt, "3", Highlight3},
         {Modifiers::Alt, "4", Highlight4},         {Modifiers::Alt, "5", Highlight5},
-        {Modifiers::Alt, "0", RemoveHighlight},
+        {Modifiers::Alt, "0", RemoveHighlight},    {Modifiers::Ctrl, "K", LookUpWord},
     };
     // The accelerators: exactly these, in this order.
     std::vector<Shortcut> table;
