@@ -39,6 +39,8 @@ enum class HelpTopic {
     Copy,      // copy with reference
     PageMenu,
     Personal,  // bookmarks, highlights, notes
+    Plans,     // reading plans
+    Journal,   // the journal of study notes
 };
 
 // One line of the help page's keys: the keys as a reader is told them

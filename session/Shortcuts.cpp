@@ -17,7 +17,7 @@ using ShortcutPaths::Page;
 using enum ShortcutAction;
 
 // Two to a line, in the order of the accelerator table.
-constexpr std::array<Shortcut, 30> Table = {{
+constexpr std::array<Shortcut, 32> Table = {{
     {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
     {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
     {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
@@ -41,6 +41,8 @@ constexpr std::array<Shortcut, 30> Table = {{
     {Alt, "2", Highlight2, Both},             {Alt, "3", Highlight3, Both},
     {Alt, "4", Highlight4, Both},             {Alt, "5", Highlight5, Both},
     {Alt, "0", RemoveHighlight, Both},
+    // Reading plans and the journal.
+    {Ctrl | Shift, "D", PlanDone, Both},      {Ctrl, "J", NewStudyNote, Both},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }
@@ -131,6 +133,8 @@ std::string ShortcutDescription(ShortcutAction action) {
         case Highlight4:
         case Highlight5: break;
         case RemoveHighlight: return "Take the highlight off";
+        case PlanDone: return "Check today's reading of the plan off";
+        case NewStudyNote: return "Write a new study note in the journal";
     }
     return {};
 }
