@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/PageKeyboardMenu.h"
 #include "app/PersonalDataPart.h"
+#include "app/StudyPart.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -78,6 +79,8 @@ void MainWindow::Perform(ShortcutAction action) {
         case ShortcutAction::Highlight4:
         case ShortcutAction::Highlight5:
         case ShortcutAction::RemoveHighlight: personal_->Highlight(HighlightNumberOf(action)); break;
+        case ShortcutAction::PlanDone: study_->CheckTodayOff(); break;
+        case ShortcutAction::NewStudyNote: study_->NewStudyNote(); break;
     }
 }
 

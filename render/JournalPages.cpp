@@ -38,9 +38,17 @@ void JournalPage(Page& page, std::string_view title, const std::vector<StudyNote
     page.ShowPage();
 }
 
-void StudyNotePage(Page& page, const StudyNote& note) {
+void StudyNotePage(Page& page, const StudyNote& note, bool kept) {
     const SingleColumnPart single(page);
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", EscapeHtmlText(TitleOf(note))));
+    if (!kept) {
+        page.AppendCell("<small>Preview (not saved yet)</small>");
+        page.RowBreak();
+        page.AppendCell(MarkdownHtml(note.text));
+        page.RowBreak();
+        page.ShowPage();
+        return;
+    }
     std::string dates = "<small>Written " + EscapeHtmlText(DateForReader(LocalDateOf(note.created)));
     if (LocalDateOf(note.modified) != LocalDateOf(note.created))
         dates += ", changed " + EscapeHtmlText(DateForReader(LocalDateOf(note.modified)));

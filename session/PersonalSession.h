@@ -58,8 +58,9 @@ public:
     Date Today() const { return today_ ? *today_ : LocalToday(); }
     void SetToday(std::optional<Date> date) { today_ = date; }
     // Starts a built-in plan by its name, or the plan file at a path, on
-    // the date (today when none), and makes it the running plan; a plan
-    // started before keeps its readings. false with a message in error.
+    // the date (today when none), and makes it the running plan. A plan
+    // started before keeps its readings, and without a date its start too
+    // (a switch back to it). false with a message in error.
     bool StartPlan(const std::string& nameOrFile, std::optional<Date> on, std::string& error);
     // The running plan's reading of the date (today when none) checked off;
     // false with a message in error.
@@ -77,6 +78,8 @@ public:
     std::vector<StudyNote> FindStudyNotes(std::string_view words);
     // The study notes citing a verse of the passage.
     std::vector<StudyNote> StudyNotesCiting(const Passage& passage);
+    // The note "study:preview" shows: the editor's text before it is saved.
+    void SetPreview(StudyNote note) { preview_ = std::move(note); }
 
 private:
     // The plans started, each with its plan and what it means today.
@@ -98,6 +101,7 @@ private:
     PersonalStore store_;
     VerseMarks marks_;
     std::optional<Date> today_;
+    StudyNote preview_;
 };
 
 }  // namespace quillmere

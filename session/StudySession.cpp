@@ -108,6 +108,17 @@ bool PersonalSession::StartPlan(const std::string& nameOrFile, std::optional<Dat
         }
         title = plan->title;
     }
+    // A plan started before, without a new date: switched to, its start
+    // and readings kept.
+    if (!on) {
+        for (const PlanRecord& r : store_.Plans()) {
+            if (r.name != name) continue;
+            if (!source.empty() && r.source != source) break;  // the file changed: started again from its text
+            if (store_.SwitchPlan(r.id)) return true;
+            error = store_.Error();
+            return false;
+        }
+    }
     if (!store_.StartPlan(name, title, source, IsoDate(on ? *on : Today()))) {
         error = store_.Error();
         return false;
@@ -227,6 +238,10 @@ bool PersonalSession::RunStudyQuery(const std::string& q, const std::string& low
                 JournalPage(page, "Journal: " + rest, FindStudyNotes(rest), "No study note holds these words.");
             return true;
         case QueryKind::StudyNote: {
+            if (lower == StudyNotePreviewQuery) {
+                StudyNotePage(page, preview_, false);
+                return true;
+            }
             if (lower == NewStudyNoteQuery) {
                 if (!c.host.OpenStudyNoteEditor(0)) JournalPage(page, "Journal", store_.StudyNotes(), NoStudyNotes);
                 return true;
