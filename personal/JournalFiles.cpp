@@ -103,14 +103,15 @@ StudyNote StudyNoteOfFileText(std::string_view text) {
     bool titled = false;
     if (text.starts_with("---\n") || text.starts_with("---\r\n")) {
         std::size_t at = text.find('\n') + 1;
-        while (at < text.size()) {
+        bool closed = false;
+        StudyNote front;
+        while (at < text.size() && !closed) {
             std::size_t end = text.find('\n', at);
             if (end == std::string_view::npos) end = text.size();
             const std::string_view line = Trim(text.substr(at, end - at));
             at = end + 1;
             if (line == "---") {
-                text.remove_prefix(std::min(at, text.size()));
-                while (text.starts_with("\n") || text.starts_with("\r\n")) text.remove_prefix(text.front() == '\r' ? 2 : 1);
+                closed = true;
                 break;
             }
             const std::size_t colon = line.find(':');
@@ -118,21 +119,23 @@ StudyNote StudyNoteOfFileText(std::string_view text) {
             const std::string key = AsciiLower(Trim(line.substr(0, colon)));
             const std::string_view value = line.substr(colon + 1);
             if (key == "title") {
-                note.title = Unquoted(value);
+                front.title = Unquoted(value);
                 titled = true;
             } else if (key == "uid") {
-                note.uid = Unquoted(value);
+                front.uid = Unquoted(value);
             } else if (key == "created") {
-                note.created = TimeOfUtc(Trim(value));
+                front.created = TimeOfUtc(Trim(value));
             } else if (key == "modified") {
-                note.modified = TimeOfUtc(Trim(value));
+                front.modified = TimeOfUtc(Trim(value));
             }
-            if (at >= text.size()) {
-                // No closing line: all of it is the note's text.
-                note = StudyNote{};
-                titled = false;
-                break;
-            }
+        }
+        // Without its closing line it is no front matter: all of it is text.
+        if (closed) {
+            note = std::move(front);
+            text.remove_prefix(std::min(at, text.size()));
+            while (text.starts_with("\n") || text.starts_with("\r\n")) text.remove_prefix(text.front() == '\r' ? 2 : 1);
+        } else {
+            titled = false;
         }
     }
     note.text = std::string(text);

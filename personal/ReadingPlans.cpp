@@ -52,13 +52,26 @@ const std::vector<Chapter>& Chapters() {
 }
 
 // The chapters [begin, end) of Chapters() shared out over days, in order:
-// each day at least one chapter, the days' verses as even as whole
-// chapters allow.
+// each day at least one chapter (while there are as many chapters as days),
+// the days' verses as even as whole chapters allow.
 std::vector<std::pair<std::size_t, std::size_t>> ShareOut(std::size_t begin, std::size_t end, std::size_t days) {
     const std::vector<Chapter>& all = Chapters();
     double total = 0;
     for (std::size_t i = begin; i < end; ++i) total += all[i].end - all[i].first;
     std::vector<std::pair<std::size_t, std::size_t>> out;
+    if (end - begin < days) {
+        // Fewer chapters than days (the New Testament beside the Old in a
+        // year): one chapter a day, spread evenly, some days without.
+        // Chapter i on day i * (days - 1) / (chapters - 1): the first on the
+        // first day, the last on the last.
+        const std::size_t n = end - begin;
+        out.assign(days, {end, end});
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t d = n == 1 ? 0 : i * (days - 1) / (n - 1);
+            out[d] = {begin + i, begin + i + 1};
+        }
+        return out;
+    }
     double done = 0;
     std::size_t at = begin;
     for (std::size_t d = 0; d < days && at < end; ++d) {
@@ -104,7 +117,9 @@ ReadingPlan Make(const BuiltInPlanName& named, std::vector<std::pair<std::size_t
     plan.days.resize(days);
     for (const auto& [begin, end] : parts) {
         const auto shares = ShareOut(begin, end, days);
-        for (std::size_t d = 0; d < shares.size(); ++d) AppendPassages(plan.days[d], shares[d].first, shares[d].second);
+        for (std::size_t d = 0; d < shares.size(); ++d) {
+            if (shares[d].first < shares[d].second) AppendPassages(plan.days[d], shares[d].first, shares[d].second);
+        }
     }
     return plan;
 }

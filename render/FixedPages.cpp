@@ -152,8 +152,9 @@ void AppendStudyFeatures(Page& page, std::span<const HelpKey> keys) {
         keys, HelpTopic::Plans);
     AppendStudySection(
         page, "How to keep a journal of study notes",
-        {"A study note has a title and any length of text, tied to no verse, written in Markdown: # for a "
-         "heading, *emphasis*, **strong**, - for a list, &gt; for a quote, [text](address) for a link. "
+        {"A study note has a title and any length of text, tied to no verse, written in Markdown: a line "
+         "starting with a number sign for a heading, *emphasis*, **strong**, - for a list, &gt; for a quote, "
+         "[text](address) for a link. "
          "References in it (\"see Rom 8:28-39\") become links, and the verses it cites carry the note mark; "
          "note: on such a verse lists the study notes citing it. The editor shows its preview in the page. "
          "about:journal lists the study notes by date and title, journal: finds those that hold some words.",

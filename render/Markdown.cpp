@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "personal/Citations.h"
+#include "personal/Passages.h"
 #include "platform/SharedLibrary.h"
 #include "refs/References.h"
 #include "render/HtmlText.h"
@@ -118,9 +119,9 @@ std::string LinkReferences(std::string_view html) {
         }
         if (inLink == 0 && inCode == 0) {
             if (const std::size_t length = ReferenceLengthAt(html, i)) {
-                std::string query(html.substr(i, length));
-                NormaliseQuery(query);
-                if (LooksLikeReference(query)) {
+                // Only references that name verses of the text ("Mark 99:1"
+                // stays text).
+                if (PassageOfReference(html.substr(i, length))) {
                     const std::string reference(html.substr(i, length));
                     out += "<a href=\"" + reference + "\">" + reference + "</a>";
                     i += length;

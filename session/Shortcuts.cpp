@@ -42,7 +42,7 @@ constexpr std::array<Shortcut, 32> Table = {{
     {Alt, "4", Highlight4, Both},             {Alt, "5", Highlight5, Both},
     {Alt, "0", RemoveHighlight, Both},
     // Reading plans and the journal.
-    {Ctrl | Shift, "D", PlanDone, Both},      {Ctrl, "J", NewStudyNote, Both},
+    {Ctrl, "K", PlanDone, Both},              {Ctrl, "J", NewStudyNote, Both},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }

@@ -62,7 +62,7 @@ TEST_F(StudyWindowTest, ADayCheckedOffAndAStudyNoteKeptAcrossARestart) {
     EXPECT_NE(Page().find("plan:undone:1:1"), std::string::npos);
     FocusPage();
     before = window->View().ShownSerial();
-    PressKey('d', wxMOD_CONTROL | wxMOD_SHIFT);
+    PressKey('k', wxMOD_CONTROL);
     ASSERT_TRUE(WaitNewPage(*window, before));
     EXPECT_EQ(Readings(), 2u);
     EXPECT_EQ(Page().find("plan:done:1"), std::string::npos);

@@ -25,8 +25,8 @@ int BookOf(VerseIndex v) {
 struct BuiltInCase {
     const char* name;
     std::size_t days;
-    const char* firstBook;  // the books the plan reads, first to last (inclusive)
-    const char* lastBook;
+    int firstBook;  // the books the plan reads, first to last (0: Genesis)
+    int lastBook;
     int chapters;
 };
 
@@ -34,10 +34,10 @@ struct BuiltInCase {
 // its books exactly once, whole, and no other verse.
 TEST(BuiltInPlans, EachReadsEveryChapterOfItsBooksExactlyOnce) {
     const BuiltInCase cases[] = {
-        {"bible-in-a-year", 365, "Genesis", "Revelation", 1189},
-        {"ot-nt-in-a-year", 365, "Genesis", "Revelation", 1189},
-        {"nt-in-90-days", 90, "Matthew", "Revelation", 260},
-        {"psalms-proverbs-month", 31, "Psalms", "Proverbs", 181},
+        {"bible-in-a-year", 365, 0, 65, 1189},
+        {"ot-nt-in-a-year", 365, 0, 65, 1189},
+        {"nt-in-90-days", 90, 39, 65, 260},
+        {"psalms-proverbs-month", 31, 18, 19, 181},
     };
     ASSERT_EQ(BuiltInPlans().size(), std::size(cases));
     for (const BuiltInCase& c : cases) {
@@ -45,7 +45,7 @@ TEST(BuiltInPlans, EachReadsEveryChapterOfItsBooksExactlyOnce) {
         const ReadingPlan* plan = BuiltInPlan(c.name);
         ASSERT_NE(plan, nullptr);
         EXPECT_EQ(plan->days.size(), c.days);
-        const VerseIndex from = P(c.firstBook).first, to = P(c.lastBook).last;
+        const VerseIndex from = BookFirstVerseTable[c.firstBook], to = BookFirstVerseTable[c.lastBook + 1] - 1;
         std::vector<int> read(VerseCount, 0);
         std::set<std::pair<int, std::string>> chapters;
         for (const auto& day : plan->days) {
@@ -53,8 +53,9 @@ TEST(BuiltInPlans, EachReadsEveryChapterOfItsBooksExactlyOnce) {
             for (const Passage& p : day) {
                 // Whole chapters: from a verse 1 to the last verse of a chapter.
                 EXPECT_EQ(SplitVerseString(VerseTable[p.first]).verse, "1") << PassageText(p);
-                if (p.last + 1 < VerseCount)
+                if (p.last + 1 < VerseCount) {
                     EXPECT_EQ(SplitVerseString(VerseTable[p.last + 1]).verse, "1") << PassageText(p);
+                }
                 for (VerseIndex v = p.first; v <= p.last; ++v) {
                     ++read[static_cast<std::size_t>(v)];
                     chapters.insert({BookOf(v), std::string(SplitVerseString(VerseTable[v]).chapter)});
@@ -68,12 +69,17 @@ TEST(BuiltInPlans, EachReadsEveryChapterOfItsBooksExactlyOnce) {
 }
 
 TEST(BuiltInPlans, KeepTheirShapeDayByDay) {
-    // Side by side: every day reads both testaments, each in order.
+    // Side by side: every day the Old Testament, and the New Testament's
+    // 260 chapters spread over the year, ending with it.
     const ReadingPlan& sideBySide = *BuiltInPlan("ot-nt-in-a-year");
+    int newTestamentDays = 0;
     for (const auto& day : sideBySide.days) {
         EXPECT_LT(day.front().first, OldTestamentVerseCount);
-        EXPECT_GE(day.back().first, OldTestamentVerseCount);
+        if (day.back().first >= OldTestamentVerseCount) ++newTestamentDays;
     }
+    EXPECT_EQ(newTestamentDays, 260);
+    EXPECT_GE(sideBySide.days.front().back().first, OldTestamentVerseCount);
+    EXPECT_EQ(sideBySide.days.back().back().last, VerseCount - 1);
     // A month: Proverbs' chapter of the day's number every day.
     const ReadingPlan& month = *BuiltInPlan("psalms-proverbs-month");
     for (std::size_t d = 0; d < month.days.size(); ++d)
@@ -136,7 +142,7 @@ TEST(PlanFiles, ReadGoodLinesAndNameEveryBadOne) {
 TEST(PlanFiles, NameAPlanByTheFileNeverAsABuiltInOne) {
     EXPECT_EQ(PlanNameOfFile("/home/r/M'Cheyne Calendar.txt"), "mcheyne-calendar");
     EXPECT_EQ(PlanNameOfFile("C:\\plans\\nt-in-90-days.txt"), "file-nt-in-90-days");
-    EXPECT_EQ(PlanNameOfFile("/tmp/.txt"), "plan");
+    EXPECT_EQ(PlanNameOfFile("/tmp/--.txt"), "plan");
 }
 
 TEST(LocalDates, ReadAndWriteCalendarDaysOnly) {

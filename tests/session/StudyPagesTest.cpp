@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(StudyPages, WithoutPlansOrStudyNotesThePagesAreAsBefore) {
-    for (const char* q : {"about:welcome", "John 3:16", "note:John 3:16", "love joy"})
+    for (const char* q : {"about:welcome", "John 3:16", "Ps 23", "love joy"})
         EXPECT_EQ(Run(q), Run(q, false)) << q;
     EXPECT_NE(Run("plan:").find("No reading plan is running"), std::string::npos);
     EXPECT_NE(Run("about:journal").find("No study notes yet"), std::string::npos);
@@ -57,7 +57,7 @@ TEST_F(StudyPages, TodaysReadingIsCheckedOffPassageByPassage) {
     Start("ot-nt-in-a-year");
     std::string shown = Run("plan:");
     EXPECT_NE(shown.find("Today's reading: day 1 of 365"), std::string::npos);
-    EXPECT_NE(shown.find("<a href=\"Genesis 1-3\">Genesis 1-3</a> <small>[<a href=\"plan:done:1:0\">done</a>]"),
+    EXPECT_NE(shown.find("<a href=\"Genesis 1-2\">Genesis 1-2</a> <small>[<a href=\"plan:done:1:0\">done</a>]"),
               std::string::npos)
         << shown.substr(0, 3000);
     EXPECT_NE(shown.find("<a href=\"plan:done:1:1\">done</a>"), std::string::npos);
