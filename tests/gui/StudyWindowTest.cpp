@@ -76,13 +76,21 @@ TEST_F(StudyWindowTest, ADayCheckedOffAndAStudyNoteKeptAcrossARestart) {
         editorTimer.Stop();
         Settle(200);
         wxUIActionSimulator sim;
-        dialog->TitleControl()->SetFocus();
-        Settle(50);
+        // Into each control by a click, as a reader does.
+        const auto clickInto = [&](wxWindow* control) {
+            ClickAt(control->GetScreenPosition() + wxPoint(20, 10));
+            WaitFor([&] { return wxWindow::FindFocus() == control; });
+            Settle(100);
+        };
+        clickInto(dialog->TitleControl());
         sim.Text("Sermon on grace");
-        dialog->TextControl()->SetFocus();
-        Settle(50);
-        sim.Text("# Grace\n\nSee Eph 2:8 and <b>bold</b>");
-        Settle(100);
+        WaitFor([&] { return dialog->Title() == "Sermon on grace"; });
+        clickInto(dialog->TextControl());
+        sim.Text("# Grace");
+        sim.Char(WXK_RETURN);
+        sim.Char(WXK_RETURN);
+        sim.Text("See Eph 2:8 and <b>bold</b>");
+        WaitFor([&] { return dialog->Text().ends_with("</b>"); });
         const unsigned long shown = window->View().ShownSerial();
         sim.Char('p', wxMOD_CONTROL);
         previewed = WaitNewPage(*window, shown) && Page().find("Preview (not saved yet)") != std::string::npos &&
