@@ -1,5 +1,6 @@
 #include "personal/ReadingPlans.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -25,27 +26,49 @@ struct Chapter {
     VerseIndex end = 0;  // one past the last verse
 };
 
-// Every chapter of the text in order, read from the verse table.
+// The chapter number of a verse ("Genesis 12:3 ..." -> 12).
+int ChapterOf(VerseIndex v) {
+    const std::string_view s = VerseTable[v];
+    const std::size_t colon = s.find(':');
+    std::size_t at = colon;
+    while (at > 0 && s[at - 1] >= '0' && s[at - 1] <= '9') --at;
+    int n = 0;
+    for (; at < colon; ++at) n = n * 10 + (s[at] - '0');
+    return n;
+}
+
+// Every chapter of the text in order, read from the verse table: within a
+// book the chapters follow one another, so each chapter's end is found by
+// a search from its start (a few verses read a chapter, not all of them:
+// the welcome page with a running plan makes its plan).
 const std::vector<Chapter>& Chapters() {
     static const std::vector<Chapter> chapters = [] {
         std::vector<Chapter> list;
         list.reserve(1189);
         for (int book = 0; book < BookCount; ++book) {
-            std::string_view chapter;
-            for (VerseIndex v = BookFirstVerseTable[book]; v < BookFirstVerseTable[book + 1]; ++v) {
-                const std::string_view c = SplitVerseString(VerseTable[v]).chapter;
-                if (list.empty() || list.back().book != book || c != chapter) {
-                    if (!list.empty() && list.back().end == 0) list.back().end = v;
-                    list.push_back({book, v, 0});
-                    chapter = c;
-                } else {
-                    list.back().end = v + 1;
+            VerseIndex first = BookFirstVerseTable[book];
+            const VerseIndex bookEnd = BookFirstVerseTable[book + 1];
+            while (first < bookEnd) {
+                const int chapter = ChapterOf(first);
+                // Galloping from the chapter's start, then halving: the
+                // verses read stay near one another.
+                VerseIndex low = first + 1, step = 16;
+                while (low + step < bookEnd && ChapterOf(low + step) == chapter) {
+                    low += step + 1;
+                    step *= 2;
                 }
+                VerseIndex high = std::min(low + step, bookEnd);  // the end is in [low, high]
+                while (low < high) {
+                    const VerseIndex mid = low + (high - low) / 2;
+                    if (ChapterOf(mid) == chapter)
+                        low = mid + 1;
+                    else
+                        high = mid;
+                }
+                list.push_back({book, first, low});
+                first = low;
             }
-            if (list.back().end == 0) list.back().end = BookFirstVerseTable[book + 1];
         }
-        for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i].end = list[i + 1].first;
-        list.back().end = VerseCount;
         return list;
     }();
     return chapters;
