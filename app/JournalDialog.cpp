@@ -22,10 +22,11 @@ JournalDialog::JournalDialog(wxWindow* parent, const std::string& title, const s
     title_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "journalTitle");
     column->Add(title_, 0, wxALL | wxEXPAND, 10);
-    column->Add(new wxStaticText(this, wxID_ANY,
-                                 "&Markdown: # heading, *emphasis*, **strong**, - list, > quote, [text](address); "
-                                 "references such as Rom 8:28-39 become links."),
-                0, wxLEFT | wxRIGHT, 10);
+    auto* hint = new wxStaticText(this, wxID_ANY,
+                                  "&Markdown: # heading, *emphasis*, **strong**, - list, > quote, [text](address); "
+                                  "references such as Rom 8:28-39 become links. Ctrl+P: preview in the page.");
+    hint->Wrap(600);
+    column->Add(hint, 0, wxLEFT | wxRIGHT, 10);
     text_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxSize(600, 320),
                            wxTE_MULTILINE, wxDefaultValidator, "journalText");
     column->Add(text_, 1, wxALL | wxEXPAND, 10);
