@@ -11,7 +11,7 @@ case "$mode" in
   *) echo "usage: ./setup.sh run|test" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libsqlite3-dev clang-14 libclang-rt-14-dev llvm-14 desktop-file-utils appstream lintian dpkg-dev file man-db bsdextrautils)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libicu-dev libsqlite3-dev libcmark-dev clang-14 libclang-rt-14-dev llvm-14 desktop-file-utils appstream lintian dpkg-dev file man-db bsdextrautils)
 # The window: wxWidgets with its web view, fonts for the pages; the GUI tests
 # run it on a virtual X display and drive it with real input.
 packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth xdotool xclip imagemagick)

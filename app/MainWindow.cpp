@@ -13,6 +13,7 @@
 #include "app/Images.h"
 #include "app/PageKeyboardMenu.h"
 #include "app/PersonalDataPart.h"
+#include "app/StudyPart.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
@@ -68,6 +69,11 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
                                                    });
     personal_->Open(PersonalDatabasePath(settings_.files.settingsFile));
     context_->personal = &personal_->Session();
+    study_ = std::make_unique<StudyPart>(*this, *personal_, [this] { return ShownQuery(); },
+                                         [this](const std::string& q) {
+                                             pageView_->KeepScrollOnNextPage();
+                                             RunQuery(q);
+                                         });
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
     pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
@@ -92,6 +98,7 @@ MainWindow::~MainWindow() {
     // its web views with it, whose handlers refer to the view.
     desktopTheme_.reset();
     context_.reset();
+    study_.reset();
     personal_.reset();
     page_.reset();
     pageView_.reset();
@@ -181,6 +188,8 @@ bool MainWindow::ConfirmLongSearch(std::string_view message, std::string_view ca
 void MainWindow::YieldToEvents() { wxYield(); }
 
 bool MainWindow::OpenNoteEditor(std::string_view reference) { return personal_->OpenNoteEditor(reference); }
+
+bool MainWindow::OpenStudyNoteEditor(std::int64_t id) { return study_->OpenStudyNoteEditor(id); }
 
 std::optional<std::string> MainWindow::AskText(std::string_view prompt, std::string_view caption,
                                                std::string_view value) {

@@ -31,6 +31,7 @@ class DesktopTheme;
 class FindBar;
 class PageKeyboardMenu;
 class PersonalDataPart;
+class StudyPart;
 class SettingsDialog;
 class TopBar;
 
@@ -92,12 +93,15 @@ public:
     void YieldToEvents() override;
     void RunLibraryAction(const LibraryAction& action) override;
     bool OpenNoteEditor(std::string_view reference) override;
+    bool OpenStudyNoteEditor(std::int64_t id) override;
     std::optional<std::string> AskText(std::string_view prompt, std::string_view caption,
                                        std::string_view value) override;
     void ReportError(std::string_view message) override;
 
     // The reader's bookmarks, notes and highlights in the window.
     PersonalDataPart& Personal() { return *personal_; }
+    // Reading plans and the journal in the window.
+    StudyPart& Study() { return *study_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<PageKeyboardMenu> pageMenu_;
     std::unique_ptr<DesktopTheme> desktopTheme_;
     std::unique_ptr<PersonalDataPart> personal_;
+    std::unique_ptr<StudyPart> study_;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

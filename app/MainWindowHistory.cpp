@@ -5,6 +5,7 @@
 #include "app/AutoPasteWatcher.h"
 #include "app/MainWindow.h"
 #include "app/PersonalDataPart.h"
+#include "app/StudyPart.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -96,6 +97,7 @@ void MainWindow::OpenLink(const wxString& target) {
 
 void MainWindow::PageLinkClicked(const wxString& target) {
     if (personal_->FollowLink(target.utf8_string())) return;
+    if (study_->FollowLink(target.utf8_string())) return;
     OpenLink(target);
 }
 

@@ -10,6 +10,7 @@
 #include "app/PageKeyboardMenu.h"
 #include "app/PersonalDataPart.h"
 #include "session/TopicQueries.h"
+#include "app/StudyPart.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -84,6 +85,8 @@ void MainWindow::Perform(ShortcutAction action) {
             if (!query.empty()) OpenLink(wxString::FromUTF8(query));
             break;
         }
+        case ShortcutAction::PlanDone: study_->CheckTodayOff(); break;
+        case ShortcutAction::NewStudyNote: study_->NewStudyNote(); break;
     }
 }
 

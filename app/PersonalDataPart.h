@@ -47,12 +47,14 @@ public:
     bool OpenNoteEditor(std::string_view reference);
     std::optional<std::string> AskText(std::string_view prompt, std::string_view caption, std::string_view value);
     void ReportError(std::string_view message);
+    // The database opened for writing (it is made at the first change);
+    // false, the reason told, when it cannot be.
+    bool EnsureWritable();
 
 private:
     // The verses selected in the page, else the passage the page shows.
     std::optional<Passage> TargetPassage();
     std::optional<Passage> SelectedPassage();
-    bool EnsureWritable();
     void EditNoteOn(const Passage& passage);
     void PopUpHighlightMenu();
     void ShowAgain() { run_(currentQuery_()); }

@@ -51,6 +51,8 @@ add_library(quillmere_gui STATIC
   AutoPasteWatcher.cpp
   SettingsDialog.cpp
   NoteDialog.cpp
+  JournalDialog.cpp
+  StudyPart.cpp
   PersonalDataPart.cpp
   PageViewChoice.cpp
   ${page_view_sources}

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "personal/Exchange.h"
+#include "personal/JournalFiles.h"
+#include "personal/LocalDates.h"
 #include "personal/Passages.h"
 #include "platform/FileNames.h"
 #include "render/HighlightColours.h"
@@ -58,6 +60,42 @@ int RunOne(PersonalSession& session, const PersonalAction& a) {
                 return Failure(1, "cannot write " + a.text + " (nothing was exported)");
             return 0;
         }
+        case PersonalAction::StartPlan:
+        case PersonalAction::PlanDone: {
+            std::optional<Date> date;
+            if (!a.reference.empty()) {
+                date = ParseIsoDate(a.reference);
+                if (!date) return Failure(2, "\"" + a.reference + "\" is not a date (YYYY-MM-DD)");
+            }
+            std::string error;
+            const bool ok = a.kind == PersonalAction::StartPlan ? session.StartPlan(a.text, date, error)
+                                                                : session.MarkDayRead(date, error);
+            if (!ok) return Failure(store.Fault() != StoreFault::None ? 1 : 2, error);
+            return 0;
+        }
+        case PersonalAction::AddJournal: {
+            std::ifstream in(NativePath(a.text), std::ios::binary);
+            if (!in) return Failure(1, "cannot read " + a.text);
+            std::ostringstream text;
+            text << in.rdbuf();
+            PersonalData data;
+            data.studyNotes.push_back(StudyNoteOfFileText(text.str()));
+            if (data.studyNotes.back().title.empty() && data.studyNotes.back().text.empty())
+                return Failure(2, a.text + ": the file is empty (no study note was added)");
+            if (!session.Import(data)) return Failure(1, store.Error());
+            return 0;
+        }
+        case PersonalAction::ExportJournal: {
+            const std::vector<StudyNote> notes = store.StudyNotes();
+            if (store.Fault() != StoreFault::None && store.Fault() != StoreFault::Newer) return Failure(1, store.Error());
+            if (!CreateFolder(a.text)) return Failure(1, "cannot create the folder " + a.text);
+            for (const StudyNote& n : notes) {
+                const std::string file = a.text + "/" + StudyNoteFileName(n);
+                if (!ReplaceFileContents(file, StudyNoteFileText(n)))
+                    return Failure(1, "cannot write " + file + " (the study notes before it were written)");
+            }
+            return 0;
+        }
         case PersonalAction::Import: {
             if (ExchangeFormatOf(a.text) != ExchangeFormat::Json)
                 return Failure(2, "--import " + a.text + ": only a .json file of the program's export is read");
@@ -95,7 +133,10 @@ std::string WindowDatabasePath(const std::string& executablePath) {
 
 int RunPersonalActions(PersonalSession& session, const std::string& path, const std::vector<PersonalAction>& actions,
                        const std::string& query) {
-    const bool changes = !actions.empty() || query.starts_with("bookmark:") || query.starts_with("note:delete:");
+    const bool changes = !actions.empty() || query.starts_with("bookmark:") || query.starts_with("note:delete:") ||
+                         query.starts_with("plan:done:") || query.starts_with("plan:undone:") ||
+                         query.starts_with("plan:start:") || query.starts_with("plan:switch:") ||
+                         query.starts_with("study:delete:");
     const auto mode = changes ? PersonalStore::Mode::Write : PersonalStore::Mode::Read;
     if (!session.Open(path, mode)) {
         const PersonalStore& store = session.Store();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "modules/Modules.h"
 #include "session/LibraryActions.h"
 #include "cli/PersonalActions.h"
+#include "personal/LocalDates.h"
 #include "platform/Console.h"
 #include "platform/KnownFolders.h"
 #include "render/Page.h"
@@ -55,6 +57,17 @@ constexpr std::string_view Usage =
     "  --export FILE   all bookmarks, notes and highlights to FILE: Markdown\n"
     "                  (.md), CSV (.csv) or the program's JSON (.json)\n"
     "  --import FILE.json  adds the records of a JSON export\n"
+    "  --start-plan NAME  start a reading plan today (or --on YYYY-MM-DD after\n"
+    "                  it): bible-in-a-year, ot-nt-in-a-year, nt-in-90-days,\n"
+    "                  psalms-proverbs-month, or a plan file's path (a title\n"
+    "                  line, then one line of references a day); a plan started\n"
+    "                  before keeps its readings and becomes the running one\n"
+    "  --plan-done [YYYY-MM-DD]  check off the running plan's reading of today\n"
+    "                  or of that date\n"
+    "  --add-journal FILE.md  a study note from a Markdown file, titled by its\n"
+    "                  front matter's title or its first heading\n"
+    "  --export-journal FOLDER  every study note as a Markdown file with front\n"
+    "                  matter (read back by --add-journal)\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
@@ -67,7 +80,8 @@ constexpr std::string_view Usage =
     "library:refresh REPOSITORY, library:install REPOSITORY MODULE,\n"
     "library:remove MODULE, library:add NAME ADDRESS. The data options act in\n"
     "the order given, each saved at once; a query is then optional\n"
-    "(about:bookmarks, about:notes and notes: WORDS show the data). Without\n"
+    "(about:bookmarks, about:notes, notes: WORDS, plan:, about:plans,\n"
+    "about:journal and journal: WORDS show the data). Without\n"
     "data options the database is only read: where there is none, none is made.\n"
     "\n"
     "Exit status: 0 when the query ran, 1 when the settings file, standard\n"
@@ -86,7 +100,10 @@ constexpr std::string_view Usage =
     "  quillmere-query --set parallelbible=module:spaRV1909eb John 3:16\n"
     "  printf 'Gen 1:1;Ex 20:1-17;Jn 1:1-14' | quillmere-query --format refs -\n"
     "  quillmere-query --label 'Gospel' --add-bookmark 'Jn 3:16' about:bookmarks\n"
-    "  quillmere-query --export notes.md\n";
+    "  quillmere-query --export notes.md\n"
+    "  quillmere-query --start-plan nt-in-90-days --on 2027-01-01 plan:\n"
+    "  quillmere-query --plan-done --format text about:plans\n"
+    "  quillmere-query --add-journal sermon.md 'journal:grace'\n";
 
 // A query read from standard input may be this long; the longest reference
 // lists anyone writes are far below it, endless input (a device, a stuck
@@ -232,6 +249,21 @@ Options ParseArguments(const std::vector<std::string>& argv) {
             o.actions.push_back({PersonalAction::Export, {}, value(arg), {}, {}});
         } else if (arg == "--import") {
             o.actions.push_back({PersonalAction::Import, {}, value(arg), {}, {}});
+        } else if (arg == "--start-plan") {
+            o.actions.push_back({PersonalAction::StartPlan, {}, value(arg), {}, {}});
+        } else if (arg == "--on") {
+            if (o.actions.empty() || o.actions.back().kind != PersonalAction::StartPlan)
+                UsageError("--on DATE belongs after --start-plan NAME");
+            o.actions.back().reference = value(arg);
+        } else if (arg == "--plan-done") {
+            std::string date;
+            // The date is optional: a word that is one follows.
+            if (i + 1 < argc && ParseIsoDate(argv[i + 1])) date = argv[++i];
+            o.actions.push_back({PersonalAction::PlanDone, std::move(date), {}, {}, {}});
+        } else if (arg == "--add-journal") {
+            o.actions.push_back({PersonalAction::AddJournal, {}, value(arg), {}, {}});
+        } else if (arg == "--export-journal") {
+            o.actions.push_back({PersonalAction::ExportJournal, {}, value(arg), {}, {}});
         } else if (arg == "--set") {
             std::string kv = value(arg);
             if (kv.find('=') == std::string::npos || kv.front() == '=') UsageError("--set takes KEY=VALUE, got \"" + kv + "\"");
@@ -296,6 +328,8 @@ std::string ReadQueryFromInput() {
 int main(int argc, char** argv) {
     // The pages go out byte for byte, on Windows too (no "\r" added).
     UseBinaryStandardStreams();
+    // Dates in the reader's format (the plan and journal pages).
+    std::setlocale(LC_TIME, "");
     const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
     Options options = ParseArguments(arguments);
     if (options.listModules) return ListModules();

@@ -217,6 +217,19 @@ std::string ExportJson(const PersonalData& data) {
         AppendJsonString(out, h.colour);
         out += "}";
     });
+    // Only when there are any: an export without study notes stays as
+    // it was before the journal.
+    if (!data.studyNotes.empty()) {
+        AppendJsonList(out, "studyNotes", data.studyNotes, [&out](const StudyNote& n) {
+            out += "{\"uid\": ";
+            AppendJsonString(out, n.uid);
+            out += ", \"title\": ";
+            AppendJsonString(out, n.title);
+            out += ", \"text\": ";
+            AppendJsonString(out, n.text);
+            out += ", \"created\": " + std::to_string(n.created) + ", \"modified\": " + std::to_string(n.modified) + "}";
+        });
+    }
     out += "\n}\n";
     return out;
 }
@@ -273,6 +286,16 @@ std::optional<PersonalData> ImportJson(std::string_view json, std::string& error
                 return std::nullopt;
             }
             for (VerseIndex v = passage->first; v <= passage->last; ++v) data.highlights.push_back({v, colour});
+        }
+    }
+    if (const JsonValue* list = ListField(root, "studyNotes", error)) {
+        for (const JsonValue& item : list->items) {
+            if (item.kind != JsonValue::Object || (!item.Field("text") && !item.Field("title"))) {
+                error = "study note " + std::to_string(data.studyNotes.size() + 1) + " has no title and no text";
+                return std::nullopt;
+            }
+            data.studyNotes.push_back({0, TextField(item, "uid"), TextField(item, "title"), TextField(item, "text"),
+                                       NumberField(item, "created"), NumberField(item, "modified")});
         }
     }
     if (!error.empty()) return std::nullopt;

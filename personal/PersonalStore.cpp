@@ -6,9 +6,12 @@
 #include <ctime>
 
 #include "personal/Passages.h"
+#include "personal/StoreStatements.h"
 #include "settings/Paths.h"
 
 namespace quillmere {
+
+using namespace store;
 
 namespace {
 
@@ -26,55 +29,22 @@ constexpr const char* SchemaSteps[PersonalSchemaVersion] = {
     "ALTER TABLE notes ADD COLUMN created INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE notes ADD COLUMN modified INTEGER NOT NULL DEFAULT 0;"
     "CREATE INDEX notes_by_verse ON notes(first_verse);",
+    // 3: reading plans with the passages read, and the journal of study
+    // notes with the passages they cite; each record with a lasting uid
+    // and the time of its last change
+    "CREATE TABLE plans(id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, name TEXT NOT NULL UNIQUE,"
+    " title TEXT NOT NULL, source TEXT NOT NULL DEFAULT '', start_date TEXT NOT NULL,"
+    " chosen INTEGER NOT NULL DEFAULT 0, modified INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE plan_readings(plan_id INTEGER NOT NULL, day INTEGER NOT NULL, part INTEGER NOT NULL,"
+    " done_on TEXT NOT NULL, modified INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(plan_id, day, part));"
+    "CREATE TABLE journal(id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, title TEXT NOT NULL,"
+    " body TEXT NOT NULL, created INTEGER NOT NULL DEFAULT 0, modified INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE journal_citations(note_id INTEGER NOT NULL, first_verse INTEGER NOT NULL,"
+    " last_verse INTEGER NOT NULL);"
+    "CREATE INDEX journal_citations_by_note ON journal_citations(note_id);",
 };
 
 constexpr int BusyMilliseconds = 5000;
-
-std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
-// A prepared statement, finalised when it goes.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Statement() { sqlite3_finalize(s_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool Ok() const { return s_ != nullptr; }
-    Statement& Bind(int i, std::int64_t v) {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    Statement& Bind(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    int Step() { return s_ ? sqlite3_step(s_) : SQLITE_ERROR; }
-    void Reset() { sqlite3_reset(s_); }
-    std::int64_t Int(int i) const { return sqlite3_column_int64(s_, i); }
-    std::string Text(int i) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, i))) : std::string();
-    }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-};
-
-// Runs a query and hands each row to row; false when it failed.
-template <typename Row>
-bool ReadRows(sqlite3* db, const char* sql, Row row) {
-    Statement s(db, sql);
-    int code;
-    while ((code = s.Step()) == SQLITE_ROW) row(s);
-    return code == SQLITE_DONE;
-}
-
-std::optional<Passage> StoredPassage(std::int64_t firstKey, std::int64_t lastKey) {
-    const auto first = VerseOfKey(firstKey);
-    const auto last = VerseOfKey(lastKey);
-    if (!first || !last || *last < *first) return std::nullopt;
-    return Passage{*first, *last};
-}
 
 StoreFault FaultOfCode(int code) {
     switch (code & 0xff) {
@@ -280,10 +250,9 @@ std::vector<Highlight> PersonalStore::Highlights() {
     return list;
 }
 
-PersonalData PersonalStore::All() { return {Bookmarks(), Notes(), Highlights()}; }
+PersonalData PersonalStore::All() { return {Bookmarks(), Notes(), Highlights(), StudyNotes()}; }
 
-template <typename Work>
-bool PersonalStore::Change(const std::string& doing, Work work) {
+bool PersonalStore::Change(const std::string& doing, const std::function<bool()>& work) {
     if (!db_) return Fail(StoreFault::Failed, "Could not " + doing + ": no database is open.");
     if (!writable_) {
         return Fail(fault_ == StoreFault::Newer ? StoreFault::Newer : StoreFault::Unwritable,
@@ -397,6 +366,23 @@ bool PersonalStore::Import(const PersonalData& data) {
             Statement s(db_, "INSERT OR REPLACE INTO highlights(verse, colour) VALUES(?,?)");
             s.Bind(1, VerseKeyOf(h.verse)).Bind(2, h.colour);
             if (s.Step() != SQLITE_DONE) return false;
+        }
+        // A study note whose uid is here already is kept as it is, unless
+        // the imported one was changed later.
+        for (const StudyNote& n : data.studyNotes) {
+            if (!n.uid.empty()) {
+                Statement there(db_, "SELECT id, modified FROM journal WHERE uid=?");
+                there.Bind(1, n.uid);
+                if (there.Step() == SQLITE_ROW) {
+                    if (there.Int(1) >= n.modified) continue;
+                    Statement drop(db_, "DELETE FROM journal WHERE id=?");
+                    drop.Bind(1, there.Int(0));
+                    Statement dropCited(db_, "DELETE FROM journal_citations WHERE note_id=?");
+                    dropCited.Bind(1, there.Int(0));
+                    if (drop.Step() != SQLITE_DONE || dropCited.Step() != SQLITE_DONE) return false;
+                }
+            }
+            if (!InsertStudyNote(db_, n, nullptr)) return false;
         }
         return true;
     });

@@ -6,17 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "personal/PlanProgress.h"
 #include "personal/Records.h"
 
 struct sqlite3;
 
 namespace quillmere {
 
-inline constexpr int PersonalSchemaVersion = 2;
+inline constexpr int PersonalSchemaVersion = 3;
 inline constexpr std::string_view PersonalDatabaseName = "quillmere-personal.sqlite";
 
 // Why a store could not be opened, read or written.
@@ -81,8 +83,36 @@ public:
     // highlight off.
     bool SetHighlight(const Passage& passage, const std::string& colour);
     // Adds all records of data (bookmarks and notes as new records,
-    // highlights over those there) in one transaction: all or nothing.
+    // highlights over those there, study notes as new ones unless their uid
+    // is there: then the later change is kept) in one transaction: all or
+    // nothing.
     bool Import(const PersonalData& data);
+
+    // The journal of study notes, newest change first, and the passages
+    // each cites (stored with it, for the verse marks and "note:REF").
+    std::vector<StudyNote> StudyNotes();
+    std::optional<StudyNote> StudyNoteById(std::int64_t id);
+    std::vector<Passage> CitedPassages();
+    // The ids of the study notes citing a verse of the passage.
+    std::vector<std::int64_t> StudyNotesCiting(const Passage& passage);
+    // A new study note (its uid and times made here unless given, as an
+    // import gives them), stored with the passages its text cites.
+    std::optional<std::int64_t> AddStudyNote(const StudyNote& note);
+    bool UpdateStudyNote(std::int64_t id, const std::string& title, const std::string& text);
+    bool DeleteStudyNote(std::int64_t id);
+
+    // Reading plans: every plan started, with the passages read.
+    std::vector<PlanRecord> Plans();
+    // Starts the plan on the date (a plan started before keeps its
+    // readings and takes the new start date), and makes it the running
+    // one.
+    bool StartPlan(const std::string& name, const std::string& title, const std::string& source,
+                   const std::string& start);
+    // Makes a plan started before the running one again.
+    bool SwitchPlan(std::int64_t id);
+    // Marks parts of days of a plan read on the date (doneOn), or not read
+    // (doneOn "").
+    bool SetPlanReadings(std::int64_t planId, const std::vector<std::pair<int, int>>& dayParts, const std::string& doneOn);
 
     // A backup beside the database now (BackupPath); false on a failure.
     bool BackUp();
@@ -97,8 +127,7 @@ private:
     bool Prepare(int mode);
     bool CheckIntegrity();
     bool Migrate();
-    template <typename Work>
-    bool Change(const std::string& doing, Work work);
+    bool Change(const std::string& doing, const std::function<bool()>& work);
 
     sqlite3* db_ = nullptr;
     std::string path_;

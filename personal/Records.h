@@ -44,12 +44,24 @@ struct Highlight {
     friend bool operator==(const Highlight&, const Highlight&) = default;
 };
 
+// A study note of the journal: a title and Markdown text, tied to no verse.
+struct StudyNote {
+    std::int64_t id = 0;
+    std::string uid;    // the note's lasting name, the same in every copy of the data
+    std::string title;
+    std::string text;   // Markdown
+    std::int64_t created = 0;   // seconds since 1970
+    std::int64_t modified = 0;
+    friend bool operator==(const StudyNote&, const StudyNote&) = default;
+};
+
 // Everything a reader keeps, as exported and imported whole.
 struct PersonalData {
     std::vector<Bookmark> bookmarks;
     std::vector<Note> notes;
     std::vector<Highlight> highlights;
-    bool Empty() const { return bookmarks.empty() && notes.empty() && highlights.empty(); }
+    std::vector<StudyNote> studyNotes;
+    bool Empty() const { return bookmarks.empty() && notes.empty() && highlights.empty() && studyNotes.empty(); }
 };
 
 }  // namespace quillmere

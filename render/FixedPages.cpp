@@ -153,6 +153,27 @@ void AppendStudyFeatures(Page& page, std::span<const HelpKey> keys) {
          Examples({"about:bookmarks", "about:notes", "notes:grace", "note:John 3:16"})},
         keys, HelpTopic::Personal);
     AppendStudySection(
+        page, "How to follow a reading plan",
+        {"Start a plan on the plans page: the Bible in a year in the order of the books, the Old and New "
+         "Testament side by side in a year, the New Testament in 90 days, or Psalms and Proverbs in a month; "
+         "or a plan file of your own (a title line, then one line of references a day, such as "
+         "<code>Gen 1-2; Matt 1</code>) with <code>quillmere-query --start-plan FILE</code>. plan: shows today's "
+         "reading, each passage with its \"done\" link; about:plans shows every plan's progress, the days behind "
+         "and a \"catch up\" reading. Switching plans keeps every plan's progress; the welcome page shows "
+         "today's reading while a plan runs.",
+         Examples({"plan:", "about:plans"})},
+        keys, HelpTopic::Plans);
+    AppendStudySection(
+        page, "How to keep a journal of study notes",
+        {"A study note has a title and any length of text, tied to no verse, written in Markdown: a line "
+         "starting with a number sign for a heading, *emphasis*, **strong**, - for a list, &gt; for a quote, "
+         "[text](address) for a link. "
+         "References in it (\"see Rom 8:28-39\") become links, and the verses it cites carry the note mark; "
+         "note: on such a verse lists the study notes citing it. The editor shows its preview in the page. "
+         "about:journal lists the study notes by date and title, journal: finds those that hold some words.",
+         Examples({"about:journal", "journal:grace"})},
+        keys, HelpTopic::Journal);
+    AppendStudySection(
         page, "How to copy verses with their reference",
         {"Select verses and copy them with their reference, as plain text and HTML at once; with nothing selected "
          "the verses of the page are copied. Where the reference stands and what it shows are chosen in " +

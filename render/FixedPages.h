@@ -40,6 +40,8 @@ enum class HelpTopic {
     PageMenu,
     Personal,  // bookmarks, highlights, notes
     Dictionary,  // a word looked up in the dictionaries
+    Plans,     // reading plans
+    Journal,   // the journal of study notes
 };
 
 // One line of the help page's keys: the keys as a reader is told them

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "personal/Citations.h"
 #include "personal/Passages.h"
 #include "refs/BookNames.h"
 #include "refs/References.h"
 #include "render/HtmlText.h"
+#include "render/JournalPages.h"
 
 namespace quillmere {
 
@@ -20,47 +22,6 @@ void AppendLink(std::string& out, std::string_view target, std::string_view text
     out += "\">";
     out += EscapeHtmlText(text);
     out += "</a>";
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// The length of a reference starting at text[at] ("John 3:16-18",
-// "1 Cor 13", "Ps 23"): a book name of one to three words, then a chapter
-// and maybe verses; 0 when none starts there.
-std::size_t ReferenceLengthAt(std::string_view text, std::size_t at) {
-    if (at > 0 && (IsLetter(text[at - 1]) || IsDigit(text[at - 1]))) return 0;
-    std::size_t end = at;
-    for (int words = 0; words < 3; ++words) {
-        // A word: letters (or a book's number "1", "2", "3" first) and a dot.
-        std::size_t w = end;
-        if (words == 0 && w < text.size() && IsDigit(text[w])) {
-            ++w;
-            if (w < text.size() && text[w] == ' ') ++w;
-        }
-        const std::size_t letters = w;
-        while (w < text.size() && IsLetter(text[w])) ++w;
-        if (w == letters) return 0;
-        if (w < text.size() && text[w] == '.') ++w;
-        end = w;
-        if (end + 1 < text.size() && text[end] == ' ' && IsDigit(text[end + 1])) {
-            const std::string_view book = text.substr(at, end - at);
-            if (!IsBookName(book)) {
-                if (end < text.size() && text[end] == ' ') {
-                    ++end;
-                    continue;
-                }
-                return 0;
-            }
-            std::size_t r = end + 1;
-            while (r < text.size() && (IsDigit(text[r]) || text[r] == ':' || text[r] == '-' || text[r] == ',')) ++r;
-            while (r > end + 1 && !IsDigit(text[r - 1])) --r;  // "3:16," ends at the 6
-            return r - at;
-        }
-        if (end >= text.size() || text[end] != ' ') return 0;
-        ++end;
-    }
-    return 0;
 }
 
 void AppendVerses(std::string& out, const Passage& p) {
@@ -154,12 +115,14 @@ void BookmarksPage(Page& page, const std::vector<Bookmark>& bookmarks) {
     page.ShowPage();
 }
 
-void NotesPage(Page& page, std::string_view title, const std::vector<Note>& notes, std::string_view empty) {
+void NotesPage(Page& page, std::string_view title, const std::vector<Note>& notes, std::string_view empty,
+               const std::vector<StudyNote>& citing, std::string_view reference) {
     const SingleColumnPart single(page);
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", EscapeHtmlText(title)));
     if (notes.empty()) {
         page.AppendCell(EscapeHtmlText(empty));
         page.RowBreak();
+        CitingStudyNotesPart(page, reference, citing);
         page.ShowPage();
         return;
     }
@@ -182,6 +145,7 @@ void NotesPage(Page& page, std::string_view title, const std::vector<Note>& note
         page.AppendCell(out);
         for (VerseIndex v = n.passage.first; v <= n.passage.last; ++v) page.NoteVerse(v);
     }
+    CitingStudyNotesPart(page, reference, citing);
     page.ShowPage();
 }
 

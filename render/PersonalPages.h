@@ -22,7 +22,9 @@ void BookmarksPage(Page& page, const std::vector<Bookmark>& bookmarks);
 // notes on a verse): each note under its passage, a link, with the verses'
 // text and the links that edit it ("note:REF") and delete it
 // ("note:delete:ID"). empty: the line shown when there are none.
-void NotesPage(Page& page, std::string_view title, const std::vector<Note>& notes, std::string_view empty);
+// citing: the study notes citing the passage, listed under the notes.
+void NotesPage(Page& page, std::string_view title, const std::vector<Note>& notes, std::string_view empty,
+               const std::vector<StudyNote>& citing = {}, std::string_view reference = {});
 
 // A note's plain text as HTML: escaped, each line break a <br>, every
 // reference in it ("John 3:16", "1 Cor 13") a link that runs it.

@@ -8,6 +8,8 @@
 #include "render/BooksPage.h"
 #include "render/CrossReferencePage.h"
 #include "render/FixedPages.h"
+#include "render/JournalPages.h"
+#include "render/PlanPages.h"
 #include "render/VerseRenderer.h"
 #include "render/WherePage.h"
 #include "render/WordStudyPage.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr bool Whole = true;
 constexpr bool Typed = true;
 
-constexpr std::array<QueryPrefix, 20> KnownQueries{{
+constexpr std::array<QueryPrefix, 31> KnownQueries{{
     {"about:library", QueryKind::Library, Whole, Typed},
     {LibraryActionPrefix, QueryKind::LibraryAction, !Whole, !Typed},
     {CommentaryPrefix, QueryKind::Commentary, !Whole, Typed},
@@ -39,6 +41,17 @@ constexpr std::array<QueryPrefix, 20> KnownQueries{{
     {"bookmark:rename:", QueryKind::BookmarkAction, !Whole, !Typed},
     {"bookmark:move:", QueryKind::BookmarkAction, !Whole, !Typed},
     {"bookmark:delete:", QueryKind::BookmarkAction, !Whole, !Typed},
+    {"about:plans", QueryKind::Plans, Whole, Typed},
+    {PlanDonePrefix, QueryKind::PlanAction, !Whole, !Typed},
+    {PlanUndonePrefix, QueryKind::PlanAction, !Whole, !Typed},
+    {PlanStartPrefix, QueryKind::PlanAction, !Whole, !Typed},
+    {PlanSwitchPrefix, QueryKind::PlanAction, !Whole, !Typed},
+    {PlanDayPrefix, QueryKind::PlanDay, !Whole, !Typed},
+    {PlanCatchUpQuery, QueryKind::PlanCatchUp, Whole, !Typed},
+    {"plan:", QueryKind::Plan, Whole, Typed},
+    {"about:journal", QueryKind::Journal, Whole, Typed},
+    {"journal:", QueryKind::JournalSearch, !Whole, Typed},
+    {StudyNotePrefix, QueryKind::StudyNote, !Whole, !Typed},
     {"about:welcome", QueryKind::Welcome, Whole, Typed},
     {"about:help", QueryKind::Help, Whole, Typed},
     {"about:settings", QueryKind::Settings, Whole, Typed},
@@ -68,6 +81,8 @@ HelpTopic TopicOf(ShortcutAction action) {
         case ShortcutAction::Highlight5:
         case ShortcutAction::RemoveHighlight: return HelpTopic::Personal;
         case ShortcutAction::LookUpWord: return HelpTopic::Dictionary;
+        case ShortcutAction::PlanDone: return HelpTopic::Plans;
+        case ShortcutAction::NewStudyNote: return HelpTopic::Journal;
         default: return HelpTopic::General;
     }
 }
@@ -225,7 +240,15 @@ void DispatchQuery(std::string q, QueryContext& c) {
     // references and keywords, in a search and in "where:" with a search.
     const std::size_t searchStart = q.starts_with(WherePrefix) ? WherePrefix.size() : 0;
     const bool numbers = HasNumberTerm(std::string_view(q).substr(searchStart));
-    if (numbers)
+    // A whole query ending in ':' ("plan:") would lose it in the clean-up.
+    std::string bare = AsciiLower(q);
+    while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t' || bare.back() == '\n' || bare.back() == '\r'))
+        bare.pop_back();
+    while (!bare.empty() && (bare.front() == ' ' || bare.front() == '\t')) bare.erase(bare.begin());
+    const QueryPrefix* bareKnown = bare.ends_with(':') ? FindQueryPrefix(bare) : nullptr;
+    if (bareKnown && bareKnown->whole)
+        q = std::move(bare);
+    else if (numbers)
         q = q.substr(0, searchStart) + NormaliseNumberQuery(std::string_view(q).substr(searchStart));
     else
         NormaliseQuery(q, parallelBookNames);
@@ -239,6 +262,7 @@ void DispatchQuery(std::string q, QueryContext& c) {
     using enum QueryKind;
     if (is(Welcome)) {
         WelcomePage(page);
+        if (c.personal) c.personal->AppendTodaysReading(page);
         BooksPage(page);
         page.ShowPage();
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,10 @@ public:
                                                std::string_view /*value*/) {
         return std::nullopt;
     }
+    // "study:new", "study:edit:ID": the window opens the study note
+    // editor (id 0: a new note) and answers true; otherwise the journal or
+    // the note is shown as a page.
+    virtual bool OpenStudyNoteEditor(std::int64_t /*id*/) { return false; }
     // A change of the reader's data failed (Error() of the store).
     virtual void ReportError(std::string_view /*message*/) {}
 };
@@ -80,6 +85,14 @@ enum class QueryKind {
     NoteAction,      // "note:delete:ID" (the notes page's links)
     Note,            // "note:REFERENCE"
     BookmarkAction,  // "bookmark:rename:ID" and the like (the bookmarks page's links)
+    Plans,           // "about:plans"
+    PlanAction,      // "plan:done:DAY[:PART]", "plan:undone:", "plan:start:NAME", "plan:switch:ID" (the plan pages' links)
+    PlanDay,         // "plan:day:DAY" (a plan page's links)
+    PlanCatchUp,     // "plan:catch-up"
+    Plan,            // "plan:" (today's reading)
+    Journal,         // "about:journal"
+    JournalSearch,   // "journal:WORDS" ("journal:" alone: all study notes)
+    StudyNote,       // "study:ID", "study:new", "study:edit:ID", "study:delete:ID" (the journal pages' links)
     Welcome,         // "about:welcome"
     Help,            // "about:help"
     Settings,        // "about:settings"

@@ -59,6 +59,10 @@ void PersonalSession::ReloadMarks() {
     for (const Passage& p : store_.NotePassages()) {
         for (VerseIndex v = p.first; v <= p.last; ++v) marks_.SetNote(v);
     }
+    // The verses the study notes cite carry the same mark.
+    for (const Passage& p : store_.CitedPassages()) {
+        for (VerseIndex v = p.first; v <= p.last; ++v) marks_.SetNote(v);
+    }
 }
 
 void PersonalSession::PreparePage(Page& page) {
@@ -146,12 +150,17 @@ bool PersonalSession::RunQuery(const std::string& q, QueryContext& c) {
         case QueryKind::Note: {
             const auto passage = PassageOfReference(rest);
             if (!passage) return false;
-            if (c.host.OpenNoteEditor(PassageText(*passage))) return true;
-            NotesPage(page, "Notes on " + PassageText(*passage), NotesOn(*passage), "No note on these verses.");
+            std::vector<Note> notes = NotesOn(*passage);
+            const std::vector<StudyNote> citing = StudyNotesCiting(*passage);
+            // A verse only the study notes cite shows them; the editor is
+            // for a verse's own note.
+            if ((citing.empty() || !notes.empty()) && c.host.OpenNoteEditor(PassageText(*passage))) return true;
+            NotesPage(page, "Notes on " + PassageText(*passage), notes, "No note on these verses.", citing,
+                      PassageText(*passage));
             return true;
         }
         case QueryKind::BookmarkAction: return RunBookmarkAction(lower, *known, c);
-        default: return false;
+        default: return RunStudyQuery(q, lower, *known, c);
     }
 }
 

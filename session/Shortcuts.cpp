@@ -17,7 +17,7 @@ using ShortcutPaths::Page;
 using enum ShortcutAction;
 
 // Two to a line, in the order of the accelerator table.
-constexpr std::array<Shortcut, 31> Table = {{
+constexpr std::array<Shortcut, 33> Table = {{
     {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
     {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
     {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
@@ -42,6 +42,8 @@ constexpr std::array<Shortcut, 31> Table = {{
     {Alt, "4", Highlight4, Both},             {Alt, "5", Highlight5, Both},
     {Alt, "0", RemoveHighlight, Both},
     {Ctrl, "K", LookUpWord, Both},
+    // Reading plans and the journal.
+    {None, "F9", PlanDone, Both},              {Ctrl, "J", NewStudyNote, Both},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }
@@ -133,6 +135,8 @@ std::string ShortcutDescription(ShortcutAction action) {
         case Highlight5: break;
         case RemoveHighlight: return "Take the highlight off";
         case LookUpWord: return "Look up the selected word in the dictionaries";
+        case PlanDone: return "Check today's reading of the plan off";
+        case NewStudyNote: return "Write a new study note in the journal";
     }
     return {};
 }

@@ -36,6 +36,9 @@ enum class ShortcutAction {
     Highlight5,
     RemoveHighlight,
     LookUpWord,  // the selected word in the dictionaries ("dictionary:WORD")
+    // Reading plans and the journal of study notes.
+    PlanDone,       // today's reading of the running plan checked off
+    NewStudyNote,   // the study note editor on a new note
 };
 
 // The highlight colour number (1 ..) of a Highlight action; 0 for

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string again;
         const auto back = ImportJson(json, again);
         if (!back) fuzz::Finding("an export not read back", input);
-        if (back->bookmarks != read->bookmarks || back->notes != read->notes || back->highlights != read->highlights)
+        if (back->bookmarks != read->bookmarks || back->notes != read->notes || back->highlights != read->highlights ||
+            back->studyNotes != read->studyNotes)
             fuzz::Finding("an export read back to other records", input);
     } else if (error.empty()) {
         fuzz::Finding("a refused import without a reason", input);

@@ -171,6 +171,9 @@ protected:
         ASSERT_TRUE(personal.Open((dir / "p.sqlite").string(), PersonalStore::Mode::Write));
         ASSERT_TRUE(personal.AddBookmark(PassageOfReference("John 3:16").value(), "Gospel in a verse"));
         ASSERT_TRUE(personal.SaveNote(0, PassageOfReference("John 3:16").value(), "grace upon grace"));
+        std::string error;
+        ASSERT_TRUE(personal.StartPlan("bible-in-a-year", std::nullopt, error)) << error;
+        ASSERT_TRUE(personal.SaveStudyNote(0, "Grace in Romans", "see Rom 5:20"));
         context.personal = &personal;
         page.SetVerseMarks(&personal.Marks());
     }
@@ -199,6 +202,10 @@ TEST_F(HelpExamples, EveryExampleGivesAPage) {
         {"note:John 3:16", "grace upon grace"},
         {"G26", "affection or benevolence"},
         {"where:love joy", "Old Testament"},
+        {"plan:", "\">done</a>]"},
+        {"about:plans", "<b>running</b>"},
+        {"about:journal", "Grace in Romans"},
+        {"journal:grace", "Grace in Romans"},
     };
     const std::vector<std::string> targets = LinkTargets(Run("about:help"));
     ASSERT_GT(targets.size(), 30u);

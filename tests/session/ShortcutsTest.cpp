@@ -50,6 +50,7 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         {Modifiers::Alt, "2", Highlight2},         {Modifiers::Alt, "3", Highlight3},
         {Modifiers::Alt, "4", Highlight4},         {Modifiers::Alt, "5", Highlight5},
         {Modifiers::Alt, "0", RemoveHighlight},    {Modifiers::Ctrl, "K", LookUpWord},
+        {Modifiers::None, "F9", PlanDone},         {Modifiers::Ctrl, "J", NewStudyNote},
     };
     // The accelerators: exactly these, in this order.
     std::vector<Shortcut> table;
