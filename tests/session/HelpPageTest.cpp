@@ -165,7 +165,9 @@ TEST(HelpPage, KeysAreToldAsAReaderPressesThem) {
 class HelpExamples : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path dir = fs::path(QUILLMERE_TEST_TMP) / "session-help";
+        // A folder of each test's own: ctest runs the tests side by side.
+        const fs::path dir = fs::path(QUILLMERE_TEST_TMP) / "session-help" /
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         ASSERT_TRUE(personal.Open((dir / "p.sqlite").string(), PersonalStore::Mode::Write));

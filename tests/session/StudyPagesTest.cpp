@@ -17,7 +17,9 @@ namespace {
 class StudyPages : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "session-study";
+        // A folder of each test's own: ctest runs the tests side by side.
+        const std::filesystem::path dir = std::filesystem::path(QUILLMERE_TEST_TMP) / "session-study" /
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(session.Open((dir / "p.sqlite").string(), PersonalStore::Mode::Write));
