@@ -7,6 +7,7 @@
 #include "personal/Exchange.h"
 #include "personal/Passages.h"
 #include "platform/FileNames.h"
+#include "platform/MachineName.h"
 #include "render/HighlightColours.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
@@ -57,6 +58,17 @@ int RunOne(PersonalSession& session, const PersonalAction& a) {
             if (!ReplaceFileContents(a.text, ExportText(data, *format)))
                 return Failure(1, "cannot write " + a.text + " (nothing was exported)");
             return 0;
+        }
+        case PersonalAction::Sync: {
+            SyncOptions options;
+            options.folder = a.text;
+            options.deviceName = MachineName();
+            const SyncReport report = store.Synchronise(options);
+            for (const std::string& notice : report.notices) std::cerr << "quillmere-query: " << notice << '\n';
+            if (!report.ok) return Failure(1, report.error);
+            session.Refresh();
+            std::cout << "synchronised with " << a.text << ": " << report.Summary() << '\n';
+            return std::cout.good() ? 0 : 1;
         }
         case PersonalAction::Import: {
             if (ExchangeFormatOf(a.text) != ExchangeFormat::Json)

@@ -11,9 +11,9 @@
 namespace quillmere {
 
 struct PersonalAction {
-    enum Kind { Bookmark, Note, Highlight, Export, Import } kind = Bookmark;
+    enum Kind { Bookmark, Note, Highlight, Export, Import, Sync } kind = Bookmark;
     std::string reference;  // Bookmark, Note, Highlight
-    std::string text;       // the note's text, the colour, the file
+    std::string text;       // the note's text, the colour, the file, the sync folder
     std::string label;      // Bookmark
     std::string folder;     // Bookmark
 };

@@ -6,17 +6,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "personal/Records.h"
+#include "personal/Sync.h"
 
 struct sqlite3;
 
 namespace quillmere {
 
-inline constexpr int PersonalSchemaVersion = 2;
+struct SyncRecord;
+struct SyncKind;
+struct SyncSegment;
+
+inline constexpr int PersonalSchemaVersion = 3;
 inline constexpr std::string_view PersonalDatabaseName = "quillmere-personal.sqlite";
 
 // Why a store could not be opened, read or written.
@@ -84,6 +91,22 @@ public:
     // highlights over those there) in one transaction: all or nothing.
     bool Import(const PersonalData& data);
 
+    // Synchronising through a folder (PersonalSync.cpp). The first sync
+    // joins: this database takes a device id and every record it holds goes
+    // out; from then on every change is kept in the outbox in its own
+    // transaction, and Synchronise writes it as a segment and applies what
+    // the other devices wrote.
+    SyncReport Synchronise(const SyncOptions& options);
+    SyncStatus ReadSyncStatus();
+    // The wall clock of the sync's clocks, in milliseconds since 1970 (the
+    // system's unless set: tests set machines' clocks apart).
+    void UseWallClock(std::function<std::int64_t()> clock) { wallClock_ = std::move(clock); }
+    bool SyncJoined();
+    // The versions of notes edited on two machines at once that lost.
+    std::vector<NoteConflict> NoteConflicts();
+    // Takes the conflict version as the note's text, or drops it.
+    bool ResolveNoteConflict(std::int64_t noteId, const std::string& version, bool take);
+
     // A backup beside the database now (BackupPath); false on a failure.
     bool BackUp();
     // At close: a backup when this session changed something and the
@@ -99,6 +122,22 @@ private:
     bool Migrate();
     template <typename Work>
     bool Change(const std::string& doing, Work work);
+    // Keeps the present state of one row of a kind in the outbox (its
+    // absence: a deletion); true at once when this database never joined.
+    bool Capture(std::string_view kind, std::int64_t localId);
+    bool CaptureUnkeyed(const std::string& device);
+    bool AddVersion(const SyncRecord& record, bool& isNew);
+    bool ApplyWinner(const SyncKind& kind, const std::string& key);
+    bool ApplySegment(const SyncSegment& segment, std::uint64_t hash, SyncReport& report,
+                      std::int64_t now);
+    bool SendOutbox(const SyncOptions& options, const std::string& device, SyncReport& report, std::int64_t now);
+    bool CheckOwnFolder(const SyncOptions& options, std::string& device, SyncReport& report);
+    void ReceiveAll(const SyncOptions& options, const std::string& device, SyncReport& report, std::int64_t now);
+    void Compact(const SyncOptions& options, const std::string& device, std::int64_t now);
+    void WriteState(const SyncOptions& options, const std::string& device, std::int64_t now);
+    std::optional<std::string> Meta(const char* name);
+    bool SetMeta(const char* name, const std::string& value);
+    std::string NextClockText(const std::string& device);
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -107,6 +146,8 @@ private:
     bool writable_ = false;
     bool changed_ = false;
     long long dataVersion_ = -1;
+    std::function<std::int64_t()> wallClock_;
+    std::string extraBase_;  // a conflict version a note's next version replaces too
 };
 
 // ---- the files beside the database --------------------------------------

@@ -26,7 +26,7 @@ namespace {
 constexpr bool Whole = true;
 constexpr bool Typed = true;
 
-constexpr std::array<QueryPrefix, 17> KnownQueries{{
+constexpr std::array<QueryPrefix, 20> KnownQueries{{
     {"about:library", QueryKind::Library, Whole, Typed},
     {LibraryActionPrefix, QueryKind::LibraryAction, !Whole, !Typed},
     {CommentaryPrefix, QueryKind::Commentary, !Whole, Typed},
@@ -34,6 +34,9 @@ constexpr std::array<QueryPrefix, 17> KnownQueries{{
     {"about:notes", QueryKind::Notes, Whole, Typed},
     {"notes:", QueryKind::NotesSearch, !Whole, Typed},
     {"note:delete:", QueryKind::NoteAction, !Whole, !Typed},
+    {"note:conflict:take:", QueryKind::NoteConflict, !Whole, !Typed},
+    {"note:conflict:drop:", QueryKind::NoteConflict, !Whole, !Typed},
+    {"about:sync", QueryKind::Sync, Whole, Typed},
     {"note:", QueryKind::Note, !Whole, Typed},
     {"bookmark:rename:", QueryKind::BookmarkAction, !Whole, !Typed},
     {"bookmark:move:", QueryKind::BookmarkAction, !Whole, !Typed},

@@ -78,6 +78,8 @@ enum class QueryKind {
     Notes,           // "about:notes"
     NotesSearch,     // "notes:WORDS" ("notes:" alone: all notes)
     NoteAction,      // "note:delete:ID" (the notes page's links)
+    NoteConflict,    // "note:conflict:take:ID:VERSION", "note:conflict:drop:..." (the same)
+    Sync,            // "about:sync"
     Note,            // "note:REFERENCE"
     BookmarkAction,  // "bookmark:rename:ID" and the like (the bookmarks page's links)
     Welcome,         // "about:welcome"
