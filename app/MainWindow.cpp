@@ -13,6 +13,7 @@
 #include "app/Images.h"
 #include "app/PageKeyboardMenu.h"
 #include "app/PersonalDataPart.h"
+#include "app/SyncPart.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
@@ -68,6 +69,13 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
                                                    });
     personal_->Open(PersonalDatabasePath(settings_.files.settingsFile));
     context_->personal = &personal_->Session();
+    sync_ = std::make_unique<SyncPart>(
+        personal_->Session(), [this] { return settings_.preferences.syncFolder; },
+        [this] {
+            pageView_->KeepScrollOnNextPage();
+            RunQuery(ShownQuery());
+        });
+    CallAfter([this] { sync_->FollowSettings(); });
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
     pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
@@ -92,6 +100,7 @@ MainWindow::~MainWindow() {
     // its web views with it, whose handlers refer to the view.
     desktopTheme_.reset();
     context_.reset();
+    sync_.reset();
     personal_.reset();
     page_.reset();
     pageView_.reset();
@@ -133,6 +142,7 @@ void MainWindow::OpenSettings() {
     dialog.ShowModal();
     settingsDialog_ = nullptr;
     const bool libraryAsked = dialog.libraryAsked;
+    sync_->FollowSettings();
     ShowPageAgain();
     if (libraryAsked) {
         // The library button closed the dialog: the library page follows.
@@ -166,6 +176,7 @@ void MainWindow::OnClose(wxCloseEvent&) {
         settings_.preferences.window = {r.x, r.y, r.width, r.height};
     }
     SaveSettings(settings_, settings_.platform);
+    sync_->AtClose();
     personal_->Session().Close();
     if (settings_.parallelBible.IsLoaded()) DropParallelBible(settings_);
     Destroy();

@@ -31,6 +31,7 @@ class DesktopTheme;
 class FindBar;
 class PageKeyboardMenu;
 class PersonalDataPart;
+class SyncPart;
 class SettingsDialog;
 class TopBar;
 
@@ -98,6 +99,8 @@ public:
 
     // The reader's bookmarks, notes and highlights in the window.
     PersonalDataPart& Personal() { return *personal_; }
+    // Their synchronising through the sync folder.
+    SyncPart& Sync() { return *sync_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<PageKeyboardMenu> pageMenu_;
     std::unique_ptr<DesktopTheme> desktopTheme_;
     std::unique_ptr<PersonalDataPart> personal_;
+    std::unique_ptr<SyncPart> sync_;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

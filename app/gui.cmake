@@ -52,6 +52,7 @@ add_library(quillmere_gui STATIC
   SettingsDialog.cpp
   NoteDialog.cpp
   PersonalDataPart.cpp
+  SyncPart.cpp
   PageViewChoice.cpp
   ${page_view_sources}
   ClipboardText.cpp

@@ -102,6 +102,8 @@ public:
     // system's unless set: tests set machines' clocks apart).
     void UseWallClock(std::function<std::int64_t()> clock) { wallClock_ = std::move(clock); }
     bool SyncJoined();
+    // Changes wait in the outbox to go out.
+    bool SyncPending();
     // The versions of notes edited on two machines at once that lost.
     std::vector<NoteConflict> NoteConflicts();
     // Takes the conflict version as the note's text, or drops it.

@@ -136,6 +136,12 @@ bool PersonalStore::SetMeta(const char* name, const std::string& value) {
 
 bool PersonalStore::SyncJoined() { return db_ && Meta("device").has_value(); }
 
+bool PersonalStore::SyncPending() {
+    if (!db_) return false;
+    Statement s(db_, "SELECT 1 FROM sync_outbox LIMIT 1");
+    return s.Step() == SQLITE_ROW;
+}
+
 std::string PersonalStore::NextClockText(const std::string& device) {
     SyncClock last;
     if (const auto text = Meta("clock"))
