@@ -505,6 +505,9 @@ bool PersonalStore::ApplySegment(const SyncSegment& seg, std::uint64_t hash, Syn
         report.notices.push_back("the clock of " + who + " or of this machine is " +
                                  std::to_string((newest.wall - now) / 60000) + " minutes off");
         SetMeta("clock_notice", report.notices.back());
+    } else if (newest.wall > 0) {
+        Statement clear(db_, "DELETE FROM sync_meta WHERE name='clock_notice'");
+        clear.Done();
     }
     return true;
 }
@@ -708,7 +711,9 @@ std::vector<NoteConflict> PersonalStore::NoteConflicts() {
     std::string key, winnerText;
     std::int64_t noteId = 0;
     ReadRows(db_,
-             "SELECT v.key, v.clock, v.record, k.local_id, d.name FROM sync_versions v"
+             "SELECT v.key, v.clock, v.record, k.local_id, coalesce(d.name, CASE WHEN substr(v.clock, 21)="
+             "(SELECT value FROM sync_meta WHERE name='device') THEN (SELECT value FROM sync_meta WHERE name='name')"
+             " END, '') FROM sync_versions v"
              " JOIN sync_keys k ON k.kind='note' AND k.key=v.key"
              " LEFT JOIN sync_devices d ON d.device=substr(v.clock, 21)"
              " WHERE v.kind='note' AND v.head=1 AND v.deleted=0 AND v.key IN (SELECT key FROM sync_versions"

@@ -69,16 +69,22 @@ public:
         return m.last;
     }
 
-    // The synchroniser: files copied between the machines' folders in a
-    // random order; some arrive cut short first, some twice.
+    // The synchroniser: each machine's files copied from its own folder to
+    // the others' in a random order; some arrive cut short first, some
+    // twice.
     void Move(bool complete) {
         std::vector<std::pair<std::string, std::string>> work;  // relative name, from folder
-        for (auto& from : machines_)
-            for (const auto& entry : fs::recursive_directory_iterator(from->folder)) {
+        for (auto& from : machines_) {
+            const SyncStatus status = from->store.ReadSyncStatus();
+            if (status.devices.empty()) continue;  // not joined yet
+            const std::string own = SyncDevicesFolder(from->folder) + status.devices[0].id;
+            if (!fs::exists(own)) continue;
+            for (const auto& entry : fs::recursive_directory_iterator(own)) {
                 if (!entry.is_regular_file()) continue;
                 const std::string relative = fs::relative(entry.path(), from->folder).string();
                 work.emplace_back(relative, from->folder);
             }
+        }
         std::shuffle(work.begin(), work.end(), random_);
         for (const auto& [relative, from] : work) {
             const std::string bytes = test::FileBytes(from + "/" + relative);
@@ -225,7 +231,7 @@ TEST(Sync, Cases) {
              w[1].offset = -Day;
              w[0].store.AddBookmark(P("Ruth 1:16"), "from a", "");
              w.Settle();
-             EXPECT_FALSE(w[1].last.notices.empty());  // told, not stopped
+             EXPECT_FALSE(w[1].store.ReadSyncStatus().notices.empty());  // told, not stopped
              w[1].store.UpdateBookmark(w[1].store.Bookmarks().at(0).id, "from b, after", "");
          },
          [](World& w) { EXPECT_EQ(w[2].store.Bookmarks().at(0).label, "from b, after"); }},
@@ -411,6 +417,8 @@ TEST(Sync, KilledMidSyncLosesNothing) {
         w[0].store.AddNote(P("John 1:1"), "first");
         w.Sync(w[0]);
         w[0].store.AddNote(P("John 1:2"), "second");
+        w[1].store.AddNote(P("Mark 1:2"), "again from b");
+        w.Sync(w[1]);
         w[0].store.Close();
         const int status = test::InChild([&] {
             PersonalStore s;
@@ -440,7 +448,7 @@ TEST(Sync, KilledMidSyncLosesNothing) {
             w.Sync(w[1]);
         }
         ExpectAllEqual(w);
-        EXPECT_EQ(NoteTexts(w[1].store), (std::vector<std::string>{"first", "from b", "second", "third"}));
+        EXPECT_EQ(NoteTexts(w[1].store), (std::vector<std::string>{"again from b", "first", "from b", "second", "third"}));
         // One chain: each segment names the one before it.
         const std::string device = w[0].store.ReadSyncStatus().devices[0].id;
         std::uint64_t previous = 0;
