@@ -56,6 +56,8 @@ void SyncPart::FollowSettings() {
 bool SyncPart::SyncNow() {
     const std::string folder = folder_();
     if (folder.empty() || session_.Store().Path().empty()) return false;
+    // A database of a newer program is shown, never written.
+    if (session_.Store().Fault() == StoreFault::Newer) return false;
     if (!session_.Store().Writable() && !session_.Open(session_.Store().Path(), PersonalStore::Mode::Write))
         return false;
     SyncOptions options;

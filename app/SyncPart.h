@@ -11,10 +11,8 @@
 #include <string>
 
 #include <wx/event.h>
+#include <wx/fswatcher.h>
 #include <wx/timer.h>
-
-class wxFileSystemWatcher;
-class wxFileSystemWatcherEvent;
 
 namespace quillmere {
 

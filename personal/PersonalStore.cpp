@@ -83,6 +83,7 @@ std::string ReasonOf(StoreFault fault) {
 
 }  // namespace
 
+PersonalStore::PersonalStore() = default;
 PersonalStore::~PersonalStore() { Close(); }
 
 bool PersonalStore::Fail(StoreFault fault, const std::string& message) {
@@ -203,6 +204,7 @@ bool PersonalStore::Open(const std::string& path, Mode mode) {
 }
 
 void PersonalStore::Close() {
+    cache_.clear();
     if (!db_) return;
     BackUpIfDue();
     sqlite3_close(db_);
@@ -273,9 +275,11 @@ bool PersonalStore::Change(const std::string& doing, Work work) {
     if (!Exec("BEGIN IMMEDIATE")) return FailFromDatabase(doing);
     if (!work() || !Exec("COMMIT")) {
         FailFromDatabase(doing);
+        ResetCached();
         Exec("ROLLBACK");
         return false;
     }
+    ResetCached();
     fault_ = StoreFault::None;
     error_.clear();
     changed_ = true;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@ struct sqlite3;
 namespace quillmere {
 
 struct SyncRecord;
+class Statement;
 struct SyncKind;
 struct SyncSegment;
 
@@ -44,7 +47,7 @@ public:
         Write,  // the file (and its folder) is created when missing
     };
 
-    PersonalStore() = default;
+    PersonalStore();
     ~PersonalStore();
     PersonalStore(const PersonalStore&) = delete;
     PersonalStore& operator=(const PersonalStore&) = delete;
@@ -140,6 +143,8 @@ private:
     std::optional<std::string> Meta(const char* name);
     bool SetMeta(const char* name, const std::string& value);
     std::string NextClockText(const std::string& device);
+    Statement& Cached(const std::string& sql);
+    void ResetCached();
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -149,7 +154,8 @@ private:
     bool changed_ = false;
     long long dataVersion_ = -1;
     std::function<std::int64_t()> wallClock_;
-    std::string extraBase_;  // a conflict version a note's next version replaces too
+    std::string extraBase_;
+    std::map<std::string, std::unique_ptr<Statement>> cache_;  // a conflict version a note's next version replaces too
 };
 
 // ---- the files beside the database --------------------------------------

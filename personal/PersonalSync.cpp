@@ -121,15 +121,29 @@ std::string SyncStatusLine(const SyncStatus& status, std::int64_t nowMs) {
 
 // ---- the database's side ----------------------------------------------------
 
+// The statements a sync runs for every record are prepared once.
+Statement& PersonalStore::Cached(const std::string& sql) {
+    auto& s = cache_[sql];
+    if (!s) s = std::make_unique<Statement>(db_, sql);
+    s->Reset();
+    return *s;
+}
+
+void PersonalStore::ResetCached() {
+    for (auto& [sql, s] : cache_) s->Reset();
+}
+
 std::optional<std::string> PersonalStore::Meta(const char* name) {
-    Statement s(db_, "SELECT value FROM sync_meta WHERE name=?");
+    Statement& s = Cached("SELECT value FROM sync_meta WHERE name=?");
     s.Bind(1, std::string(name));
     if (s.Step() != SQLITE_ROW) return std::nullopt;
-    return s.Text(0);
+    std::string value = s.Text(0);
+    s.Reset();
+    return value;
 }
 
 bool PersonalStore::SetMeta(const char* name, const std::string& value) {
-    Statement s(db_, "INSERT OR REPLACE INTO sync_meta(name, value) VALUES(?,?)");
+    Statement& s = Cached("INSERT OR REPLACE INTO sync_meta(name, value) VALUES(?,?)");
     s.Bind(1, std::string(name)).Bind(2, value);
     return s.Done();
 }
@@ -138,7 +152,7 @@ bool PersonalStore::SyncJoined() { return db_ && Meta("device").has_value(); }
 
 bool PersonalStore::SyncPending() {
     if (!db_) return false;
-    Statement s(db_, "SELECT 1 FROM sync_outbox LIMIT 1");
+    Statement& s = Cached("SELECT 1 FROM sync_outbox LIMIT 1");
     return s.Step() == SQLITE_ROW;
 }
 
@@ -154,12 +168,12 @@ std::string PersonalStore::NextClockText(const std::string& device) {
 bool PersonalStore::AddVersion(const SyncRecord& r, bool& isNew) {
     isNew = false;
     {
-        Statement known(db_, "SELECT 1 FROM sync_versions WHERE kind=? AND key=? AND clock=?");
+        Statement& known = Cached("SELECT 1 FROM sync_versions WHERE kind=? AND key=? AND clock=?");
         known.Bind(1, r.kind).Bind(2, r.key).Bind(3, r.clock);
         if (known.Step() == SQLITE_ROW) return true;
     }
-    Statement supersede(db_, "UPDATE sync_versions SET head=0, record=NULL WHERE kind=? AND key=? AND clock=?");
-    Statement placeholder(db_, "INSERT OR IGNORE INTO sync_versions(kind, key, clock, head) VALUES(?,?,?,0)");
+    Statement& supersede = Cached("UPDATE sync_versions SET head=0, record=NULL WHERE kind=? AND key=? AND clock=?");
+    Statement& placeholder = Cached("INSERT OR IGNORE INTO sync_versions(kind, key, clock, head) VALUES(?,?,?,0)");
     for (const std::string& base : r.bases) {
         supersede.Bind(1, r.kind).Bind(2, r.key).Bind(3, base);
         if (!supersede.Done()) return false;
@@ -171,7 +185,7 @@ bool PersonalStore::AddVersion(const SyncRecord& r, bool& isNew) {
             placeholder.Reset();
         }
     }
-    Statement add(db_, "INSERT INTO sync_versions(kind, key, clock, head, deleted, record) VALUES(?,?,?,1,?,?)");
+    Statement& add = Cached("INSERT INTO sync_versions(kind, key, clock, head, deleted, record) VALUES(?,?,?,1,?,?)");
     add.Bind(1, r.kind).Bind(2, r.key).Bind(3, r.clock).Bind(4, r.deleted ? 1 : 0);
     add.BindBlob(5, EncodeRecord(r));
     if (!add.Done()) return false;
@@ -185,7 +199,7 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
         // Highest clock first; for a kind that keeps concurrent text, the
         // highest that is not a deletion.
         const std::string order = kind.conflictField >= 0 ? "deleted, clock DESC" : "clock DESC";
-        Statement heads(db_, "SELECT record FROM sync_versions WHERE kind=? AND key=? AND head=1 ORDER BY " + order +
+        Statement& heads = Cached("SELECT record FROM sync_versions WHERE kind=? AND key=? AND head=1 ORDER BY " + order +
                                  " LIMIT 1");
         heads.Bind(1, std::string(kind.name)).Bind(2, key);
         if (heads.Step() == SQLITE_ROW) winner = DecodeRecord(heads.Blob(0));
@@ -195,18 +209,18 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
     if (!kind.localRowId) {
         local = std::stoll(key);
     } else {
-        Statement find(db_, "SELECT local_id FROM sync_keys WHERE kind=? AND key=?");
+        Statement& find = Cached("SELECT local_id FROM sync_keys WHERE kind=? AND key=?");
         find.Bind(1, std::string(kind.name)).Bind(2, key);
         if (find.Step() == SQLITE_ROW) local = find.Int(0);
     }
     const std::string table(kind.table), keyColumn(kind.keyColumn), name(kind.name);
     if (winner->deleted) {
         if (!local) return true;
-        Statement del(db_, "DELETE FROM " + table + " WHERE " + keyColumn + "=?");
+        Statement& del = Cached("DELETE FROM " + table + " WHERE " + keyColumn + "=?");
         del.Bind(1, *local);
         if (!del.Done()) return false;
         if (!kind.localRowId) return true;
-        Statement unmap(db_, "DELETE FROM sync_keys WHERE kind=? AND key=?");
+        Statement& unmap = Cached("DELETE FROM sync_keys WHERE kind=? AND key=?");
         unmap.Bind(1, name).Bind(2, key);
         return unmap.Done();
     }
@@ -214,7 +228,7 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
     std::string marks;
     for (std::size_t i = 0; i < kind.columns.size(); ++i) marks += i ? ",?" : "?";
     if (!kind.localRowId) {
-        Statement put(db_, "INSERT OR REPLACE INTO " + table + "(" + keyColumn + ", " + columns + ") VALUES(?," +
+        Statement& put = Cached("INSERT OR REPLACE INTO " + table + "(" + keyColumn + ", " + columns + ") VALUES(?," +
                                marks + ")");
         put.Bind(1, *local);
         BindFields(put, 2, winner->fields);
@@ -223,19 +237,19 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
     if (local) {
         std::string set;
         for (const auto column : kind.columns) set += (set.empty() ? "" : ", ") + std::string(column) + "=?";
-        Statement update(db_, "UPDATE " + table + " SET " + set + " WHERE " + keyColumn + "=?");
+        Statement& update = Cached("UPDATE " + table + " SET " + set + " WHERE " + keyColumn + "=?");
         BindFields(update, 1, winner->fields);
         update.Bind(static_cast<int>(kind.columns.size()) + 1, *local);
         if (!update.Done()) return false;
         if (sqlite3_changes(db_) > 0) return true;
-        Statement unmap(db_, "DELETE FROM sync_keys WHERE kind=? AND key=?");
+        Statement& unmap = Cached("DELETE FROM sync_keys WHERE kind=? AND key=?");
         unmap.Bind(1, name).Bind(2, key);
         if (!unmap.Done()) return false;
     }
-    Statement insert(db_, "INSERT INTO " + table + "(" + columns + ") VALUES(" + marks + ")");
+    Statement& insert = Cached("INSERT INTO " + table + "(" + columns + ") VALUES(" + marks + ")");
     BindFields(insert, 1, winner->fields);
     if (!insert.Done()) return false;
-    Statement map(db_, "INSERT INTO sync_keys(kind, key, local_id) VALUES(?,?,?)");
+    Statement& map = Cached("INSERT INTO sync_keys(kind, key, local_id) VALUES(?,?,?)");
     map.Bind(1, name).Bind(2, key).Bind(3, sqlite3_last_insert_rowid(db_));
     return map.Done();
 }
@@ -251,7 +265,7 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
     if (!kind->localRowId) {
         key = std::to_string(localId);
     } else {
-        Statement find(db_, "SELECT key FROM sync_keys WHERE kind=? AND local_id=?");
+        Statement& find = Cached("SELECT key FROM sync_keys WHERE kind=? AND local_id=?");
         find.Bind(1, name).Bind(2, localId);
         if (find.Step() == SQLITE_ROW) {
             key = find.Text(0);
@@ -261,7 +275,7 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
     SyncRecord r;
     r.kind = name;
     {
-        Statement row(db_, "SELECT " + SelectColumns(*kind) + " FROM " + std::string(kind->table) + " WHERE " +
+        Statement& row = Cached("SELECT " + SelectColumns(*kind) + " FROM " + std::string(kind->table) + " WHERE " +
                                std::string(kind->keyColumn) + "=?");
         row.Bind(1, localId);
         if (row.Step() == SQLITE_ROW) {
@@ -278,7 +292,7 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
     if (kind->localRowId && !mapped) {
         if (r.deleted) return true;  // never seen by any other device
         key = NewDeviceId() + NewDeviceId();
-        Statement map(db_, "INSERT INTO sync_keys(kind, key, local_id) VALUES(?,?,?)");
+        Statement& map = Cached("INSERT INTO sync_keys(kind, key, local_id) VALUES(?,?,?)");
         map.Bind(1, name).Bind(2, key).Bind(3, localId);
         if (!map.Done()) return false;
     }
@@ -288,7 +302,7 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
         // change of a kind without conflict versions) replaces all heads.
         const bool shownOnly = kind->conflictField >= 0 && !r.deleted;
         const std::string order = kind->conflictField >= 0 ? "deleted, clock DESC" : "clock DESC";
-        Statement heads(db_, "SELECT clock FROM sync_versions WHERE kind=? AND key=? AND head=1 ORDER BY " + order);
+        Statement& heads = Cached("SELECT clock FROM sync_versions WHERE kind=? AND key=? AND head=1 ORDER BY " + order);
         heads.Bind(1, name).Bind(2, key);
         while (heads.Step() == SQLITE_ROW) {
             r.bases.push_back(heads.Text(0));
@@ -299,11 +313,11 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
     r.clock = NextClockText(*device);
     bool isNew = false;
     if (!AddVersion(r, isNew)) return false;
-    Statement out(db_, "INSERT INTO sync_outbox(record) VALUES(?)");
+    Statement& out = Cached("INSERT INTO sync_outbox(record) VALUES(?)");
     out.BindBlob(1, EncodeRecord(r));
     if (!out.Done()) return false;
     if (r.deleted && kind->localRowId) {
-        Statement unmap(db_, "DELETE FROM sync_keys WHERE kind=? AND key=?");
+        Statement& unmap = Cached("DELETE FROM sync_keys WHERE kind=? AND key=?");
         unmap.Bind(1, name).Bind(2, key);
         return unmap.Done();
     }
@@ -699,6 +713,7 @@ SyncReport PersonalStore::Synchronise(const SyncOptions& options) {
     WriteState(options, device, now);
     Compact(options, device, now);
     SetMeta("last_sync", std::to_string(now));
+    ResetCached();
     ChangedElsewhere();
     return report;
 }
