@@ -328,6 +328,20 @@ bool PersonalStore::CaptureUnkeyed(const std::string&) {
     for (const SyncKind& kind : SyncKinds()) {
         std::vector<std::int64_t> rows;
         const std::string table(kind.table), keyColumn(kind.keyColumn);
+        {
+            // As many rows as keys: nothing was made without its capture
+            // (the common case, and far cheaper than the search below).
+            const std::string name(kind.name);
+            const std::string count =
+                "SELECT (SELECT count(*) FROM " + table + ") = " +
+                (kind.localRowId ? "(SELECT count(*) FROM sync_keys WHERE kind='" + name + "')"
+                                 : "(SELECT count(DISTINCT key) FROM sync_versions WHERE kind='" + name +
+                                       "' AND head=1 AND deleted=0)");
+            Statement& same = Cached(count);
+            const bool skip = same.Step() == SQLITE_ROW && same.Int(0) == 1;
+            same.Reset();
+            if (skip) continue;
+        }
         const std::string sql =
             kind.localRowId
                 ? "SELECT " + keyColumn + " FROM " + table + " WHERE " + keyColumn +
@@ -694,6 +708,7 @@ SyncReport PersonalStore::Synchronise(const SyncOptions& options) {
     const std::int64_t now = options.now ? options.now() : wallClock_ ? wallClock_() : SystemMs();
     std::string device = Meta("device").value_or("");
     const bool joined = InTransaction(db_, [&] {
+        if (!device.empty() && Meta("name").value_or("") == options.deviceName) return CaptureUnkeyed(device);
         if (device.empty()) {
             device = NewDeviceId();
             if (!SetMeta("device", device)) return false;
