@@ -81,9 +81,12 @@ void AppendVerses(std::string& out, const Passage& p) {
 // A note's conflict versions: the text another machine wrote at the same
 // time, with the links that take it and drop it.
 void AppendConflicts(std::string& out, std::int64_t noteId, const std::vector<NoteConflict>& conflicts) {
+    int n = 0;
     for (const NoteConflict& c : conflicts) {
         if (c.noteId != noteId) continue;
-        const std::string id = std::to_string(noteId) + ":" + c.version;
+        // The version by its place among the note's: numbers alone come
+        // through a query's clean-up.
+        const std::string id = std::to_string(noteId) + ":" + std::to_string(n++);
         out += "<blockquote><small>Another version";
         if (!c.device.empty()) out += " from " + EscapeHtmlText(c.device);
         out += ", written at the same time:</small><br>" + NoteTextHtml(c.text) + "<br><small>[";

@@ -19,8 +19,9 @@ namespace quillmere {
 // ("bookmark:rename:ID", "bookmark:move:ID", "bookmark:delete:ID").
 // What the pages of a synchronised database show besides: a quiet line
 // under the title (SyncStatusLine) and, on the notes, their conflict
-// versions with the links that take ("note:conflict:take:ID:VERSION") or
-// drop them ("note:conflict:drop:ID:VERSION"). Nothing without sync.
+// versions with the links that take ("note:conflict:take:ID:N", the note's
+// Nth in NoteConflicts' order) or drop them ("note:conflict:drop:ID:N").
+// Nothing without sync.
 struct PersonalPageSync {
     std::string line;
     std::vector<NoteConflict> conflicts;

@@ -78,7 +78,7 @@ enum class QueryKind {
     Notes,           // "about:notes"
     NotesSearch,     // "notes:WORDS" ("notes:" alone: all notes)
     NoteAction,      // "note:delete:ID" (the notes page's links)
-    NoteConflict,    // "note:conflict:take:ID:VERSION", "note:conflict:drop:..." (the same)
+    NoteConflict,    // "note:conflict:take:ID:N", "note:conflict:drop:ID:N" (the same)
     Sync,            // "about:sync"
     Note,            // "note:REFERENCE"
     BookmarkAction,  // "bookmark:rename:ID" and the like (the bookmarks page's links)

@@ -1,5 +1,6 @@
 #include "session/PersonalSession.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "data/AsciiText.h"
@@ -142,8 +143,13 @@ bool PersonalSession::RunQuery(const std::string& q, QueryContext& c) {
             const std::string tail = q.substr(known->text.size());
             const auto colon = tail.find(':');
             const auto id = colon == std::string::npos ? std::nullopt : IdAfter(std::string_view(tail).substr(0, colon), "");
-            if (!id) return false;
-            if (!store_.ResolveNoteConflict(*id, tail.substr(colon + 1), take)) c.host.ReportError(store_.Error());
+            const auto n = colon == std::string::npos ? std::nullopt : IdAfter(std::string_view(tail).substr(colon + 1), "");
+            if (!id || !n) return false;
+            std::string version;
+            std::int64_t at = 0;
+            for (const NoteConflict& conflict : store_.NoteConflicts())
+                if (conflict.noteId == *id && at++ == *n) version = conflict.version;
+            if (!store_.ResolveNoteConflict(*id, version, take)) c.host.ReportError(store_.Error());
             ReloadMarks();
             NotesPage(page, "Notes", store_.Notes(), NoNotes, PageSync());
             return true;

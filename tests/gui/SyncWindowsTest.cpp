@@ -30,8 +30,11 @@ TEST_F(SyncWindowsTest, ANoteWrittenInOneWindowAppearsInTheOther) {
     const std::string shared = settings.preferences.syncFolder;
     FreshSettings(otherSettings, TempFolder("sync-window-b"));
     otherSettings.preferences.syncFolder = shared;
+    otherSettings.preferences.window = {700, 200, 1200, 800};
     other = OpenMainWindow(otherSettings, "about:notes");
-    ASSERT_TRUE(WaitShown(*other));
+    // Its page is not waited for: a second web view in one process does
+    // not report its pages shown; what the window holds is looked at.
+    ASSERT_TRUE(WaitFor([&] { return other->CurrentPage().LastPageHtml.find("Notes") != std::string::npos; }));
     ASSERT_TRUE(WaitFor([&] { return other->Sync().Syncs() > 0 && window->Sync().Syncs() > 0; }));
 
     // The note editor of the first window, answered with real keys.

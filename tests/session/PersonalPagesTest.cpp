@@ -3,6 +3,7 @@
 // test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -232,7 +233,7 @@ TEST_F(PersonalPages, ANoteChangedOnTwoMachinesShowsItsOtherVersionToTake) {
     EXPECT_NE(page.find("<p><small>synchronised just now; from laptop: 1 note; 1 conflict version</small></p>"),
               std::string::npos)
         << page;
-    const std::string take = "note:conflict:take:" + std::to_string(conflicts[0].noteId) + ":" + conflicts[0].version;
+    const std::string take = "note:conflict:take:" + std::to_string(conflicts[0].noteId) + ":0";
     EXPECT_NE(page.find("<a href=\"" + take + "\">take it</a>"), std::string::npos) << page;
     EXPECT_NE(Run("about:sync").find("Notes with two versions"), std::string::npos);
     Run(take);
