@@ -42,7 +42,10 @@ void SyncPart::FollowSettings() {
             wxFileName::Mkdir(wxString::FromUTF8(devices), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
             watcher_ = std::make_unique<wxFileSystemWatcher>();
             watcher_->SetOwner(this);
-            watcher_->AddTree(wxFileName::DirName(wxString::FromUTF8(devices)));
+            // Files made, changed, renamed or removed: not the reads (a sync
+            // reads the folder, and its reads would wake it again).
+            watcher_->AddTree(wxFileName::DirName(wxString::FromUTF8(devices)),
+                              wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY);
         }
     }
     if (folder.empty()) {
