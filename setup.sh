@@ -17,7 +17,7 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libic
 packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth xdotool xclip imagemagick)
 # The theme tests switch the desktop between light and dark: a settings
 # daemon for the virtual display, and the dark theme.
-if [ "$mode" = test ]; then packages+=(xsettingsd gnome-themes-extra); fi
+if [ "$mode" = test ]; then packages+=(xsettingsd gnome-themes-extra syncthing); fi
 # The module library and the modules the tests read; python3 serves a module
 # repository in the install tests.
 packages+=(libsword-dev libsword-utils sword-text-sparv sword-text-web sword-text-kjv sword-comm-mhcc sword-comm-tdavid sword-comm-scofield sword-dict-naves python3)

@@ -14,6 +14,7 @@
 #include "app/PageKeyboardMenu.h"
 #include "app/PersonalDataPart.h"
 #include "app/StudyPart.h"
+#include "app/SyncPart.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
@@ -74,6 +75,13 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
                                              pageView_->KeepScrollOnNextPage();
                                              RunQuery(q);
                                          });
+    sync_ = std::make_unique<SyncPart>(
+        personal_->Session(), [this] { return settings_.preferences.syncFolder; },
+        [this] {
+            pageView_->KeepScrollOnNextPage();
+            RunQuery(ShownQuery());
+        });
+    CallAfter([this] { sync_->FollowSettings(); });
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
     pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
@@ -99,6 +107,7 @@ MainWindow::~MainWindow() {
     desktopTheme_.reset();
     context_.reset();
     study_.reset();
+    sync_.reset();
     personal_.reset();
     page_.reset();
     pageView_.reset();
@@ -140,6 +149,7 @@ void MainWindow::OpenSettings() {
     dialog.ShowModal();
     settingsDialog_ = nullptr;
     const bool libraryAsked = dialog.libraryAsked;
+    sync_->FollowSettings();
     ShowPageAgain();
     if (libraryAsked) {
         // The library button closed the dialog: the library page follows.
@@ -173,6 +183,7 @@ void MainWindow::OnClose(wxCloseEvent&) {
         settings_.preferences.window = {r.x, r.y, r.width, r.height};
     }
     SaveSettings(settings_, settings_.platform);
+    sync_->AtClose();
     personal_->Session().Close();
     if (settings_.parallelBible.IsLoaded()) DropParallelBible(settings_);
     Destroy();

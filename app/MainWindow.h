@@ -32,6 +32,7 @@ class FindBar;
 class PageKeyboardMenu;
 class PersonalDataPart;
 class StudyPart;
+class SyncPart;
 class SettingsDialog;
 class TopBar;
 
@@ -102,6 +103,8 @@ public:
     PersonalDataPart& Personal() { return *personal_; }
     // Reading plans and the journal in the window.
     StudyPart& Study() { return *study_; }
+    // Their synchronising through the sync folder.
+    SyncPart& Sync() { return *sync_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -151,6 +154,7 @@ private:
     std::unique_ptr<DesktopTheme> desktopTheme_;
     std::unique_ptr<PersonalDataPart> personal_;
     std::unique_ptr<StudyPart> study_;
+    std::unique_ptr<SyncPart> sync_;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
+#include <wx/filepicker.h>
 #include <wx/filedlg.h>
 #include <wx/fontenum.h>
 #include <wx/panel.h>
@@ -34,7 +35,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(3, 1, 0, 0);
-    auto* grid = new wxFlexGridSizer(11, 2, 0, 0);
+    auto* grid = new wxFlexGridSizer(12, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
 
@@ -72,6 +73,13 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
             libraryAsked = true;
             Accept();
         });
+
+    syncOn = new wxCheckBox(this, wxID_ANY, "Sync folder");
+    syncOn->SetToolTip("Bookmarks, highlights and notes reach your other machines through a folder that a program you "
+                       "already use keeps the same on them");
+    syncFolder = new wxDirPickerCtrl(this, wxID_ANY, wxString(), "Sync folder");
+    grid->Add(syncOn, 0, centred, 5);
+    grid->Add(syncFolder, 0, wxEXPAND | wxALL, 5);
 
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_RAISED);
     grid->Add(panel, 1, wxEXPAND | wxALL, 5);
@@ -117,6 +125,10 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     autoPaste->SetValue(p.autoPaste);
     showNumbers->SetValue(p.showNumbers);
     wordsOfJesusInRed->SetValue(p.wordsOfJesusInRed);
+    syncOn->SetValue(!p.syncFolder.empty());
+    syncFolder->SetPath(wxString::FromUTF8(p.syncFolder));
+    syncFolder->Enable(!p.syncFolder.empty());
+    syncOn->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { syncFolder->Enable(syncOn->GetValue()); });
     fontColour->SetColour(ToWx(p.textColour));
     backgroundColour->SetColour(ToWx(p.backgroundColour));
 
@@ -145,6 +157,7 @@ void SettingsDialog::Accept() {
     p.autoPaste = autoPaste->GetValue();
     p.showNumbers = showNumbers->GetValue();
     p.wordsOfJesusInRed = wordsOfJesusInRed->GetValue();
+    p.syncFolder = syncOn->GetValue() ? syncFolder->GetPath().utf8_string() : std::string();
     p.backgroundColour = FromWx(backgroundColour->GetColour());
     ChooseTextColour(p, FromWx(fontColour->GetColour()), settings_.platform);
     SaveSettings(settings_, settings_.platform);

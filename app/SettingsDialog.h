@@ -15,6 +15,7 @@ class wxSpinCtrl;
 class wxCheckBox;
 class wxButton;
 class wxColourPickerCtrl;
+class wxDirPickerCtrl;
 
 namespace quillmere {
 
@@ -48,6 +49,9 @@ public:
     wxButton* parallelButton = nullptr;
     wxColourPickerCtrl* fontColour = nullptr;
     wxColourPickerCtrl* backgroundColour = nullptr;
+    // "Sync folder": on with the folder chosen, or off.
+    wxCheckBox* syncOn = nullptr;
+    wxDirPickerCtrl* syncFolder = nullptr;
     wxButton* okButton = nullptr;
     wxButton* cancelButton = nullptr;
     std::unique_ptr<ModuleChoices> modules;

@@ -54,6 +54,7 @@ add_library(quillmere_gui STATIC
   JournalDialog.cpp
   StudyPart.cpp
   PersonalDataPart.cpp
+  SyncPart.cpp
   PageViewChoice.cpp
   ${page_view_sources}
   ClipboardText.cpp

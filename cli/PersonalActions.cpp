@@ -9,6 +9,7 @@
 #include "personal/LocalDates.h"
 #include "personal/Passages.h"
 #include "platform/FileNames.h"
+#include "platform/MachineName.h"
 #include "render/HighlightColours.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
@@ -95,6 +96,17 @@ int RunOne(PersonalSession& session, const PersonalAction& a) {
                     return Failure(1, "cannot write " + file + " (the study notes before it were written)");
             }
             return 0;
+        }
+        case PersonalAction::Sync: {
+            SyncOptions options;
+            options.folder = a.text;
+            options.deviceName = MachineName();
+            const SyncReport report = store.Synchronise(options);
+            for (const std::string& notice : report.notices) std::cerr << "quillmere-query: " << notice << '\n';
+            if (!report.ok) return Failure(1, report.error);
+            session.Refresh();
+            std::cout << "synchronised with " << a.text << ": " << report.Summary() << '\n';
+            return std::cout.good() ? 0 : 1;
         }
         case PersonalAction::Import: {
             if (ExchangeFormatOf(a.text) != ExchangeFormat::Json)

@@ -11,9 +11,9 @@
 namespace quillmere {
 
 struct PersonalAction {
-    enum Kind { Bookmark, Note, Highlight, Export, Import, StartPlan, PlanDone, AddJournal, ExportJournal } kind = Bookmark;
+    enum Kind { Bookmark, Note, Highlight, Export, Import, StartPlan, PlanDone, AddJournal, ExportJournal, Sync } kind = Bookmark;
     std::string reference;  // Bookmark, Note, Highlight; the date of StartPlan and PlanDone ("" for today)
-    std::string text;       // the note's text, the colour, the file, the plan's name or file, the folder
+    std::string text;       // the note's text, the colour, the file, the plan's name or file, the folder, the sync folder
     std::string label;      // Bookmark
     std::string folder;     // Bookmark
 };

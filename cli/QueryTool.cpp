@@ -68,6 +68,11 @@ constexpr std::string_view Usage =
     "                  front matter's title or its first heading\n"
     "  --export-journal FOLDER  every study note as a Markdown file with front\n"
     "                  matter (read back by --add-journal)\n"
+    "  --sync          synchronises the database once through the sync folder\n"
+    "                  (--sync-folder, else the settings' syncfolder=) and says\n"
+    "                  what came in and what went out\n"
+    "  --sync-folder DIR  the folder the reader's machines share (a folder that\n"
+    "                  Syncthing, Nextcloud, Dropbox, OneDrive or a share keeps)\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
     "\n"
@@ -120,6 +125,7 @@ struct Options {
     bool queryFromInput = false;  // the query is "-"
     bool listModules = false;
     std::string dataFile;
+    std::string syncFolder;
     std::vector<PersonalAction> actions;
     bool noQuery = false;  // only data options were given
 };
@@ -264,6 +270,10 @@ Options ParseArguments(const std::vector<std::string>& argv) {
             o.actions.push_back({PersonalAction::AddJournal, {}, value(arg), {}, {}});
         } else if (arg == "--export-journal") {
             o.actions.push_back({PersonalAction::ExportJournal, {}, value(arg), {}, {}});
+        } else if (arg == "--sync") {
+            o.actions.push_back({PersonalAction::Sync, {}, {}, {}, {}});
+        } else if (arg == "--sync-folder") {
+            o.syncFolder = value(arg);
         } else if (arg == "--set") {
             std::string kv = value(arg);
             if (kv.find('=') == std::string::npos || kv.front() == '=') UsageError("--set takes KEY=VALUE, got \"" + kv + "\"");
@@ -348,6 +358,12 @@ int main(int argc, char** argv) {
     if (!settings.preferences.parallelBible.empty() && !settings.parallelBible.IsLoaded() &&
         !settings.parallelBible.LoadError().empty()) {
         std::cerr << "quillmere-query: " << settings.parallelBible.LoadError() << '\n';
+    }
+
+    for (PersonalAction& a : options.actions) {
+        if (a.kind != PersonalAction::Sync) continue;
+        a.text = options.syncFolder.empty() ? settings.preferences.syncFolder : options.syncFolder;
+        if (a.text.empty()) UsageError("--sync needs a folder: --sync-folder DIR, or syncfolder= in the settings");
     }
 
     PersonalSession personal;

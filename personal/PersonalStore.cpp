@@ -7,6 +7,7 @@
 
 #include "personal/Passages.h"
 #include "personal/StoreStatements.h"
+#include "personal/SqlStatement.h"
 #include "settings/Paths.h"
 
 namespace quillmere {
@@ -42,6 +43,21 @@ constexpr const char* SchemaSteps[PersonalSchemaVersion] = {
     "CREATE TABLE journal_citations(note_id INTEGER NOT NULL, first_verse INTEGER NOT NULL,"
     " last_verse INTEGER NOT NULL);"
     "CREATE INDEX journal_citations_by_note ON journal_citations(note_id);",
+    // 4: synchronising through a folder (PersonalSync.cpp): this device and
+    // its clock, the keys of rows on every device, the versions of each
+    // record (heads hold their fields), the changes not yet written, how far
+    // each other device was read. Empty until the first sync.
+    "CREATE TABLE sync_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE sync_keys(kind TEXT NOT NULL, key TEXT NOT NULL, local_id INTEGER NOT NULL,"
+    " PRIMARY KEY(kind, key)) WITHOUT ROWID;"
+    "CREATE UNIQUE INDEX sync_keys_by_row ON sync_keys(kind, local_id);"
+    "CREATE TABLE sync_versions(kind TEXT NOT NULL, key TEXT NOT NULL, clock TEXT NOT NULL,"
+    " head INTEGER NOT NULL, deleted INTEGER NOT NULL DEFAULT 0, record BLOB,"
+    " PRIMARY KEY(kind, key, clock)) WITHOUT ROWID;"
+    "CREATE TABLE sync_outbox(n INTEGER PRIMARY KEY, record BLOB NOT NULL);"
+    "CREATE TABLE sync_devices(device TEXT PRIMARY KEY, name TEXT NOT NULL DEFAULT '',"
+    " applied INTEGER NOT NULL DEFAULT 0, hash TEXT NOT NULL DEFAULT '', last_written INTEGER NOT NULL DEFAULT 0,"
+    " paused_schema INTEGER NOT NULL DEFAULT 0, news TEXT NOT NULL DEFAULT '');",
 };
 
 constexpr int BusyMilliseconds = 5000;
@@ -74,6 +90,7 @@ std::string ReasonOf(StoreFault fault) {
 
 }  // namespace
 
+PersonalStore::PersonalStore() = default;
 PersonalStore::~PersonalStore() { Close(); }
 
 bool PersonalStore::Fail(StoreFault fault, const std::string& message) {
@@ -194,6 +211,7 @@ bool PersonalStore::Open(const std::string& path, Mode mode) {
 }
 
 void PersonalStore::Close() {
+    cache_.clear();
     if (!db_) return;
     BackUpIfDue();
     sqlite3_close(db_);
@@ -263,9 +281,11 @@ bool PersonalStore::Change(const std::string& doing, const std::function<bool()>
     if (!Exec("BEGIN IMMEDIATE")) return FailFromDatabase(doing);
     if (!work() || !Exec("COMMIT")) {
         FailFromDatabase(doing);
+        ResetCached();
         Exec("ROLLBACK");
         return false;
     }
+    ResetCached();
     fault_ = StoreFault::None;
     error_.clear();
     changed_ = true;
@@ -282,7 +302,7 @@ std::optional<std::int64_t> PersonalStore::AddBookmark(const Passage& passage, c
         s.Bind(5, Now());
         if (s.Step() != SQLITE_DONE) return false;
         id = sqlite3_last_insert_rowid(db_);
-        return true;
+        return Capture("bookmark", id);
     });
     if (!ok) return std::nullopt;
     return id;
@@ -292,7 +312,7 @@ bool PersonalStore::UpdateBookmark(std::int64_t id, const std::string& label, co
     return Change("save the bookmark", [&] {
         Statement s(db_, "UPDATE bookmarks SET label=?, folder=? WHERE id=?");
         s.Bind(1, label).Bind(2, folder).Bind(3, id);
-        return s.Step() == SQLITE_DONE;
+        return s.Step() == SQLITE_DONE && Capture("bookmark", id);
     });
 }
 
@@ -300,7 +320,7 @@ bool PersonalStore::DeleteBookmark(std::int64_t id) {
     return Change("delete the bookmark", [&] {
         Statement s(db_, "DELETE FROM bookmarks WHERE id=?");
         s.Bind(1, id);
-        return s.Step() == SQLITE_DONE;
+        return s.Step() == SQLITE_DONE && Capture("bookmark", id);
     });
 }
 
@@ -312,7 +332,7 @@ std::optional<std::int64_t> PersonalStore::AddNote(const Passage& passage, const
         s.Bind(1, VerseKeyOf(passage.first)).Bind(2, VerseKeyOf(passage.last)).Bind(3, text).Bind(4, now).Bind(5, now);
         if (s.Step() != SQLITE_DONE) return false;
         id = sqlite3_last_insert_rowid(db_);
-        return true;
+        return Capture("note", id);
     });
     if (!ok) return std::nullopt;
     return id;
@@ -322,7 +342,7 @@ bool PersonalStore::UpdateNote(std::int64_t id, const std::string& text) {
     return Change("save the note", [&] {
         Statement s(db_, "UPDATE notes SET body=?, modified=? WHERE id=?");
         s.Bind(1, text).Bind(2, Now()).Bind(3, id);
-        return s.Step() == SQLITE_DONE;
+        return s.Step() == SQLITE_DONE && Capture("note", id);
     });
 }
 
@@ -330,7 +350,7 @@ bool PersonalStore::DeleteNote(std::int64_t id) {
     return Change("delete the note", [&] {
         Statement s(db_, "DELETE FROM notes WHERE id=?");
         s.Bind(1, id);
-        return s.Step() == SQLITE_DONE;
+        return s.Step() == SQLITE_DONE && Capture("note", id);
     });
 }
 
@@ -341,7 +361,7 @@ bool PersonalStore::SetHighlight(const Passage& passage, const std::string& colo
         for (VerseIndex v = passage.first; v <= passage.last; ++v) {
             put.Bind(1, VerseKeyOf(v));
             if (!colour.empty()) put.Bind(2, colour);
-            if (put.Step() != SQLITE_DONE) return false;
+            if (put.Step() != SQLITE_DONE || !Capture("highlight", VerseKeyOf(v))) return false;
             put.Reset();
         }
         return true;
@@ -354,18 +374,18 @@ bool PersonalStore::Import(const PersonalData& data) {
             Statement s(db_, "INSERT INTO bookmarks(first_verse, last_verse, label, folder, created) VALUES(?,?,?,?,?)");
             s.Bind(1, VerseKeyOf(b.passage.first)).Bind(2, VerseKeyOf(b.passage.last)).Bind(3, b.label);
             s.Bind(4, b.folder).Bind(5, b.created);
-            if (s.Step() != SQLITE_DONE) return false;
+            if (s.Step() != SQLITE_DONE || !Capture("bookmark", sqlite3_last_insert_rowid(db_))) return false;
         }
         for (const Note& n : data.notes) {
             Statement s(db_, "INSERT INTO notes(first_verse, last_verse, body, created, modified) VALUES(?,?,?,?,?)");
             s.Bind(1, VerseKeyOf(n.passage.first)).Bind(2, VerseKeyOf(n.passage.last)).Bind(3, n.text);
             s.Bind(4, n.created).Bind(5, n.modified);
-            if (s.Step() != SQLITE_DONE) return false;
+            if (s.Step() != SQLITE_DONE || !Capture("note", sqlite3_last_insert_rowid(db_))) return false;
         }
         for (const Highlight& h : data.highlights) {
             Statement s(db_, "INSERT OR REPLACE INTO highlights(verse, colour) VALUES(?,?)");
             s.Bind(1, VerseKeyOf(h.verse)).Bind(2, h.colour);
-            if (s.Step() != SQLITE_DONE) return false;
+            if (s.Step() != SQLITE_DONE || !Capture("highlight", VerseKeyOf(h.verse))) return false;
         }
         // A study note whose uid is here already is kept as it is, unless
         // the imported one was changed later.
@@ -385,6 +405,28 @@ bool PersonalStore::Import(const PersonalData& data) {
             if (!InsertStudyNote(db_, n, nullptr)) return false;
         }
         return true;
+    });
+}
+
+bool PersonalStore::ResolveNoteConflict(std::int64_t noteId, const std::string& version, bool take) {
+    std::string text;
+    bool found = false;
+    for (const NoteConflict& c : NoteConflicts())
+        if (c.noteId == noteId && c.version == version) {
+            text = c.text;
+            found = true;
+        }
+    if (!found) return Fail(StoreFault::Failed, "That conflict version of the note is no longer there.");
+    return Change(take ? "take the other version of the note" : "drop the other version of the note", [&] {
+        if (take) {
+            Statement s(db_, "UPDATE notes SET body=?, modified=? WHERE id=?");
+            s.Bind(1, text).Bind(2, Now()).Bind(3, noteId);
+            if (!s.Done()) return false;
+        }
+        extraBase_ = version;
+        const bool ok = Capture("note", noteId);
+        extraBase_.clear();
+        return ok;
     });
 }
 

@@ -7,18 +7,27 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "personal/PlanProgress.h"
 #include "personal/Records.h"
+#include "personal/Sync.h"
 
 struct sqlite3;
 
 namespace quillmere {
 
-inline constexpr int PersonalSchemaVersion = 3;
+struct SyncRecord;
+class Statement;
+struct SyncKind;
+struct SyncSegment;
+
+inline constexpr int PersonalSchemaVersion = 4;
 inline constexpr std::string_view PersonalDatabaseName = "quillmere-personal.sqlite";
 
 // Why a store could not be opened, read or written.
@@ -39,7 +48,7 @@ public:
         Write,  // the file (and its folder) is created when missing
     };
 
-    PersonalStore() = default;
+    PersonalStore();
     ~PersonalStore();
     PersonalStore(const PersonalStore&) = delete;
     PersonalStore& operator=(const PersonalStore&) = delete;
@@ -113,6 +122,23 @@ public:
     // Marks parts of days of a plan read on the date (doneOn), or not read
     // (doneOn "").
     bool SetPlanReadings(std::int64_t planId, const std::vector<std::pair<int, int>>& dayParts, const std::string& doneOn);
+    // Synchronising through a folder (PersonalSync.cpp). The first sync
+    // joins: this database takes a device id and every record it holds goes
+    // out; from then on every change is kept in the outbox in its own
+    // transaction, and Synchronise writes it as a segment and applies what
+    // the other devices wrote.
+    SyncReport Synchronise(const SyncOptions& options);
+    SyncStatus ReadSyncStatus();
+    // The wall clock of the sync's clocks, in milliseconds since 1970 (the
+    // system's unless set: tests set machines' clocks apart).
+    void UseWallClock(std::function<std::int64_t()> clock) { wallClock_ = std::move(clock); }
+    bool SyncJoined();
+    // Changes wait in the outbox to go out.
+    bool SyncPending();
+    // The versions of notes edited on two machines at once that lost.
+    std::vector<NoteConflict> NoteConflicts();
+    // Takes the conflict version as the note's text, or drops it.
+    bool ResolveNoteConflict(std::int64_t noteId, const std::string& version, bool take);
 
     // A backup beside the database now (BackupPath); false on a failure.
     bool BackUp();
@@ -128,6 +154,24 @@ private:
     bool CheckIntegrity();
     bool Migrate();
     bool Change(const std::string& doing, const std::function<bool()>& work);
+    // Keeps the present state of one row of a kind in the outbox (its
+    // absence: a deletion); true at once when this database never joined.
+    bool Capture(std::string_view kind, std::int64_t localId);
+    bool CaptureUnkeyed(const std::string& device);
+    bool AddVersion(const SyncRecord& record, bool& isNew);
+    bool ApplyWinner(const SyncKind& kind, const std::string& key);
+    bool ApplySegment(const SyncSegment& segment, std::uint64_t hash, SyncReport& report,
+                      std::int64_t now);
+    bool SendOutbox(const SyncOptions& options, const std::string& device, SyncReport& report, std::int64_t now);
+    bool CheckOwnFolder(const SyncOptions& options, std::string& device, SyncReport& report);
+    void ReceiveAll(const SyncOptions& options, const std::string& device, SyncReport& report, std::int64_t now);
+    void Compact(const SyncOptions& options, const std::string& device, std::int64_t now);
+    void WriteState(const SyncOptions& options, const std::string& device, std::int64_t now);
+    std::optional<std::string> Meta(const char* name);
+    bool SetMeta(const char* name, const std::string& value);
+    std::string NextClockText(const std::string& device);
+    Statement& Cached(const std::string& sql);
+    void ResetCached();
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -136,6 +180,9 @@ private:
     bool writable_ = false;
     bool changed_ = false;
     long long dataVersion_ = -1;
+    std::function<std::int64_t()> wallClock_;
+    std::string extraBase_;
+    std::map<std::string, std::unique_ptr<Statement>> cache_;  // a conflict version a note's next version replaces too
 };
 
 // ---- the files beside the database --------------------------------------

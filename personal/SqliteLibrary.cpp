@@ -19,7 +19,7 @@ namespace {
     X(sqlite3_backup_init) X(sqlite3_backup_finish) X(sqlite3_step) X(sqlite3_reset) X(sqlite3_prepare_v2)         \
     X(sqlite3_finalize) X(sqlite3_extended_result_codes) X(sqlite3_errmsg) X(sqlite3_db_readonly)                  \
     X(sqlite3_column_text) X(sqlite3_column_int64) X(sqlite3_column_bytes) X(sqlite3_busy_timeout)                 \
-    X(sqlite3_bind_text) X(sqlite3_bind_int64)
+    X(sqlite3_bind_text) X(sqlite3_bind_int64) X(sqlite3_bind_blob) X(sqlite3_column_blob) X(sqlite3_changes)
 
 struct SqliteCalls {
 #define QUILLMERE_SQLITE_POINTER(name) decltype(&::name) name = nullptr;
@@ -122,5 +122,13 @@ int sqlite3_bind_text(sqlite3_stmt* statement, int index, const char* text, int 
 int sqlite3_bind_int64(sqlite3_stmt* statement, int index, sqlite3_int64 value) {
     return Sqlite().sqlite3_bind_int64(statement, index, value);
 }
+
+int sqlite3_bind_blob(sqlite3_stmt* statement, int index, const void* data, int bytes, void (*destructor)(void*)) {
+    return Sqlite().sqlite3_bind_blob(statement, index, data, bytes, destructor);
+}
+const void* sqlite3_column_blob(sqlite3_stmt* statement, int column) {
+    return Sqlite().sqlite3_column_blob(statement, column);
+}
+int sqlite3_changes(sqlite3* db) { return Sqlite().sqlite3_changes(db); }
 
 }  // extern "C"

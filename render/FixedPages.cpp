@@ -174,6 +174,14 @@ void AppendStudyFeatures(Page& page, std::span<const HelpKey> keys) {
          Examples({"about:journal", "journal:grace"})},
         keys, HelpTopic::Journal);
     AppendStudySection(
+        page, "How to have them on every machine",
+        {"Choose a sync folder in " + settingsLink +
+             ": a folder that Syncthing, Nextcloud, Dropbox, OneDrive or a network share already keeps the same on "
+             "your machines. The bookmarks, highlights and notes of each machine then reach the others; nothing is "
+             "ever replaced whole, and a note changed on two machines at once keeps the other text beside it, to take "
+             "or drop. about:sync shows the machines seen, when each last wrote, and the notes with two versions.",
+         Examples({"about:sync"})});
+    AppendStudySection(
         page, "How to copy verses with their reference",
         {"Select verses and copy them with their reference, as plain text and HTML at once; with nothing selected "
          "the verses of the page are copied. Where the reference stands and what it shows are chosen in " +

@@ -39,6 +39,34 @@ void AppendVerses(std::string& out, const Passage& p) {
     if (last < p.last) out += "...";
 }
 
+// A note's conflict versions: the text another machine wrote at the same
+// time, with the links that take it and drop it.
+void AppendConflicts(std::string& out, std::int64_t noteId, const std::vector<NoteConflict>& conflicts) {
+    int n = 0;
+    for (const NoteConflict& c : conflicts) {
+        if (c.noteId != noteId) continue;
+        // The version by its place among the note's: numbers alone come
+        // through a query's clean-up.
+        const std::string id = std::to_string(noteId) + ":" + std::to_string(n++);
+        out += "<blockquote><small>Another version";
+        if (!c.device.empty()) out += " from " + EscapeHtmlText(c.device);
+        out += ", written at the same time:</small><br>" + NoteTextHtml(c.text) + "<br><small>[";
+        AppendLink(out, "note:conflict:take:" + id, "take it");
+        out += "] [";
+        AppendLink(out, "note:conflict:drop:" + id, "drop it");
+        out += "]</small></blockquote>";
+    }
+}
+
+std::string Ago(std::int64_t nowMs, std::int64_t thenMs) {
+    if (thenMs <= 0) return "never";
+    const std::int64_t minutes = std::max<std::int64_t>(0, (nowMs - thenMs) / 60000);
+    if (minutes == 0) return "just now";
+    if (minutes < 120) return std::to_string(minutes) + (minutes == 1 ? " minute ago" : " minutes ago");
+    if (minutes < 48 * 60) return std::to_string(minutes / 60) + " hours ago";
+    return std::to_string(minutes / (24 * 60)) + " days ago";
+}
+
 }  // namespace
 
 std::string NoteTextHtml(std::string_view text) {
@@ -69,9 +97,18 @@ std::string NoteTextHtml(std::string_view text) {
     return out;
 }
 
-void BookmarksPage(Page& page, const std::vector<Bookmark>& bookmarks) {
+namespace {
+
+void AppendSyncLine(Page& page, const PersonalPageSync* sync) {
+    if (sync && !sync->line.empty()) page.AppendBlock("<p><small>" + EscapeHtmlText(sync->line) + "</small></p>");
+}
+
+}  // namespace
+
+void BookmarksPage(Page& page, const std::vector<Bookmark>& bookmarks, const PersonalPageSync* sync) {
     const SingleColumnPart single(page);
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", "Bookmarks"));
+    AppendSyncLine(page, sync);
     if (bookmarks.empty()) {
         page.AppendCell("No bookmarks yet. Ctrl+D or the bookmark button keeps the passage shown or the verses "
                         "selected.");
@@ -116,9 +153,10 @@ void BookmarksPage(Page& page, const std::vector<Bookmark>& bookmarks) {
 }
 
 void NotesPage(Page& page, std::string_view title, const std::vector<Note>& notes, std::string_view empty,
-               const std::vector<StudyNote>& citing, std::string_view reference) {
+               const std::vector<StudyNote>& citing, std::string_view reference, const PersonalPageSync* sync) {
     const SingleColumnPart single(page);
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", EscapeHtmlText(title)));
+    AppendSyncLine(page, sync);
     if (notes.empty()) {
         page.AppendCell(EscapeHtmlText(empty));
         page.RowBreak();
@@ -142,10 +180,49 @@ void NotesPage(Page& page, std::string_view title, const std::vector<Note>& note
         out += "] [";
         AppendLink(out, "note:delete:" + std::to_string(n.id), "delete");
         out += "]</small><br>";
+        if (sync) AppendConflicts(out, n.id, sync->conflicts);
         page.AppendCell(out);
         for (VerseIndex v = n.passage.first; v <= n.passage.last; ++v) page.NoteVerse(v);
     }
     CitingStudyNotesPart(page, reference, citing);
+    page.ShowPage();
+}
+
+}  // namespace quillmere
+
+namespace quillmere {
+
+void SyncPage(Page& page, const SyncStatus& status, std::int64_t nowMs) {
+    const SingleColumnPart single(page);
+    page.AppendBlock(HeadingFragment(page.preferences(), "h1", "Sync"));
+    if (!status.joined) {
+        page.AppendCell("This machine does not synchronise its bookmarks, highlights and notes. Choose a sync folder "
+                        "in the settings: a folder that a program you already use keeps the same on your machines.");
+        page.RowBreak();
+        page.ShowPage();
+        return;
+    }
+    std::string out = "<p>Last synchronised: " + Ago(nowMs, status.lastSync) + ".</p>";
+    for (const std::string& notice : status.notices) out += "<p><b>" + EscapeHtmlText(notice) + "</b></p>";
+    out += HeadingFragment(page.preferences(), "h2", "Machines");
+    out += "<ul>";
+    for (const SyncDevice& d : status.devices) {
+        out += "<li>" + EscapeHtmlText(d.name.empty() ? d.id : d.name);
+        if (d.self) out += " (this machine)";
+        out += ": last wrote " + Ago(nowMs, d.lastWrote);
+        if (!d.self && !d.news.empty()) out += "; last brought " + EscapeHtmlText(d.news);
+        out += " <small>(" + EscapeHtmlText(d.id) + ", " + std::to_string(d.sequence) + ")</small></li>";
+    }
+    out += "</ul>";
+    out += HeadingFragment(page.preferences(), "h2", "Notes with two versions");
+    if (status.conflicts.empty()) out += "<p>None.</p>";
+    for (const NoteConflict& c : status.conflicts) {
+        out += "<p>";
+        AppendLink(out, "about:notes", "Note " + std::to_string(c.noteId));
+        out += "</p>";
+        AppendConflicts(out, c.noteId, {c});
+    }
+    page.AppendCell(out);
     page.ShowPage();
 }
 

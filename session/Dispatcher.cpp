@@ -29,7 +29,7 @@ namespace {
 constexpr bool Whole = true;
 constexpr bool Typed = true;
 
-constexpr std::array<QueryPrefix, 31> KnownQueries{{
+constexpr std::array<QueryPrefix, 34> KnownQueries{{
     {"about:library", QueryKind::Library, Whole, Typed},
     {LibraryActionPrefix, QueryKind::LibraryAction, !Whole, !Typed},
     {CommentaryPrefix, QueryKind::Commentary, !Whole, Typed},
@@ -37,6 +37,9 @@ constexpr std::array<QueryPrefix, 31> KnownQueries{{
     {"about:notes", QueryKind::Notes, Whole, Typed},
     {"notes:", QueryKind::NotesSearch, !Whole, Typed},
     {"note:delete:", QueryKind::NoteAction, !Whole, !Typed},
+    {"note:conflict:take:", QueryKind::NoteConflict, !Whole, !Typed},
+    {"note:conflict:drop:", QueryKind::NoteConflict, !Whole, !Typed},
+    {"about:sync", QueryKind::Sync, Whole, Typed},
     {"note:", QueryKind::Note, !Whole, Typed},
     {"bookmark:rename:", QueryKind::BookmarkAction, !Whole, !Typed},
     {"bookmark:move:", QueryKind::BookmarkAction, !Whole, !Typed},

@@ -83,6 +83,8 @@ enum class QueryKind {
     Notes,           // "about:notes"
     NotesSearch,     // "notes:WORDS" ("notes:" alone: all notes)
     NoteAction,      // "note:delete:ID" (the notes page's links)
+    NoteConflict,    // "note:conflict:take:ID:N", "note:conflict:drop:ID:N" (the same)
+    Sync,            // "about:sync"
     Note,            // "note:REFERENCE"
     BookmarkAction,  // "bookmark:rename:ID" and the like (the bookmarks page's links)
     Plans,           // "about:plans"

@@ -1,5 +1,8 @@
 #include "session/PersonalSession.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "data/AsciiText.h"
 #include "personal/Passages.h"
 #include "render/HighlightColours.h"
@@ -9,6 +12,11 @@
 namespace quillmere {
 
 namespace {
+
+std::int64_t SystemMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 std::optional<std::int64_t> IdAfter(std::string_view q, std::string_view prefix) {
     if (!q.starts_with(prefix)) return std::nullopt;
@@ -130,8 +138,26 @@ bool PersonalSession::RunQuery(const std::string& q, QueryContext& c) {
     // The rest keeps the case it was typed in.
     const std::string rest = q.substr(known->text.size());
     switch (known->kind) {
-        case QueryKind::Bookmarks: BookmarksPage(page, store_.Bookmarks()); return true;
-        case QueryKind::Notes: NotesPage(page, "Notes", store_.Notes(), NoNotes); return true;
+        case QueryKind::Bookmarks: BookmarksPage(page, store_.Bookmarks(), PageSync()); return true;
+        case QueryKind::Notes: NotesPage(page, "Notes", store_.Notes(), NoNotes, {}, {}, PageSync()); return true;
+        case QueryKind::Sync: SyncPage(page, store_.ReadSyncStatus(), SystemMs()); return true;
+        case QueryKind::NoteConflict: {
+            // "note:conflict:take:ID:VERSION"
+            const bool take = lower.starts_with("note:conflict:take:");
+            const std::string tail = q.substr(known->text.size());
+            const auto colon = tail.find(':');
+            const auto id = colon == std::string::npos ? std::nullopt : IdAfter(std::string_view(tail).substr(0, colon), "");
+            const auto n = colon == std::string::npos ? std::nullopt : IdAfter(std::string_view(tail).substr(colon + 1), "");
+            if (!id || !n) return false;
+            std::string version;
+            std::int64_t at = 0;
+            for (const NoteConflict& conflict : store_.NoteConflicts())
+                if (conflict.noteId == *id && at++ == *n) version = conflict.version;
+            if (!store_.ResolveNoteConflict(*id, version, take)) c.host.ReportError(store_.Error());
+            ReloadMarks();
+            NotesPage(page, "Notes", store_.Notes(), NoNotes, {}, {}, PageSync());
+            return true;
+        }
         case QueryKind::NotesSearch:
             if (rest.empty())
                 NotesPage(page, "Notes", store_.Notes(), NoNotes);
@@ -162,6 +188,20 @@ bool PersonalSession::RunQuery(const std::string& q, QueryContext& c) {
         case QueryKind::BookmarkAction: return RunBookmarkAction(lower, *known, c);
         default: return RunStudyQuery(q, lower, *known, c);
     }
+}
+
+const PersonalPageSync* PersonalSession::PageSync() {
+    const SyncStatus status = store_.ReadSyncStatus();
+    if (!status.joined) return nullptr;
+    pageSync_.line = SyncStatusLine(status, SystemMs());
+    pageSync_.conflicts = status.conflicts;
+    return &pageSync_;
+}
+
+SyncReport PersonalSession::Synchronise(const SyncOptions& options) {
+    SyncReport report = store_.Synchronise(options);
+    ReloadMarks();
+    return report;
 }
 
 bool PersonalSession::RunBookmarkAction(const std::string& lower, const QueryPrefix& known, QueryContext& c) {

@@ -14,6 +14,7 @@
 #include "personal/PersonalStore.h"
 #include "render/Page.h"
 #include "render/PlanPages.h"
+#include "render/PersonalPages.h"
 #include "render/VerseMarks.h"
 
 namespace quillmere {
@@ -46,6 +47,10 @@ public:
     bool SaveNote(std::int64_t id, const Passage& passage, const std::string& text);
     bool DeleteNote(std::int64_t id);
     bool Import(const PersonalData& data);
+    // Reads the marks again (after a sync made on this connection).
+    void Refresh() { ReloadMarks(); }
+    // Synchronises once through options.folder; the marks follow.
+    SyncReport Synchronise(const SyncOptions& options);
 
     // The notes whose passage holds the verse, and those on the passage.
     std::vector<Note> NotesOn(const Passage& passage);
@@ -97,11 +102,14 @@ private:
     // A link of the bookmarks page (rename, move or delete one); lower is
     // the query in lower case.
     bool RunBookmarkAction(const std::string& lower, const QueryPrefix& known, QueryContext& c);
+    // The sync line and conflicts of the pages; null when never synchronised.
+    const PersonalPageSync* PageSync();
 
     PersonalStore store_;
     VerseMarks marks_;
     std::optional<Date> today_;
     StudyNote preview_;
+    PersonalPageSync pageSync_;
 };
 
 }  // namespace quillmere

@@ -84,6 +84,9 @@ struct Preferences {
     // NoCommentary for none wanted. Without one, verse headings carry no
     // commentary link.
     std::string commentary;
+    // The folder the reader's data is synchronised through (one that a
+    // synchroniser keeps the same on the reader's machines); "" for off.
+    std::string syncFolder;
     // The JPEG file behind the pages, "" for none.
     std::string backgroundImage;
     // The page headings are in the text colour instead of orange. Set by

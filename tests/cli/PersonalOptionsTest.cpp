@@ -155,5 +155,45 @@ TEST(QueryToolPersonal, PagesWithoutADatabaseMakeNone) {
     }
 }
 
+// --sync once on each of two databases sharing a folder: each says what
+// came in and went out, and the folder's machines are on about:sync; a
+// missing folder or none named fails clearly.
+TEST(QueryToolPersonal, SyncSaysWhatCameInAndWentOut) {
+    const std::string folder = Folder("sync");
+    std::filesystem::create_directories(folder + "shared");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // the line printed, or a part of standard error
+    } steps[] = {
+        {{"--data", folder + "a.sqlite", "--add-note", "Jn 3:16", "from a", "--sync", "--sync-folder", folder + "shared"},
+         0, "synchronised with " "SHARED: out: 1 change\n"},
+        {{"--data", folder + "b.sqlite", "--highlight", "Ps 23:1", "pink", "--sync", "--sync-folder", folder + "shared"},
+         0, "synchronised with SHARED: in: 1 note; out: 1 change\n"},
+        {{"--data", folder + "a.sqlite", "--sync", "--sync-folder", folder + "shared"}, 0,
+         "synchronised with SHARED: in: 1 highlight\n"},
+        {{"--data", folder + "a.sqlite", "--sync", "--sync-folder", folder + "shared"}, 0,
+         "synchronised with SHARED: nothing new\n"},
+        {{"--data", folder + "a.sqlite", "--sync", "--sync-folder", folder + "missing"}, 1, "cannot be found"},
+        {{"--data", folder + "a.sqlite", "--sync"}, 2, "--sync needs a folder"},
+    };
+    for (const auto& step : steps) {
+        const auto r = RunTool(step.args);
+        EXPECT_EQ(r.status, step.status) << r.err;
+        std::string expected = step.out;
+        if (const auto at = expected.find("SHARED"); at != std::string::npos) expected.replace(at, 6, folder + "shared");
+        if (step.status == 0)
+            EXPECT_EQ(r.out, expected) << r.err;
+        else
+            EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+    }
+    const auto page = RunTool({"--data", folder + "b.sqlite", "--format", "text", "about:sync"});
+    EXPECT_NE(page.out.find("(this machine)"), std::string::npos) << page.out;
+    EXPECT_NE(page.out.find("last brought 1 note"), std::string::npos) << page.out;
+    // Without sync the notes page carries no sync line.
+    const auto plain = RunTool({"--data", folder + "c.sqlite", "--add-note", "Jn 1:1", "n", "--format", "text", "about:notes"});
+    EXPECT_EQ(plain.out.find("synchronised"), std::string::npos) << plain.out;
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -3,6 +3,7 @@
 // test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -200,6 +201,47 @@ TEST_F(PersonalPages, MarksFollowChangesMadeByAnotherCopyOfTheProgram) {
     EXPECT_NE(Run("John 3:16").find("background-color:#B3E5FC"), std::string::npos);
     ASSERT_TRUE(other.SetHighlight(P("John 3:16"), ""));
     EXPECT_EQ(Run("John 3:16"), before);
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// A note changed on two machines at once: the notes page carries the sync
+// line and the other version with its links, and taking it makes it the
+// note's text.
+TEST_F(PersonalPages, ANoteChangedOnTwoMachinesShowsItsOtherVersionToTake) {
+    OpenDatabase("conflict");
+    const std::string shared = Folder("conflict-shared");
+    PersonalSession other;
+    ASSERT_TRUE(other.Open(Folder("conflict-other") + "p.sqlite", PersonalStore::Mode::Write));
+    ASSERT_TRUE(session.SaveNote(0, P("Jn 1:1"), "first"));
+    const SyncOptions here{shared, "desk", {}, {}, 32}, there{shared, "laptop", {}, {}, 32};
+    ASSERT_TRUE(session.Synchronise(here).ok);
+    ASSERT_TRUE(other.Synchronise(there).ok);
+    EXPECT_NE(Run("about:notes").find("synchronised just now"), std::string::npos);
+    ASSERT_TRUE(session.SaveNote(session.Store().Notes().at(0).id, P("Jn 1:1"), "desk <text>"));
+    const Note theirs = other.Store().Notes().at(0);
+    ASSERT_TRUE(other.SaveNote(theirs.id, theirs.passage, "laptop text"));
+    ASSERT_TRUE(other.Synchronise(there).ok);
+    ASSERT_TRUE(session.Synchronise(here).ok);
+    const auto conflicts = session.Store().NoteConflicts();
+    ASSERT_EQ(conflicts.size(), 1u);
+    const std::string page = Run("about:notes");
+    EXPECT_NE(page.find("<p><small>synchronised just now; from laptop: 1 note; 1 conflict version</small></p>"),
+              std::string::npos)
+        << page;
+    const std::string take = "note:conflict:take:" + std::to_string(conflicts[0].noteId) + ":0";
+    EXPECT_NE(page.find("<a href=\"" + take + "\">take it</a>"), std::string::npos) << page;
+    EXPECT_NE(Run("about:sync").find("Notes with two versions"), std::string::npos);
+    Run(take);
+    EXPECT_TRUE(host.errors.empty()) << host.errors;
+    EXPECT_TRUE(session.Store().NoteConflicts().empty());
+    const std::string lost = conflicts[0].text == "laptop text" ? "desk <text>" : "laptop text";
+    EXPECT_EQ(session.Store().Notes().at(0).text, conflicts[0].text);
+    EXPECT_NE(lost, conflicts[0].text);
 }
 
 }  // namespace
