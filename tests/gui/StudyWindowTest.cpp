@@ -62,7 +62,7 @@ TEST_F(StudyWindowTest, ADayCheckedOffAndAStudyNoteKeptAcrossARestart) {
     EXPECT_NE(Page().find("plan:undone:1:1"), std::string::npos);
     FocusPage();
     before = window->View().ShownSerial();
-    PressKey('k', wxMOD_CONTROL);
+    PressKey(WXK_F9);
     ASSERT_TRUE(WaitNewPage(*window, before));
     EXPECT_EQ(Readings(), 2u);
     EXPECT_EQ(Page().find("plan:done:1"), std::string::npos);
