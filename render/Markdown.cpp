@@ -99,7 +99,7 @@ bool NameIs(std::string_view tag, std::string_view name) {
 
 // The references in the text of rendered HTML made links: outside tags,
 // links and code.
-std::string LinkReferences(std::string_view html) {
+[[maybe_unused]] std::string LinkReferences(std::string_view html) {
     std::string out;
     out.reserve(html.size() + html.size() / 8);
     int inLink = 0, inCode = 0;
