@@ -317,16 +317,14 @@ TEST(Sync, AnotherWriterInOurFolderMakesANewDeviceAndLosesNothing) {
         const std::string idBefore = w[0].store.ReadSyncStatus().devices[0].id;
         w[0].store.AddNote(P("John 1:2"), "after the copy");
         w.Sync(w[0]);
-        if (restore) {
-            w[0].store.Close();
-            fs::copy_file(copy, w[0].database, fs::copy_options::overwrite_existing);
-            fs::remove(w[0].database + "-wal");
-            w.Open(w[0]);
-        } else {
-            fs::copy_file(copy, w[1].database, fs::copy_options::overwrite_existing);
-            w[1].store.Close();
-            w.Open(w[1]);
-        }
+        // The copy takes the place of a closed database (Windows replaces
+        // no open file), removed first: the C++ library of the Windows
+        // build does not overwrite a file it copies onto.
+        Machine& replaced = restore ? w[0] : w[1];
+        replaced.store.Close();
+        for (const char* part : {"", "-wal", "-shm"}) fs::remove(replaced.database + part);
+        fs::copy_file(copy, replaced.database);
+        w.Open(replaced);
         Machine& other = restore ? w[0] : w[1];
         other.store.AddNote(P("John 1:3"), "on the copy");
         w.Sync(other);
