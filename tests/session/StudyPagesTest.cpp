@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "personal/Passages.h"
+#include "render/Markdown.h"
 #include "session/Dispatcher.h"
 #include "session/PersonalSession.h"
 #include "tests/DispatchSupport.h"
@@ -122,7 +123,11 @@ TEST_F(StudyPages, StudyNotesAreFoundByWordsAndByTheVersesTheyCite) {
 
     const std::string note = Run("study:" + std::to_string(*id));
     EXPECT_NE(note.find("<a href=\"Rom 8:28-39\">Rom 8:28-39</a>"), std::string::npos) << note;
-    EXPECT_NE(note.find("<em><a href=\"John 3:16\">John 3:16</a></em>"), std::string::npos);
+    // Emphasis where the Markdown library is there (the Windows build shows
+    // the text as written).
+    if (MarkdownUnavailableReason().empty()) {
+        EXPECT_NE(note.find("<em><a href=\"John 3:16\">John 3:16</a></em>"), std::string::npos);
+    }
     EXPECT_EQ(Run("study:" + std::to_string(*id + 1)).find("<script"), std::string::npos);
 
     // A verse the note cites: the notes page lists it, the verse has the mark.
