@@ -16,7 +16,8 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libic
 # run it on a virtual X display and drive it with real input.
 packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth xdotool xclip imagemagick)
 # The theme tests switch the desktop between light and dark: a settings
-# daemon for the virtual display, and the dark theme.
+# daemon for the virtual display, and the dark theme; the sync test runs two
+# Syncthing devices on the loopback address.
 if [ "$mode" = test ]; then packages+=(xsettingsd gnome-themes-extra syncthing); fi
 # The module library and the modules the tests read; python3 serves a module
 # repository in the install tests.
