@@ -338,8 +338,6 @@ std::string ReadQueryFromInput() {
 int main(int argc, char** argv) {
     // The pages go out byte for byte, on Windows too (no "\r" added).
     UseBinaryStandardStreams();
-    // Dates in the reader's format (the plan and journal pages).
-    std::setlocale(LC_TIME, "");
     const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
     Options options = ParseArguments(arguments);
     if (options.listModules) return ListModules();

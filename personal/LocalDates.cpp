@@ -1,5 +1,6 @@
 #include "personal/LocalDates.h"
 
+#include <clocale>
 #include <cstdio>
 #include <ctime>
 
@@ -51,6 +52,10 @@ std::string DateForReader(Date date) {
     t.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
     t.tm_wday = static_cast<int>(std::chrono::weekday(date).c_encoding());
     t.tm_isdst = -1;
+    // The reader's format, taken from the environment the first time a date
+    // is shown: reading the locale files costs every start that shows none.
+    static const bool readersFormat = std::setlocale(LC_TIME, "") != nullptr;
+    (void)readersFormat;
     char text[64];
     const std::size_t n = std::strftime(text, sizeof text, "%x", &t);
     return std::string(text, n);
