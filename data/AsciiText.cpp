@@ -16,4 +16,19 @@ std::string AsciiLower(std::string_view text) {
     return s;
 }
 
+std::vector<std::string> AsciiLowerWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += AsciiLowerChar(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
 }  // namespace quillmere

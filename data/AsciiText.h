@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmere {
 
@@ -22,5 +23,9 @@ constexpr char AsciiLowerChar(char c) { return IsAsciiUpperLetter(c) ? static_ca
 // Lower-cases the bytes 'A'..'Z' only; every other byte stays as it is.
 std::string AsciiLower(std::string_view text);
 void AsciiLowerInPlace(std::string& text);
+
+// The words of a text split at blanks (space, tab, line feed), each
+// lower-cased as AsciiLower does; runs of blanks make no empty words.
+std::vector<std::string> AsciiLowerWords(std::string_view text);
 
 }  // namespace quillmere

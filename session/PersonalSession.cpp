@@ -30,22 +30,6 @@ std::optional<std::int64_t> IdAfter(std::string_view q, std::string_view prefix)
     return id;
 }
 
-// The words of a query, lower case (ASCII), split at blanks.
-std::vector<std::string> WordsOf(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n') {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += AsciiLowerChar(c);
-        }
-    }
-    if (!word.empty()) words.push_back(std::move(word));
-    return words;
-}
-
 constexpr std::string_view NoNotes =
     "No notes yet. A note is written on the verses selected or shown with Ctrl+Shift+N, or from the mark of a "
     "verse's note.";
@@ -119,7 +103,7 @@ std::vector<Note> PersonalSession::NotesOn(const Passage& passage) {
 }
 
 std::vector<Note> PersonalSession::FindNotes(std::string_view text) {
-    const std::vector<std::string> words = WordsOf(text);
+    const std::vector<std::string> words = AsciiLowerWords(text);
     std::vector<Note> found;
     for (Note& n : store_.Notes()) {
         const std::string lower = AsciiLower(n.text);

@@ -32,21 +32,6 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
     return n;
 }
 
-std::vector<std::string> LowerWords(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n') {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += AsciiLowerChar(c);
-        }
-    }
-    if (!word.empty()) words.push_back(std::move(word));
-    return words;
-}
-
 constexpr std::string_view NoStudyNotes =
     "No study notes yet. Ctrl+J writes one in the window (Markdown: headings, emphasis, lists, quotes, links; "
     "references such as Rom 8:28-39 become links); quillmere-query --add-journal FILE.md adds a Markdown file.";
@@ -175,7 +160,7 @@ std::optional<std::int64_t> PersonalSession::SaveStudyNote(std::int64_t id, cons
 }
 
 std::vector<StudyNote> PersonalSession::FindStudyNotes(std::string_view text) {
-    const std::vector<std::string> words = LowerWords(text);
+    const std::vector<std::string> words = AsciiLowerWords(text);
     std::vector<StudyNote> found;
     for (StudyNote& n : store_.StudyNotes()) {
         const std::string lower = AsciiLower(n.title + "\n" + n.text);
@@ -232,7 +217,7 @@ bool PersonalSession::RunStudyQuery(const std::string& q, const std::string& low
         case QueryKind::PlanAction: return RunPlanAction(lower, known, c);
         case QueryKind::Journal: JournalPage(page, "Journal", store_.StudyNotes(), NoStudyNotes); return true;
         case QueryKind::JournalSearch:
-            if (LowerWords(rest).empty())
+            if (AsciiLowerWords(rest).empty())
                 JournalPage(page, "Journal", store_.StudyNotes(), NoStudyNotes);
             else
                 JournalPage(page, "Journal: " + rest, FindStudyNotes(rest), "No study note holds these words.");
