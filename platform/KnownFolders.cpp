@@ -67,11 +67,16 @@ std::vector<std::string> InstalledProgramFolders() {
 #else
 
 std::string RunningProgramPath() {
-    std::string buffer(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return {};
-    buffer.resize(static_cast<std::size_t>(n));
-    return buffer;
+    // Asked for by the settings' place and the module plugin's alike: read
+    // once.
+    static const std::string path = [] {
+        std::string buffer(4096, '\0');
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+        if (n <= 0) return std::string();
+        buffer.resize(static_cast<std::size_t>(n));
+        return buffer;
+    }();
+    return path;
 }
 
 #endif
