@@ -13,10 +13,12 @@
 #include "app/Images.h"
 #include "app/PageKeyboardMenu.h"
 #include "app/PersonalDataPart.h"
+#include "app/ReadAloudPart.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
 #include "session/FieldRules.h"
+#include "session/PageAnnouncement.h"
 #include "session/WindowRules.h"
 #include "settings/ParallelBible.h"
 #include "settings/SettingsFile.h"
@@ -70,6 +72,9 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     context_->personal = &personal_->Session();
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
+    readAloud_ = std::make_unique<ReadAloudPart>(*pageView_, *page_, [this](const std::string& message) {
+        wxMessageBox(wxString::FromUTF8(message), "Read aloud", wxOK | wxICON_INFORMATION, this);
+    });
     pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
     desktopTheme_ = std::make_unique<DesktopTheme>(this, settings_, [this] { ShowPageAgain(); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowMarkedWord(); }, TypingTimerId);
@@ -78,7 +83,20 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     Layout();
 
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Relayout(); });
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent&) { FocusField(); });
+    // Back in the window, the focus goes to the field, or to the page when
+    // it was there (a screen reader's place is kept).
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (!event.GetActive()) {
+            const wxWindow* focus = wxWindow::FindFocus();
+            pageHadFocus_ = focus && pageView_->Window()->IsDescendant(const_cast<wxWindow*>(focus));
+            return;
+        }
+        if (pageHadFocus_ || headingFocusPending_) {
+            pageView_->Focus();
+        } else {
+            FocusField();
+        }
+    });
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) { topBar_->Paint(event); });
     Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
     SetupShortcuts();
@@ -91,6 +109,7 @@ MainWindow::~MainWindow() {
     // The page and the dispatcher's context refer to the view; the view takes
     // its web views with it, whose handlers refer to the view.
     desktopTheme_.reset();
+    readAloud_.reset();
     context_.reset();
     personal_.reset();
     page_.reset();
@@ -190,7 +209,27 @@ std::optional<std::string> MainWindow::AskText(std::string_view prompt, std::str
 void MainWindow::ReportError(std::string_view message) { personal_->ReportError(message); }
 
 void MainWindow::PageShown() {
+    readAloud_->PageShown();
+    if (headingFocusPending_) {
+        headingFocusPending_ = false;
+        pageView_->FocusHeading();
+        newQueryOnTyping_ = true;
+    }
+    if (const std::string message = PageAnnouncement(page_->LastPageHtml); !message.empty()) {
+        pageView_->Announce(message);
+    }
     if (pageShownHook) pageShownHook();
+}
+
+void MainWindow::FocusHeadingWhenShown() { headingFocusPending_ = true; }
+
+void MainWindow::SwitchFocus() {
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (focus && pageView_->Window()->IsDescendant(const_cast<wxWindow*>(focus))) {
+        FocusField();
+    } else {
+        pageView_->Focus();
+    }
 }
 
 void MainWindow::PageFound(long count) { findBar_->Found(count); }

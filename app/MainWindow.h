@@ -31,6 +31,7 @@ class DesktopTheme;
 class FindBar;
 class PageKeyboardMenu;
 class PersonalDataPart;
+class ReadAloudPart;
 class SettingsDialog;
 class TopBar;
 
@@ -98,6 +99,8 @@ public:
 
     // The reader's bookmarks, notes and highlights in the window.
     PersonalDataPart& Personal() { return *personal_; }
+    // Read aloud in the window.
+    ReadAloudPart& Reader() { return *readAloud_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -122,6 +125,12 @@ private:
     void SetupShortcuts();
     void SetTitleFromField();
     void FocusField();
+    // F6: from the field (or a bar) to the page, from the page to the field.
+    void SwitchFocus();
+    // After a query the page's heading gets the focus once the page is
+    // shown; a letter typed in the page then starts a new query in the
+    // field, as typing over the field's selected text would.
+    void FocusHeadingWhenShown();
     void SaveScrollOf(int entry);
     std::string FieldQuery() const;
     // The query of the history entry shown.
@@ -146,6 +155,11 @@ private:
     std::unique_ptr<PageKeyboardMenu> pageMenu_;
     std::unique_ptr<DesktopTheme> desktopTheme_;
     std::unique_ptr<PersonalDataPart> personal_;
+    std::unique_ptr<ReadAloudPart> readAloud_;
+    bool headingFocusPending_ = false;
+    bool newQueryOnTyping_ = false;
+    bool pageHadFocus_ = false;
+    bool caretBrowsing_ = false;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

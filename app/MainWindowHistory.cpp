@@ -36,6 +36,7 @@ void MainWindow::Search() {
     AddHistoryEntry(Field()->GetValue());
     SetTitleFromField();
     FocusField();
+    FocusHeadingWhenShown();
 }
 
 void MainWindow::ChooseFromHistory(int selection) {
@@ -92,6 +93,7 @@ void MainWindow::OpenLink(const wxString& target) {
     Field()->ChangeValue(target);
     SetTitleFromField();
     FocusField();
+    FocusHeadingWhenShown();
 }
 
 void MainWindow::PageLinkClicked(const wxString& target) {

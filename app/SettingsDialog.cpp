@@ -11,6 +11,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "app/AccessibleName.h"
 #include "app/CitationChoicesBox.h"
 #include "app/Images.h"
 #include "app/ModuleChoices.h"
@@ -34,7 +35,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(3, 1, 0, 0);
-    auto* grid = new wxFlexGridSizer(11, 2, 0, 0);
+    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
 
@@ -59,7 +60,14 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     autoPaste = new wxCheckBox(this, wxID_ANY, "AutoPaste verses");
     showNumbers = new wxCheckBox(this, wxID_ANY, "Show numbers (Strong's)");
     wordsOfJesusInRed = new wxCheckBox(this, wxID_ANY, "Words of Jesus in red");
-    for (wxCheckBox* box : {brackets, highlighting, extensiveSearch, autoPaste, showNumbers, wordsOfJesusInRed})
+    readHeadings = new wxCheckBox(this, wxID_ANY, "Read headings aloud");
+    readVerseNumbers = new wxCheckBox(this, wxID_ANY, "Read verse numbers aloud");
+    // The controls beside a label are read by the label's words.
+    SetAccessibleName(verseStyle, "Verse style");
+    SetAccessibleName(fontName, "Font name");
+    SetAccessibleName(fontSize, "Font size");
+    for (wxCheckBox* box :
+         {brackets, highlighting, extensiveSearch, autoPaste, showNumbers, wordsOfJesusInRed, readHeadings, readVerseNumbers})
         grid->Add(box, 0, centred, 5);
 
     backgroundButton = new wxButton(this, wxID_ANY, "Choose background image...");
@@ -86,6 +94,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     fontColumn->Add(fontColour, 0, wxALL, 5);
     backColumn->Add(new wxStaticText(panel, wxID_ANY, "Background:"), 0, wxALL, 5);
     backgroundColour = new wxColourPickerCtrl(panel, wxID_ANY, *wxBLACK);
+    SetAccessibleName(fontColour, "Font color");
+    SetAccessibleName(backgroundColour, "Background");
     backColumn->Add(backgroundColour, 0, wxALL, 5);
     panel->SetSizerAndFit(panelRow);
 
@@ -117,6 +127,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     autoPaste->SetValue(p.autoPaste);
     showNumbers->SetValue(p.showNumbers);
     wordsOfJesusInRed->SetValue(p.wordsOfJesusInRed);
+    readHeadings->SetValue(p.readHeadings);
+    readVerseNumbers->SetValue(p.readVerseNumbers);
     fontColour->SetColour(ToWx(p.textColour));
     backgroundColour->SetColour(ToWx(p.backgroundColour));
 
@@ -145,6 +157,8 @@ void SettingsDialog::Accept() {
     p.autoPaste = autoPaste->GetValue();
     p.showNumbers = showNumbers->GetValue();
     p.wordsOfJesusInRed = wordsOfJesusInRed->GetValue();
+    p.readHeadings = readHeadings->GetValue();
+    p.readVerseNumbers = readVerseNumbers->GetValue();
     p.backgroundColour = FromWx(backgroundColour->GetColour());
     ChooseTextColour(p, FromWx(fontColour->GetColour()), settings_.platform);
     SaveSettings(settings_, settings_.platform);

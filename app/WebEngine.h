@@ -24,6 +24,10 @@ bool OpenInBrowser(const std::string& url);
 // Page markup runs no script and the developer tools are off.
 void ConfigureView(void* nativeView);
 
+// Turns the engine's caret browsing on or off: a caret the arrow keys move
+// through the page, selecting with Shift.
+void SetCaretBrowsing(void* nativeView, bool on);
+
 // Called on the main thread with each message our script posts.
 using MessageReceiver = void (*)(void* context, const char* text);
 

@@ -207,6 +207,7 @@ ViewStyle WebPageView::CurrentStyle() const {
 
 void WebPageView::SetPage(const std::string& html) {
     ++serial_;
+    readingMark_.clear();
     if (keepScroll_) {
         pendingScroll_ = scroll_;
         scrollPending_ = true;

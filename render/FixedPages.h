@@ -39,6 +39,8 @@ enum class HelpTopic {
     Copy,      // copy with reference
     PageMenu,
     Personal,  // bookmarks, highlights, notes
+    Keyboard,  // the page without a mouse: focus, caret, the word popup
+    ReadAloud,
 };
 
 // One line of the help page's keys: the keys as a reader is told them

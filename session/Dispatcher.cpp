@@ -63,6 +63,17 @@ HelpTopic TopicOf(ShortcutAction action) {
         case ShortcutAction::Highlight4:
         case ShortcutAction::Highlight5:
         case ShortcutAction::RemoveHighlight: return HelpTopic::Personal;
+        case ShortcutAction::SwitchFocus:
+        case ShortcutAction::CaretBrowsing:
+        case ShortcutAction::WordAtCaret:
+        case ShortcutAction::WordStudy: return HelpTopic::Keyboard;
+        case ShortcutAction::ReadAloud:
+        case ShortcutAction::ReadPause:
+        case ShortcutAction::ReadStop:
+        case ShortcutAction::ReadNext:
+        case ShortcutAction::ReadPrevious:
+        case ShortcutAction::ReadFaster:
+        case ShortcutAction::ReadSlower: return HelpTopic::ReadAloud;
         default: return HelpTopic::General;
     }
 }

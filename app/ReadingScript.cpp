@@ -1,0 +1,156 @@
+#include "app/ReadingScript.h"
+
+#include "app/PageScript.h"
+
+namespace quillmere {
+
+namespace {
+
+// A verse link names one verse ("related:John 3:16"); a chapter's verses
+// follow their links, a search's verses stand before theirs, in brackets.
+constexpr const char* ScriptText = R"JS(
+(function () {
+  if (window.__quillmereReadingReady) return;
+  window.__quillmereReadingReady = true;
+  var isVerseLink = function (a) {
+    return /^related:.* \d+:\d+$/.test(a.getAttribute('href') || '');
+  };
+  // A search's verse ends in its reference: the book's link, then the
+  // verse link.
+  var endsVerse = function (a) {
+    var p = a.previousSibling;
+    if (p && p.nodeType === 3 && !/\S/.test(p.data)) p = p.previousSibling;
+    return !!(p && p.tagName === 'A' && !/^related:/.test(p.getAttribute('href') || ''));
+  };
+  var live = function () {
+    var r = document.getElementById('quillmere-status');
+    if (r || !document.body) return r;
+    r = document.createElement('div');
+    r.id = 'quillmere-status';
+    r.setAttribute('role', 'status');
+    r.setAttribute('aria-live', 'polite');
+    r.style.cssText = 'position:fixed;left:-10000px;top:0;width:1px;height:1px;overflow:hidden;';
+    document.body.appendChild(r);
+    return r;
+  };
+  document.addEventListener('DOMContentLoaded', live);
+  window.__quillmereAnnounce = function (text) {
+    var r = live();
+    if (!r) return;
+    r.textContent = '';
+    setTimeout(function () { r.textContent = text; }, 100);
+  };
+  window.__quillmereFocusHeading = function () {
+    var h = document.querySelector('h1, h2');
+    if (!h) return;
+    h.setAttribute('tabindex', '-1');
+    h.focus({ preventScroll: true });
+    var r = document.createRange();
+    r.setStart(h, 0);
+    r.collapse(true);
+    var s = window.getSelection();
+    s.removeAllRanges();
+    s.addRange(r);
+  };
+  window.__quillmereReadingVerse = function () {
+    var links = Array.prototype.filter.call(document.querySelectorAll('a[href^="related:"]'), isVerseLink);
+    if (!links.length) return '';
+    var s = window.getSelection();
+    var caretInView = function () {
+      var r = s.getRangeAt(0).getBoundingClientRect();
+      if (!r.height) {
+        var el = s.anchorNode.nodeType === 1 ? s.anchorNode : s.anchorNode.parentNode;
+        r = el.getBoundingClientRect();
+      }
+      return r.bottom >= 0 && r.top <= window.innerHeight;
+    };
+    if (s && s.rangeCount && document.body.contains(s.anchorNode) && caretInView()) {
+      // The caret's verse: the last verse link before the caret (a search's
+      // verse: the first after it).
+      var node = s.anchorNode, before = null, after = null;
+      for (var i = 0; i < links.length; ++i) {
+        if (links[i].contains(node) ||
+            (links[i].compareDocumentPosition(node) & Node.DOCUMENT_POSITION_FOLLOWING)) before = links[i];
+        else if (!after) after = links[i];
+      }
+      var found = before && !endsVerse(before) ? before : (after || before);
+      if (found) return found.getAttribute('href');
+    }
+    for (var j = 0; j < links.length; ++j) {
+      if (links[j].getBoundingClientRect().bottom > 0) return links[j].getAttribute('href');
+    }
+    return links[0].getAttribute('href');
+  };
+  var marked = [];
+  var unmark = function () {
+    marked.forEach(function (m) {
+      if (m.wrapper) {
+        var p = m.node.parentNode;
+        if (p && p.parentNode) { p.parentNode.insertBefore(m.node, p); p.remove(); }
+      } else {
+        m.node.classList.remove('qm-reading');
+      }
+    });
+    marked = [];
+  };
+  var mark = function (node) {
+    if (node.nodeType === 3) {
+      if (!/\S/.test(node.data)) return;
+      var span = document.createElement('span');
+      span.className = 'qm-reading';
+      node.parentNode.insertBefore(span, node);
+      span.appendChild(node);
+      marked.push({ node: node, wrapper: true });
+    } else if (node.nodeType === 1 && node.tagName !== 'BR') {
+      node.classList.add('qm-reading');
+      marked.push({ node: node, wrapper: false });
+    }
+  };
+  window.__quillmereMarkReading = function (href) {
+    unmark();
+    if (!href) return;
+    if (!document.getElementById('quillmere-reading-style')) {
+      var st = document.createElement('style');
+      st.id = 'quillmere-reading-style';
+      st.textContent = '.qm-reading{background-color:rgba(255,190,0,.35);border-radius:2px;}';
+      document.head.appendChild(st);
+    }
+    var link = null;
+    document.querySelectorAll('a[href^="related:"]').forEach(function (a) {
+      if (!link && a.getAttribute('href') === href) link = a;
+    });
+    if (!link) return;
+    var nodes = [], n;
+    if (!endsVerse(link)) {
+      // A chapter's verse: its link and what follows up to the next verse.
+      nodes.push(link);
+      for (n = link.nextSibling; n && !(n.tagName === 'A' && isVerseLink(n)) && n.tagName !== 'BR'; n = n.nextSibling) nodes.push(n);
+    } else {
+      // A search's verse: from the line break before it to its link.
+      for (n = link; n && n.tagName !== 'BR'; n = n.previousSibling) nodes.unshift(n);
+    }
+    nodes.forEach(mark);
+    var first = marked.length ? (marked[0].wrapper ? marked[0].node.parentNode : marked[0].node) : link;
+    var r = first.getBoundingClientRect();
+    if (r.top < 0 || r.bottom > window.innerHeight) first.scrollIntoView({ block: 'center' });
+  };
+})();
+)JS";
+
+}  // namespace
+
+const char* ReadingScript() { return ScriptText; }
+
+const char* const FocusHeadingScript = "window.__quillmereFocusHeading && window.__quillmereFocusHeading();";
+
+const char* const ReadingPositionScript = "window.__quillmereReadingVerse ? window.__quillmereReadingVerse() : ''";
+
+std::string AnnounceScript(const std::string& text) {
+    return "window.__quillmereAnnounce && window.__quillmereAnnounce(" + JsString(text) + ");";
+}
+
+std::string MarkReadingScript(const std::string& verseLink) {
+    return "window.__quillmereMarkReading && window.__quillmereMarkReading(" + JsString(verseLink) + ");";
+}
+
+}  // namespace quillmere
