@@ -168,9 +168,9 @@ bool MainWindow::PageKey(const wxString& key, bool ctrl, bool alt, bool shift) {
             if (newQueryOnTyping_) {
                 // The first letter after a query starts a new one in the field.
                 newQueryOnTyping_ = false;
+                // The focus stays in the page, so the letters that follow
+                // arrive in the order they were typed.
                 Field()->SetValue(wxString(wxUniChar(effect.typed)));
-                Field()->SetFocus();
-                Field()->SetInsertionPointEnd();
                 return true;
             }
             Field()->SetValue(Field()->GetValue() + wxUniChar(effect.typed));

@@ -100,6 +100,7 @@ constexpr std::string_view ScriptText = R"JS(
     } else {
       var cell = document.getElementsByTagName('td')[0];
       if (cell) cell.insertAdjacentHTML('beforeend', p.html);
+      if (window.__quillmereWrapText) window.__quillmereWrapText();
     }
     setTimeout(addNext, 0);
   };

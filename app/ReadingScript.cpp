@@ -33,7 +33,45 @@ constexpr const char* ScriptText = R"JS(
     document.body.appendChild(r);
     return r;
   };
-  document.addEventListener('DOMContentLoaded', live);
+  // The engine gives a screen reader the text of an element only when all
+  // its children lie inline: text beside a block (the heading) would be
+  // read by no one. Each run of text and inline elements beside a block
+  // gets a block of its own, laid out as it was.
+  var blockTags = /^(H1|H2|H3|H4|H5|H6|DIV|UL|OL|P|TABLE|HR|PRE|BLOCKQUOTE|CENTER|DL|svg)$/;
+  var isBlock = function (n) {
+    return n.nodeType === 1 && (blockTags.test(n.tagName) ||
+                                !!n.querySelector('h1,h2,h3,h4,h5,h6,div,ul,ol,p,table,hr,pre'));
+  };
+  var wrapRuns = function (container) {
+    var nodes = Array.prototype.slice.call(container.childNodes);
+    if (!nodes.some(isBlock)) return;
+    var run = [];
+    var flush = function () {
+      var text = run.some(function (n) { return n.nodeType === 1 ? n.tagName !== 'BR' : /\S/.test(n.data); });
+      if (text) {
+        var d = document.createElement('div');
+        d.className = 'qm-text';
+        container.insertBefore(d, run[0]);
+        run.forEach(function (n) { d.appendChild(n); });
+      }
+      run = [];
+    };
+    nodes.forEach(function (n) {
+      if (n.nodeType === 1 && n.classList.contains('qm-text')) { flush(); return; }
+      if (n.nodeType === 1 && n.classList.contains('qm-block')) { flush(); wrapRuns(n); return; }
+      if (isBlock(n)) { flush(); return; }
+      run.push(n);
+    });
+    flush();
+  };
+  window.__quillmereWrapText = function () {
+    var cells = document.getElementsByTagName('td');
+    for (var i = 0; i < cells.length; ++i) wrapRuns(cells[i]);
+  };
+  document.addEventListener('DOMContentLoaded', function () {
+    window.__quillmereWrapText();
+    live();
+  });
   window.__quillmereAnnounce = function (text) {
     var r = live();
     if (!r) return;

@@ -111,6 +111,11 @@ void ConfigureView(void* nativeView) {
     if (const auto set = RuntimeCall<SetFlag>("webkit_settings_set_enable_developer_extras")) set(settings, 0);
 }
 
+void GrabFocus(void* nativeView) {
+    using Grab = void (*)(void*);
+    if (const auto grab = RuntimeCall<Grab>("gtk_widget_grab_focus"); grab && nativeView) grab(nativeView);
+}
+
 void SetCaretBrowsing(void* nativeView, bool on) {
     using GetSettings = void* (*)(void*);
     using SetFlag = void (*)(void*, int);

@@ -13,6 +13,7 @@ namespace quillmere {
 void WebPageView::FocusHeading() {
     if (!WebView()) return;
     WebView()->SetFocus();
+    engine::GrabFocus(WebView()->GetNativeBackend());
     RunScript(FocusHeadingScript);
 }
 

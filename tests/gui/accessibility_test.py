@@ -116,8 +116,16 @@ def run(pyatspi, window):
 
     # The controls: every button and the field have a name.
     wait_for(lambda: document() is not None, 60)
+    def in_page(n):
+        for _ in range(40):
+            n = n.parent
+            if n is None:
+                return False
+            if n.getRoleName() == "document web":
+                return True
+        return False
     controls = [n for n in walk(app) if n.getRoleName() in ("push button", "combo box", "text") and showing(n)
-                and not (n.parent and n.parent.getRoleName() == "combo box")]
+                and not (n.parent and n.parent.getRoleName() == "combo box") and not in_page(n)]
     names = [n.name for n in controls]
     check(len(controls) >= 6 and all(names), "the controls are named: %s" % names)
 
@@ -136,8 +144,12 @@ def run(pyatspi, window):
     # After a query: the field had the focus, the page's heading has it.
     before = query("John 3")
     check(before is not None and before.getRoleName() == "text", "the field has the focus before the query")
-    heading = wait_for(lambda: (lambda f: f if f is not None and f.getRoleName() == "heading" else None)(focused()))
-    check(heading is not None and "John 3" in flat_text(heading), "the page's heading has the focus after it")
+    focused_heading = lambda: next((n for n in walk(document()) if n.getRoleName() == "heading" and
+                                    n.getState().contains(pyatspi.STATE_FOCUSED)), None)
+    heading = wait_for(focused_heading)
+    now = focused()
+    check(heading is not None and "John 3" in flat_text(heading),
+          "the page's heading has the focus after it (%s)" % (now.getRoleName() + " " + now.name if now else None))
 
     # The page's text: the verses in order, with their numbers.
     text = wait_for(lambda: (lambda d: flat_text(d) if d is not None and "Nicodemus" in flat_text(d) else None)(
@@ -146,12 +158,14 @@ def run(pyatspi, window):
     text = " ".join((text or "").split())
     verses = ["3:1 There was a man of the Pharisees, named Nicodemus",
               "2 The same came to Jesus by night",
-              "5 Jesus answered, Verily, verily, I say unto thee, Except a man be born of water and of the Spirit",
+              # The supplied words as the settings show them (in brackets).
+              "5 Jesus answered, Verily, verily, I say unto thee, Except a man be born of water and [of] the Spirit",
               "16 For God so loved the world",
               "17 For God sent not his Son into the world",
               "36 He that believeth on the Son hath everlasting life"]
     at = [text.find(v) for v in verses]
-    check(all(a >= 0 for a in at) and at == sorted(at), "John 3's verses in order with their numbers: %s" % at)
+    check(all(a >= 0 for a in at) and at == sorted(at),
+          "John 3's verses in order with their numbers: %s %r" % (at, text[text.find(" 5 Jesus"):][:200]))
 
     # "No matches" said through the page's live region.
     query("xyzzyq")

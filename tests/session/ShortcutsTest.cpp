@@ -146,7 +146,7 @@ TEST(Shortcuts, KeysNotInTheTableTypeIntoTheFieldOrDoNothing) {
         {"", false, false, PageKeyEffect::None, 0, false},
         // With Ctrl or Alt only the shortcuts count.
         {"x", true, false, PageKeyEffect::None, 0, false},   {"Backspace", true, false, PageKeyEffect::None, 0, false},
-        {"Backspace", false, true, PageKeyEffect::None, 0, false}, {"ArrowUp", true, false, PageKeyEffect::None, 0, false},
+        {"Backspace", false, true, PageKeyEffect::None, 0, false}, {"Home", true, false, PageKeyEffect::None, 0, false},
         {"7", true, false, PageKeyEffect::None, 0, false},   {")", true, false, PageKeyEffect::None, 0, false},
     };
     for (const Case& c : cases) {
