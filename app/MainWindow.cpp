@@ -87,8 +87,10 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     // it was there (a screen reader's place is kept).
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (!event.GetActive()) {
-            const wxWindow* focus = wxWindow::FindFocus();
-            pageHadFocus_ = focus && pageView_->Window()->IsDescendant(const_cast<wxWindow*>(focus));
+            // The toolkit knows of no focus while the engine's widget has it.
+            wxWindow* focus = wxWindow::FindFocus();
+            if (focus && wxGetTopLevelParent(focus) != this) return;  // a dialog of ours has it
+            pageHadFocus_ = !focus || focus == pageView_->Window() || pageView_->Window()->IsDescendant(focus);
             return;
         }
         if (pageHadFocus_ || headingFocusPending_) {
@@ -224,8 +226,10 @@ void MainWindow::PageShown() {
 void MainWindow::FocusHeadingWhenShown() { headingFocusPending_ = true; }
 
 void MainWindow::SwitchFocus() {
-    const wxWindow* focus = wxWindow::FindFocus();
-    if (focus && pageView_->Window()->IsDescendant(const_cast<wxWindow*>(focus))) {
+    // The toolkit may know of no focus while the engine's widget has it.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool inPage = !focus || focus == pageView_->Window() || pageView_->Window()->IsDescendant(focus);
+    if (inPage) {
         FocusField();
     } else {
         pageView_->Focus();

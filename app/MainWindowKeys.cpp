@@ -78,7 +78,14 @@ void MainWindow::Perform(ShortcutAction action) {
         case ShortcutAction::CopyWithReference: quillmere::CopyWithReference(*pageView_, *page_, *autoPaste_); break;
         case ShortcutAction::PageMenu: pageMenu_->Open(pageView_->Window()); break;
         case ShortcutAction::Bookmark: personal_->Bookmark(); break;
-        case ShortcutAction::EditNote: personal_->EditNote(); break;
+        case ShortcutAction::EditNote: {
+            // The editor is modal: the focus goes back where it was.
+            wxWindow* focus = wxWindow::FindFocus();
+            const bool inPage = !focus || focus == pageView_->Window() || pageView_->Window()->IsDescendant(focus);
+            personal_->EditNote();
+            if (inPage) pageView_->Focus();
+            break;
+        }
         case ShortcutAction::HighlightMenu: personal_->ShowHighlightMenu(); break;
         case ShortcutAction::Highlight1:
         case ShortcutAction::Highlight2:

@@ -99,8 +99,11 @@ constexpr std::string_view ScriptText = R"JS(
       post('complete\n' + p.serial);
     } else {
       var cell = document.getElementsByTagName('td')[0];
-      if (cell) cell.insertAdjacentHTML('beforeend', p.html);
-      if (window.__quillmereWrapText) window.__quillmereWrapText();
+      if (cell) {
+        var from = cell.childNodes.length;
+        cell.insertAdjacentHTML('beforeend', p.html);
+        if (window.__quillmereWrapText) window.__quillmereWrapText(from);
+      }
     }
     setTimeout(addNext, 0);
   };

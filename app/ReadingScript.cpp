@@ -64,9 +64,34 @@ constexpr const char* ScriptText = R"JS(
     });
     flush();
   };
-  window.__quillmereWrapText = function () {
+  // Links named by what they do: a verse's number opens its
+  // cross-references, a chapter's number the chapter, the pencil the note.
+  var nameLinks = function (root) {
+    var links = root.getElementsByTagName('a');
+    for (var i = 0; i < links.length; ++i) {
+      var a = links[i], h = a.getAttribute('href') || '', t = a.textContent.trim(), m, label = '';
+      if ((m = /^related:.* \d+:(\d+)$/.exec(h)) && /^\d+$/.test(t)) label = 'Verse ' + m[1] + ', cross-references';
+      else if ((m = /^note:(.+)$/.exec(h))) label = 'Note on ' + m[1];
+      else if ((m = /^commentary:(.+)$/.exec(h))) label = 'Commentary on ' + m[1];
+      else if (/^related:/.test(h)) label = 'Cross-references of ' + h.slice(8).trim();
+      else if (/^[1-3]? ?[A-Za-z][A-Za-z ]* \d+$/.test(h) && /^\d+$/.test(t)) label = 'Chapter ' + t;
+      if (label) a.setAttribute('aria-label', label);
+    }
+  };
+  // The page shown, or the pieces of a long page from the cell's child
+  // `from` on.
+  window.__quillmereWrapText = function (from) {
     var cells = document.getElementsByTagName('td');
-    for (var i = 0; i < cells.length; ++i) wrapRuns(cells[i]);
+    if (from === undefined) {
+      for (var i = 0; i < cells.length; ++i) { wrapRuns(cells[i]); nameLinks(cells[i]); }
+      return;
+    }
+    var added = Array.prototype.slice.call(cells[0].childNodes, from);
+    added.forEach(function (n) {
+      if (n.nodeType !== 1) return;
+      if (n.classList.contains('qm-block')) wrapRuns(n);
+      nameLinks(n);
+    });
   };
   document.addEventListener('DOMContentLoaded', function () {
     window.__quillmereWrapText();
@@ -78,10 +103,18 @@ constexpr const char* ScriptText = R"JS(
     r.textContent = '';
     setTimeout(function () { r.textContent = text; }, 100);
   };
-  window.__quillmereFocusHeading = function () {
+  // Focused now, the caret put there, and focused once more after the
+  // engine has taken the toolkit's focus (which may leave the page's on the
+  // body); a selection made meanwhile is kept.
+  window.__quillmereFocusHeading = function (again) {
     var h = document.querySelector('h1, h2');
     if (!h) return;
     h.setAttribute('tabindex', '-1');
+    if (again) {
+      if (document.activeElement === document.body) h.focus({ preventScroll: true });
+      return;
+    }
+    setTimeout(function () { window.__quillmereFocusHeading(true); }, 50);
     h.focus({ preventScroll: true });
     var r = document.createRange();
     r.setStart(h, 0);

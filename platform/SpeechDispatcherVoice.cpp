@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <type_traits>
 
 #include "platform/SharedLibrary.h"
@@ -36,16 +37,22 @@ struct SpeechdCalls {
 };
 
 // The messages given and not yet spoken through, by the service's message
-// id; the service calls back on a thread of its own.
+// id; the service calls back on a thread of its own. That thread also reads
+// the service's answers, so no lock is held while a call waits for one: a
+// message may end before its id is known here, and is then noted as ended.
 std::mutex pendingMutex;
 std::map<std::size_t, std::function<void()>> pending;
+std::set<std::size_t> endedUnknown;
 
 void OnEnd(std::size_t messageId, std::size_t, SPDNotificationType) {
     std::function<void()> spoken;
     {
         std::lock_guard lock(pendingMutex);
         const auto it = pending.find(messageId);
-        if (it == pending.end()) return;
+        if (it == pending.end()) {
+            endedUnknown.insert(messageId);
+            return;
+        }
         spoken = std::move(it->second);
         pending.erase(it);
     }
@@ -66,27 +73,35 @@ public:
         calls_.notifyOn(connection_, SPD_CANCEL);
     }
     ~SpeechdVoice() override {
+        {
+            std::lock_guard lock(pendingMutex);
+            pending.clear();
+        }
         calls_.cancel(connection_);
         calls_.close(connection_);
-        std::lock_guard lock(pendingMutex);
-        pending.clear();
     }
 
     bool Speak(const std::string& text, std::function<void()> spoken) override {
-        // The id is known only once the service has the text: the end
-        // cannot come before the lock is let go.
-        std::lock_guard lock(pendingMutex);
         const int id = calls_.say(connection_, SPD_TEXT, text.c_str());
         if (id < 0) return false;
-        pending[static_cast<std::size_t>(id)] = std::move(spoken);
+        {
+            std::lock_guard lock(pendingMutex);
+            if (endedUnknown.erase(static_cast<std::size_t>(id)) == 0) {
+                pending[static_cast<std::size_t>(id)] = std::move(spoken);
+                return true;
+            }
+        }
+        if (spoken) spoken();  // spoken through already
         return true;
     }
     void Pause() override { calls_.pause(connection_); }
     void Resume() override { calls_.resume(connection_); }
     void Cancel() override {
+        {
+            std::lock_guard lock(pendingMutex);
+            pending.clear();
+        }
         calls_.cancel(connection_);
-        std::lock_guard lock(pendingMutex);
-        pending.clear();
     }
     void SetRate(int rate) override { calls_.setRate(connection_, rate); }
 

@@ -15,9 +15,10 @@
 namespace quillmere::guitest {
 namespace {
 
+// The keyboard focus is in the page: the field has it not, and the page's
+// document has it.
 bool FocusInPage(MainWindow& w) {
-    const wxWindow* focus = wxWindow::FindFocus();
-    return focus && w.View().Window()->IsDescendant(const_cast<wxWindow*>(focus));
+    return wxWindow::FindFocus() != w.Field() && PageScript(w, "String(document.hasFocus())") == "true";
 }
 
 using KeyboardTest = WindowFixture;
@@ -37,7 +38,8 @@ TEST_F(KeyboardTest, AShortSessionWithKeysOnly) {
     PressKey(WXK_RETURN);
     ASSERT_TRUE(WaitNewPage(*window, before));
     ASSERT_TRUE(WaitFor([this] { return FocusInPage(*window); })) << "the page did not get the focus";
-    ASSERT_TRUE(WaitFor([this] { return PageScript(*window, "document.activeElement.tagName") == "H1"; }));
+    ASSERT_TRUE(WaitFor([this] { return PageScript(*window, "document.activeElement.tagName") == "H1"; }))
+        << PageScript(*window, "document.activeElement.tagName");
     // F6 goes to the field and back to the page.
     PressKey(WXK_F6);
     ASSERT_TRUE(WaitFor([this] { return wxWindow::FindFocus() == window->Field(); }));
@@ -85,8 +87,8 @@ TEST_F(KeyboardTest, AShortSessionWithKeysOnly) {
     ASSERT_EQ(session.Store().Notes().size(), 1u);
     EXPECT_EQ(session.Store().Notes()[0].text, "Whosoever");
 
-    // Copy with reference: the verse of the page.
-    ASSERT_TRUE(WaitFor([this] { return FocusInPage(*window); }));
+    // Copy with reference: the verse of the page (the key works wherever
+    // the focus is; after the note editor it is in the field).
     PressKey('c', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(WaitFor([] { return ClipboardByXclip().find("John 3:16 KJV") != std::string::npos; }))
         << ClipboardByXclip();

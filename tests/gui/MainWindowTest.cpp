@@ -346,8 +346,8 @@ TEST_F(MainWindowTest, ShortcutsWorkFromTheFieldAndFromThePage) {
         } else if (step.then == Then::PageFocused) {
             // F6 goes between the field and the page.
             ASSERT_TRUE(WaitFor([this] {
-                const wxWindow* focus = wxWindow::FindFocus();
-                return focus && window->View().Window()->IsDescendant(const_cast<wxWindow*>(focus));
+                return wxWindow::FindFocus() != window->Field() &&
+                       PageScript(*window, "String(document.hasFocus())") == "true";
             }));
         } else {
             ASSERT_TRUE(WaitFor([this] {

@@ -5,7 +5,8 @@
 #   accessibility_test.py build/quillmere
 # Checks: the controls are named; after a query the focus goes from the
 # field to the page's heading; John 3's accessible text holds its verses in
-# order with their numbers (the supplied words as words); "No matches" is
+# order with their numbers (the supplied words as words), and its links are
+# named by what they do; "No matches" is
 # said through the page's live region.
 import os
 import shutil
@@ -166,6 +167,11 @@ def run(pyatspi, window):
     at = [text.find(v) for v in verses]
     check(all(a >= 0 for a in at) and at == sorted(at),
           "John 3's verses in order with their numbers: %s %r" % (at, text[text.find(" 5 Jesus"):][:200]))
+
+    # A verse's links are named by what they do.
+    names = set(n.name for n in walk(document()) if n.getRoleName() == "link")
+    for name in ("Verse 16, cross-references", "Chapter 4", "Cross-references of John 3:1"):
+        check(name in names, "a link is named %r" % name)
 
     # "No matches" said through the page's live region.
     query("xyzzyq")
