@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
             std::printf("read aloud %d: %.1f ms to the first words handed to the voice, %.1f ms in all (%s)\n", i + 1,
                         w->Reader().LastStartMilliseconds(), total,
                         w->Reader().VoiceOpened() ? "speech-dispatcher" : "no voice");
+            std::fflush(stdout);
             w->Perform(ShortcutAction::ReadStop);
         }
         w->Destroy();
