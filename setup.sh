@@ -19,6 +19,12 @@ packages+=(libwxgtk3.2-dev libwxgtk-webview3.2-dev fonts-dejavu-core xvfb xauth 
 # daemon for the virtual display, and the dark theme; the sync test runs two
 # Syncthing devices on the loopback address.
 if [ "$mode" = test ]; then packages+=(xsettingsd gnome-themes-extra syncthing); fi
+# Read aloud speaks through speech-dispatcher (its client library loaded when
+# first used; its header at build time). The accessibility tests read the
+# window through the accessibility bus; one read-aloud test speaks through
+# espeak-ng into a sound file.
+packages+=(libspeechd-dev speech-dispatcher)
+if [ "$mode" = test ]; then packages+=(at-spi2-core dbus-x11 python3-pyatspi espeak-ng); fi
 # The module library and the modules the tests read; python3 serves a module
 # repository in the install tests.
 packages+=(libsword-dev libsword-utils sword-text-sparv sword-text-web sword-text-kjv sword-comm-mhcc sword-comm-tdavid sword-comm-scofield sword-dict-naves python3)

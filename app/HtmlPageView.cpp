@@ -334,6 +334,8 @@ void HtmlPageView::SelectAll() {
 
 wxString HtmlPageView::VisibleText() const { return html_ ? html_->ToText() : wxString(); }
 
+void HtmlPageView::StudyPopupWord() { popup_->StudyShownWord(); }
+
 void HtmlPageView::Print() {
     if (!html_) return;
     wxHtmlEasyPrinting printing("Quillmere", wxGetTopLevelParent(html_));

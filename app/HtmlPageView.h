@@ -60,6 +60,7 @@ public:
     void Find(const wxString& text, bool backwards) override;
     void ClearFind() override;
     void Print() override;
+    void StudyPopupWord() override;
 
     // The HTML window showing the page; how many pieces of the page are in
     // and how many it has.

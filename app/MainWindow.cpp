@@ -15,10 +15,12 @@
 #include "app/PersonalDataPart.h"
 #include "app/StudyPart.h"
 #include "app/SyncPart.h"
+#include "app/ReadAloudPart.h"
 #include "app/SettingsDialog.h"
 #include "app/TopBar.h"
 #include "render/PageWordMarking.h"
 #include "session/FieldRules.h"
+#include "session/PageAnnouncement.h"
 #include "session/WindowRules.h"
 #include "settings/ParallelBible.h"
 #include "settings/SettingsFile.h"
@@ -84,6 +86,9 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     CallAfter([this] { sync_->FollowSettings(); });
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
+    readAloud_ = std::make_unique<ReadAloudPart>(*pageView_, *page_, [this](const std::string& message) {
+        wxMessageBox(wxString::FromUTF8(message), "Read aloud", wxOK | wxICON_INFORMATION, this);
+    });
     pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
     desktopTheme_ = std::make_unique<DesktopTheme>(this, settings_, [this] { ShowPageAgain(); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowMarkedWord(); }, TypingTimerId);
@@ -92,7 +97,22 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
     Layout();
 
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Relayout(); });
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent&) { FocusField(); });
+    // Back in the window, the focus goes to the field, or to the page when
+    // it was there (a screen reader's place is kept).
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (!event.GetActive()) {
+            // The toolkit knows of no focus while the engine's widget has it.
+            wxWindow* focus = wxWindow::FindFocus();
+            if (focus && wxGetTopLevelParent(focus) != this) return;  // a dialog of ours has it
+            pageHadFocus_ = !focus || focus == pageView_->Window() || pageView_->Window()->IsDescendant(focus);
+            return;
+        }
+        if (pageHadFocus_ || headingFocusPending_) {
+            pageView_->Focus();
+        } else {
+            FocusField();
+        }
+    });
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) { topBar_->Paint(event); });
     Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
     SetupShortcuts();
@@ -105,6 +125,7 @@ MainWindow::~MainWindow() {
     // The page and the dispatcher's context refer to the view; the view takes
     // its web views with it, whose handlers refer to the view.
     desktopTheme_.reset();
+    readAloud_.reset();
     context_.reset();
     study_.reset();
     sync_.reset();
@@ -210,7 +231,29 @@ std::optional<std::string> MainWindow::AskText(std::string_view prompt, std::str
 void MainWindow::ReportError(std::string_view message) { personal_->ReportError(message); }
 
 void MainWindow::PageShown() {
+    readAloud_->PageShown();
+    if (headingFocusPending_) {
+        headingFocusPending_ = false;
+        pageView_->FocusHeading();
+        newQueryOnTyping_ = true;
+    }
+    if (const std::string message = PageAnnouncement(page_->LastPageHtml); !message.empty()) {
+        pageView_->Announce(message);
+    }
     if (pageShownHook) pageShownHook();
+}
+
+void MainWindow::FocusHeadingWhenShown() { headingFocusPending_ = true; }
+
+void MainWindow::SwitchFocus() {
+    // The toolkit may know of no focus while the engine's widget has it.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool inPage = !focus || focus == pageView_->Window() || pageView_->Window()->IsDescendant(focus);
+    if (inPage) {
+        FocusField();
+    } else {
+        pageView_->Focus();
+    }
 }
 
 void MainWindow::PageFound(long count) { findBar_->Found(count); }

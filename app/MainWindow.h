@@ -33,6 +33,7 @@ class PageKeyboardMenu;
 class PersonalDataPart;
 class StudyPart;
 class SyncPart;
+class ReadAloudPart;
 class SettingsDialog;
 class TopBar;
 
@@ -105,6 +106,8 @@ public:
     StudyPart& Study() { return *study_; }
     // Their synchronising through the sync folder.
     SyncPart& Sync() { return *sync_; }
+    // Read aloud in the window.
+    ReadAloudPart& Reader() { return *readAloud_; }
 
     // PageViewListener
     void PageLinkClicked(const wxString& target) override;
@@ -129,6 +132,12 @@ private:
     void SetupShortcuts();
     void SetTitleFromField();
     void FocusField();
+    // F6: from the field (or a bar) to the page, from the page to the field.
+    void SwitchFocus();
+    // After a query the page's heading gets the focus once the page is
+    // shown; a letter typed in the page then starts a new query in the
+    // field, as typing over the field's selected text would.
+    void FocusHeadingWhenShown();
     void SaveScrollOf(int entry);
     std::string FieldQuery() const;
     // The query of the history entry shown.
@@ -155,6 +164,11 @@ private:
     std::unique_ptr<PersonalDataPart> personal_;
     std::unique_ptr<StudyPart> study_;
     std::unique_ptr<SyncPart> sync_;
+    std::unique_ptr<ReadAloudPart> readAloud_;
+    bool headingFocusPending_ = false;
+    bool newQueryOnTyping_ = false;
+    bool pageHadFocus_ = false;
+    bool caretBrowsing_ = false;
     wxTimer typingTimer_;
     NavigationHistory history_;
     SettingsDialog* settingsDialog_ = nullptr;

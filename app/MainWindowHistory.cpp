@@ -37,6 +37,7 @@ void MainWindow::Search() {
     AddHistoryEntry(Field()->GetValue());
     SetTitleFromField();
     FocusField();
+    FocusHeadingWhenShown();
 }
 
 void MainWindow::ChooseFromHistory(int selection) {
@@ -93,6 +94,7 @@ void MainWindow::OpenLink(const wxString& target) {
     Field()->ChangeValue(target);
     SetTitleFromField();
     FocusField();
+    FocusHeadingWhenShown();
 }
 
 void MainWindow::PageLinkClicked(const wxString& target) {

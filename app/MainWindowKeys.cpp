@@ -11,6 +11,7 @@
 #include "app/PersonalDataPart.h"
 #include "session/TopicQueries.h"
 #include "app/StudyPart.h"
+#include "app/ReadAloudPart.h"
 #include "session/WindowRules.h"
 
 namespace quillmere {
@@ -25,6 +26,12 @@ int ToolkitKey(std::string_view key) {
     if (key == "ArrowRight") return WXK_RIGHT;
     if (key == "F1") return WXK_F1;
     if (key == "F6") return WXK_F6;
+    if (key == "F7") return WXK_F7;
+    if (key == "ArrowUp") return WXK_UP;
+    if (key == "ArrowDown") return WXK_DOWN;
+    if (key == "PageUp") return WXK_PAGEUP;
+    if (key == "PageDown") return WXK_PAGEDOWN;
+    if (key == "Enter") return WXK_RETURN;
     if (key == "F10") return WXK_F10;
     if (key == "ContextMenu") return WXK_WINDOWS_MENU;
     if (key == "Escape") return WXK_ESCAPE;
@@ -57,6 +64,7 @@ void MainWindow::SetupShortcuts() {
 }
 
 void MainWindow::Perform(ShortcutAction action) {
+    if (readAloud_->Perform(action)) return;
     switch (action) {
         case ShortcutAction::Back: GoBack(); break;
         case ShortcutAction::Forward: GoForward(); break;
@@ -72,7 +80,14 @@ void MainWindow::Perform(ShortcutAction action) {
         case ShortcutAction::CopyWithReference: quillmere::CopyWithReference(*pageView_, *page_, *autoPaste_); break;
         case ShortcutAction::PageMenu: pageMenu_->Open(pageView_->Window()); break;
         case ShortcutAction::Bookmark: personal_->Bookmark(); break;
-        case ShortcutAction::EditNote: personal_->EditNote(); break;
+        case ShortcutAction::EditNote: {
+            // The editor is modal: the focus goes back where it was.
+            wxWindow* focus = wxWindow::FindFocus();
+            const bool inPage = !focus || focus == pageView_->Window() || pageView_->Window()->IsDescendant(focus);
+            personal_->EditNote();
+            if (inPage) pageView_->Focus();
+            break;
+        }
         case ShortcutAction::HighlightMenu: personal_->ShowHighlightMenu(); break;
         case ShortcutAction::Highlight1:
         case ShortcutAction::Highlight2:
@@ -87,6 +102,21 @@ void MainWindow::Perform(ShortcutAction action) {
         }
         case ShortcutAction::PlanDone: study_->CheckTodayOff(); break;
         case ShortcutAction::NewStudyNote: study_->NewStudyNote(); break;
+        case ShortcutAction::SwitchFocus: SwitchFocus(); break;
+        case ShortcutAction::CaretBrowsing:
+            caretBrowsing_ = !caretBrowsing_;
+            pageView_->SetCaretBrowsing(caretBrowsing_);
+            pageView_->Announce(caretBrowsing_ ? "Caret on" : "Caret off");
+            break;
+        case ShortcutAction::WordAtCaret: pageView_->ShowWordAtCaret(); break;
+        case ShortcutAction::WordStudy: pageView_->StudyPopupWord(); break;
+        case ShortcutAction::ReadAloud:
+        case ShortcutAction::ReadPause:
+        case ShortcutAction::ReadStop:
+        case ShortcutAction::ReadNext:
+        case ShortcutAction::ReadPrevious:
+        case ShortcutAction::ReadFaster:
+        case ShortcutAction::ReadSlower: break;  // the read-aloud part's
     }
 }
 
@@ -140,12 +170,27 @@ bool MainWindow::PageKey(const wxString& key, bool ctrl, bool alt, bool shift) {
     switch (effect.kind) {
         case PageKeyEffect::Shortcut: Perform(effect.action); return true;
         case PageKeyEffect::Backspace: {
+            if (newQueryOnTyping_) {
+                newQueryOnTyping_ = false;
+                Field()->SetValue(wxString());
+                return true;
+            }
             const wxString text = Field()->GetValue();
             if (!text.empty()) Field()->SetValue(text.Left(text.length() - 1));
             return true;
         }
         case PageKeyEffect::Run: Search(); return true;
-        case PageKeyEffect::Append: Field()->SetValue(Field()->GetValue() + wxUniChar(effect.typed)); return true;
+        case PageKeyEffect::Append:
+            if (newQueryOnTyping_) {
+                // The first letter after a query starts a new one in the field.
+                newQueryOnTyping_ = false;
+                // The focus stays in the page, so the letters that follow
+                // arrive in the order they were typed.
+                Field()->SetValue(wxString(wxUniChar(effect.typed)));
+                return true;
+            }
+            Field()->SetValue(Field()->GetValue() + wxUniChar(effect.typed));
+            return true;
         case PageKeyEffect::None: break;
     }
     return false;

@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/AccessibleName.h"
+
 namespace quillmere {
 
 NoteDialog::NoteDialog(wxWindow* parent, const std::string& passage, const std::string& verses,
@@ -19,6 +21,9 @@ NoteDialog::NoteDialog(wxWindow* parent, const std::string& passage, const std::
     text_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxSize(520, 220),
                            wxTE_MULTILINE, wxDefaultValidator, "noteText");
     column->Add(text_, 1, wxLEFT | wxRIGHT | wxEXPAND, 10);
+    // Read by its purpose; the tests find it by its window name.
+    SetAccessibleName(text_, "Note on " + wxString::FromUTF8(passage));
+    text_->SetName("noteText");
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* save = new wxButton(this, wxID_SAVE, "&Save");

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/ReadingScript.h"
 #include "app/WordPopup.h"
 #include "session/Shortcuts.h"
 
@@ -58,6 +59,9 @@ constexpr std::string_view ScriptText = R"JS(
       post('selectall\n' + selection());
       return;
     }
+    // Enter on a link reached with Tab follows the link (the engine clicks it).
+    var focused = document.activeElement;
+    if (k === 'Enter' && !e.ctrlKey && !e.altKey && focused && focused.tagName === 'A') return;
     if (k === 'ContextMenu' || (k === 'F10' && e.shiftKey)) menuKeyAt = Date.now();
     var printable = k.length === 1 && k.charCodeAt(0) > 32 && k.charCodeAt(0) < 126;
     var mine = (e.ctrlKey || e.altKey) ? /@KEYS_WITH_CTRL_OR_ALT@/.test(k)
@@ -95,7 +99,11 @@ constexpr std::string_view ScriptText = R"JS(
       post('complete\n' + p.serial);
     } else {
       var cell = document.getElementsByTagName('td')[0];
-      if (cell) cell.insertAdjacentHTML('beforeend', p.html);
+      if (cell) {
+        var from = cell.childNodes.length;
+        cell.insertAdjacentHTML('beforeend', p.html);
+        if (window.__quillmereWrapText) window.__quillmereWrapText(from);
+      }
     }
     setTimeout(addNext, 0);
   };
@@ -130,6 +138,7 @@ const std::string& PageScript() {
         ReplaceOnce(s, "@KEYS_WITH_CTRL_OR_ALT@", PageKeyPattern(true));
         ReplaceOnce(s, "@KEYS_WITHOUT@", PageKeyPattern(false));
         s += WordPopupScript();
+        s += ReadingScript();
         return s;
     }();
     return script;

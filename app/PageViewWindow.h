@@ -81,6 +81,26 @@ public:
     virtual void ClearFind() = 0;
     virtual void Print() = 0;
 
+    // The keyboard and screen readers. The page gets the focus at its
+    // heading (the caret put there), which a screen reader then reads.
+    virtual void FocusHeading() { Focus(); }
+    // Said by a screen reader without moving the focus (the page's live
+    // region: "No matches", read aloud's messages).
+    virtual void Announce(const std::string& /*text*/) {}
+    // A caret in the page that the arrow keys move (and select with).
+    virtual void SetCaretBrowsing(bool /*on*/) {}
+    // The popup of the original word at the caret; the word study of the
+    // popup's word.
+    virtual void ShowWordAtCaret() {}
+    virtual void StudyPopupWord() {}
+
+    // Read aloud: the verse link ("related:John 3:16") at the reading
+    // position (the caret's verse, or the first verse in view); "" where the
+    // view cannot tell. The verse of a verse link marked as being read and
+    // kept in view; "" takes the mark off.
+    virtual std::string VerseLinkAtReadingPosition() const { return {}; }
+    virtual void MarkReading(const std::string& /*verseLink*/) {}
+
 protected:
     // Each page given to the view counts one: the last page, the last one
     // shown whole, the last one whose first screen is shown.

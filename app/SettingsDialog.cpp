@@ -12,6 +12,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "app/AccessibleName.h"
 #include "app/CitationChoicesBox.h"
 #include "app/Images.h"
 #include "app/ModuleChoices.h"
@@ -35,7 +36,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION), settings_(settings) {
     SetIcons(ProgramIcons());
     auto* outer = new wxFlexGridSizer(3, 1, 0, 0);
-    auto* grid = new wxFlexGridSizer(12, 2, 0, 0);
+    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
 
@@ -60,7 +61,14 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     autoPaste = new wxCheckBox(this, wxID_ANY, "AutoPaste verses");
     showNumbers = new wxCheckBox(this, wxID_ANY, "Show numbers (Strong's)");
     wordsOfJesusInRed = new wxCheckBox(this, wxID_ANY, "Words of Jesus in red");
-    for (wxCheckBox* box : {brackets, highlighting, extensiveSearch, autoPaste, showNumbers, wordsOfJesusInRed})
+    readHeadings = new wxCheckBox(this, wxID_ANY, "Read headings aloud");
+    readVerseNumbers = new wxCheckBox(this, wxID_ANY, "Read verse numbers aloud");
+    // The controls beside a label are read by the label's words.
+    SetAccessibleName(verseStyle, "Verse style");
+    SetAccessibleName(fontName, "Font name");
+    SetAccessibleName(fontSize, "Font size");
+    for (wxCheckBox* box :
+         {brackets, highlighting, extensiveSearch, autoPaste, showNumbers, wordsOfJesusInRed, readHeadings, readVerseNumbers})
         grid->Add(box, 0, centred, 5);
 
     backgroundButton = new wxButton(this, wxID_ANY, "Choose background image...");
@@ -94,6 +102,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     fontColumn->Add(fontColour, 0, wxALL, 5);
     backColumn->Add(new wxStaticText(panel, wxID_ANY, "Background:"), 0, wxALL, 5);
     backgroundColour = new wxColourPickerCtrl(panel, wxID_ANY, *wxBLACK);
+    SetAccessibleName(fontColour, "Font color");
+    SetAccessibleName(backgroundColour, "Background");
     backColumn->Add(backgroundColour, 0, wxALL, 5);
     panel->SetSizerAndFit(panelRow);
 
@@ -129,6 +139,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     syncFolder->SetPath(wxString::FromUTF8(p.syncFolder));
     syncFolder->Enable(!p.syncFolder.empty());
     syncOn->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { syncFolder->Enable(syncOn->GetValue()); });
+    readHeadings->SetValue(p.readHeadings);
+    readVerseNumbers->SetValue(p.readVerseNumbers);
     fontColour->SetColour(ToWx(p.textColour));
     backgroundColour->SetColour(ToWx(p.backgroundColour));
 
@@ -158,6 +170,8 @@ void SettingsDialog::Accept() {
     p.showNumbers = showNumbers->GetValue();
     p.wordsOfJesusInRed = wordsOfJesusInRed->GetValue();
     p.syncFolder = syncOn->GetValue() ? syncFolder->GetPath().utf8_string() : std::string();
+    p.readHeadings = readHeadings->GetValue();
+    p.readVerseNumbers = readVerseNumbers->GetValue();
     p.backgroundColour = FromWx(backgroundColour->GetColour());
     ChooseTextColour(p, FromWx(fontColour->GetColour()), settings_.platform);
     SaveSettings(settings_, settings_.platform);

@@ -45,6 +45,8 @@ public:
     wxCheckBox* autoPaste = nullptr;
     wxCheckBox* showNumbers = nullptr;
     wxCheckBox* wordsOfJesusInRed = nullptr;
+    wxCheckBox* readHeadings = nullptr;
+    wxCheckBox* readVerseNumbers = nullptr;
     wxButton* backgroundButton = nullptr;
     wxButton* parallelButton = nullptr;
     wxColourPickerCtrl* fontColour = nullptr;

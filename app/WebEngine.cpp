@@ -111,6 +111,20 @@ void ConfigureView(void* nativeView) {
     if (const auto set = RuntimeCall<SetFlag>("webkit_settings_set_enable_developer_extras")) set(settings, 0);
 }
 
+void GrabFocus(void* nativeView) {
+    using Grab = void (*)(void*);
+    if (const auto grab = RuntimeCall<Grab>("gtk_widget_grab_focus"); grab && nativeView) grab(nativeView);
+}
+
+void SetCaretBrowsing(void* nativeView, bool on) {
+    using GetSettings = void* (*)(void*);
+    using SetFlag = void (*)(void*, int);
+    const auto getSettings = RuntimeCall<GetSettings>("webkit_web_view_get_settings");
+    const auto set = RuntimeCall<SetFlag>("webkit_settings_set_enable_caret_browsing");
+    if (!nativeView || !getSettings || !set) return;
+    if (void* settings = getSettings(nativeView)) set(settings, on ? 1 : 0);
+}
+
 unsigned long ConnectMessageHandler(void* nativeView, const char* name, MessageReceiver receive, void* context) {
     using GetManager = void* (*)(void*);
     using Register = int (*)(void*, const char*);

@@ -24,6 +24,15 @@ bool OpenInBrowser(const std::string& url);
 // Page markup runs no script and the developer tools are off.
 void ConfigureView(void* nativeView);
 
+// Turns the engine's caret browsing on or off: a caret the arrow keys move
+// through the page, selecting with Shift.
+void SetCaretBrowsing(void* nativeView, bool on);
+
+// Gives the engine's own widget the keyboard focus, so that the page's
+// focused element is the one assistive technologies are told of (the
+// toolkit's focus may rest on the widget's frame).
+void GrabFocus(void* nativeView);
+
 // Called on the main thread with each message our script posts.
 using MessageReceiver = void (*)(void* context, const char* text);
 

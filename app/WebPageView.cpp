@@ -132,7 +132,10 @@ void WebPageView::PlaceViews() {
     }
 }
 
-void WebPageView::Focus() { WebView()->SetFocus(); }
+void WebPageView::Focus() {
+    WebView()->SetFocus();
+    engine::GrabFocus(WebView()->GetNativeBackend());
+}
 
 // A page of thousands of verses takes the engine a tenth of a second or more
 // to tear down, which would hold up the page after it. So once a long page
@@ -207,6 +210,7 @@ ViewStyle WebPageView::CurrentStyle() const {
 
 void WebPageView::SetPage(const std::string& html) {
     ++serial_;
+    readingMark_.clear();
     if (keepScroll_) {
         pendingScroll_ = scroll_;
         scrollPending_ = true;

@@ -76,6 +76,17 @@ public:
     void ClearFind() override;
     void Print() override;
 
+    void FocusHeading() override;
+    void Announce(const std::string& text) override;
+    void SetCaretBrowsing(bool on) override;
+    bool CaretBrowsing() const { return caretBrowsing_; }
+    void ShowWordAtCaret() override;
+    void StudyPopupWord() override;
+    std::string VerseLinkAtReadingPosition() const override;
+    void MarkReading(const std::string& verseLink) override;
+    // The verse link marked as being read ("" for none).
+    const std::string& ReadingMark() const { return readingMark_; }
+
     // The popup of the word under the pointer.
     const WordPopup& Popup() const { return popup_; }
     // The standard face and size of the toolkit.
@@ -142,6 +153,8 @@ private:
     ScrollPoint scroll_;
     wxString selection_;
     WordPopup popup_;
+    bool caretBrowsing_ = false;
+    std::string readingMark_;
     mutable std::string imagePath_;
     mutable std::string imageUrl_;
 };

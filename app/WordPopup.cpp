@@ -90,11 +90,25 @@ constexpr const char* ScriptText = R"JS(
     e.preventDefault(); e.stopPropagation();
     post(message('study', info, e.clientX, e.clientY));
   }, true);
-  document.addEventListener('keydown', function (e) {
-    if (e.key !== 'Enter' || !e.ctrlKey || !lastInfo || !box || box.style.display === 'none') return;
-    e.preventDefault(); e.stopImmediatePropagation();
+  // From the keyboard (the window's shortcuts): the popup of the word at
+  // the caret, and the word study of the word shown.
+  window.__quillmereStudyPopupWord = function () {
+    if (!lastInfo || !box || box.style.display === 'none') return;
     post(message('study', lastInfo, 0, 0));
-  }, true);
+  };
+  window.__quillmereWordAtCaret = function () {
+    var s = window.getSelection();
+    if (!s || !s.rangeCount) return;
+    var r = s.getRangeAt(0).cloneRange();
+    r.collapse(false);
+    var rects = r.getClientRects();
+    if (!rects.length) return;
+    var c = rects[0], y = c.top + c.height / 2, info = null;
+    for (var dx = 1; dx <= 6 && !info; dx += 2) info = wordAt(c.left + dx, y) || wordAt(c.left - dx, y);
+    if (!info) { hide(); return; }
+    lastKey = info.key; lastInfo = info; ++serial; movedAt = performance.now();
+    post(message('word', info, info.rect.left, info.rect.bottom));
+  };
   window.__quillmerePopup = function (forSerial, html, x, y) {
     if (forSerial !== serial) return;
     if (!html) { if (box) box.style.display = 'none'; return; }
@@ -102,6 +116,7 @@ constexpr const char* ScriptText = R"JS(
       box = document.createElement('div');
       box.id = 'quillmere-popup';
       box.setAttribute('role', 'tooltip');
+      box.setAttribute('aria-live', 'polite');
       box.style.cssText = 'position:fixed;z-index:2147483647;max-width:26em;padding:6px 9px;' +
         'border:1px solid #888;border-radius:4px;box-shadow:0 2px 6px rgba(0,0,0,.3);font-size:90%;' +
         'line-height:1.35;text-align:left;';

@@ -17,7 +17,8 @@ if(QUILLMERE_PAGE_VIEW STREQUAL "html")
   set(page_view_sources HtmlPageView.cpp HtmlPageViewFind.cpp PageHtmlWindow.cpp HtmlWordPopup.cpp)
 elseif(QUILLMERE_PAGE_VIEW STREQUAL "webkit")
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
-  set(page_view_sources WebPageView.cpp WebPageViewFind.cpp WebPageViewMessages.cpp PageScript.cpp WordPopup.cpp
+  set(page_view_sources WebPageView.cpp WebPageViewFind.cpp WebPageViewMessages.cpp WebPageViewReading.cpp
+      PageScript.cpp ReadingScript.cpp WordPopup.cpp
       WebEngine.cpp)
 else()
   message(FATAL_ERROR "QUILLMERE_PAGE_VIEW is \"${QUILLMERE_PAGE_VIEW}\"; it takes webkit or html")
@@ -61,6 +62,7 @@ add_library(quillmere_gui STATIC
   CitationCopy.cpp
   CitationChoicesBox.cpp
   PageKeyboardMenu.cpp
+  ReadAloudPart.cpp
   DesktopTheme.cpp
   QuillmereApp.cpp)
 target_compile_options(quillmere_gui PRIVATE ${QUILLMERE_WARNINGS})

@@ -193,6 +193,24 @@ void AppendStudyFeatures(Page& page, std::span<const HelpKey> keys) {
                         "note, find, print and more, on the verses selected or the passage shown.",
                         Examples({"John 3"})},
                        keys, HelpTopic::PageMenu);
+    AppendStudySection(
+        page, "How to have the text read aloud",
+        {"Quillmere reads the page aloud verse by verse, from the verse at the reading position (the caret, or the "
+         "top of the page in view), or the verses selected; the verse being read is highlighted and kept in view. "
+         "It speaks through the desktop's speech service (speech-dispatcher on Linux, with the reader's own voice "
+         "and settings), which must be installed. Whether chapter headings and verse numbers are read is chosen "
+         "in " + settingsLink + "; the supplied words are read as words.",
+         Examples({"John 3", "Psalms 23"})},
+        keys, HelpTopic::ReadAloud);
+    AppendStudySection(
+        page, "How to use Quillmere with the keyboard alone",
+        {"F6 moves between the search field and the page; after a query the page's heading has the focus, and a "
+         "screen reader reads the page from there. Tab moves from link to link and Enter follows one. With the "
+         "caret on, the arrow keys move a caret in the page and Shift with them selects verses, for copying, "
+         "bookmarks, highlights, notes or reading aloud. The popup of the original word opens for the word at the "
+         "caret, and its word study from there.",
+         Examples({"John 3:16"})},
+        keys, HelpTopic::Keyboard);
     AppendStudySection(page, "How to read in the dark",
                        {"The window and its pages follow the desktop's light or dark theme while Quillmere runs; "
                         "colours chosen in " +

@@ -42,6 +42,8 @@ enum class HelpTopic {
     Dictionary,  // a word looked up in the dictionaries
     Plans,     // reading plans
     Journal,   // the journal of study notes
+    Keyboard,  // the page without a mouse: focus, caret, the word popup
+    ReadAloud,
 };
 
 // One line of the help page's keys: the keys as a reader is told them

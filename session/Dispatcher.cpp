@@ -86,6 +86,17 @@ HelpTopic TopicOf(ShortcutAction action) {
         case ShortcutAction::LookUpWord: return HelpTopic::Dictionary;
         case ShortcutAction::PlanDone: return HelpTopic::Plans;
         case ShortcutAction::NewStudyNote: return HelpTopic::Journal;
+        case ShortcutAction::SwitchFocus:
+        case ShortcutAction::CaretBrowsing:
+        case ShortcutAction::WordAtCaret:
+        case ShortcutAction::WordStudy: return HelpTopic::Keyboard;
+        case ShortcutAction::ReadAloud:
+        case ShortcutAction::ReadPause:
+        case ShortcutAction::ReadStop:
+        case ShortcutAction::ReadNext:
+        case ShortcutAction::ReadPrevious:
+        case ShortcutAction::ReadFaster:
+        case ShortcutAction::ReadSlower: return HelpTopic::ReadAloud;
         default: return HelpTopic::General;
     }
 }

@@ -8,12 +8,15 @@ namespace {
 
 using enum ShortcutAction;
 
-constexpr std::array<PageMenuEntry, 12> Entries{{
+constexpr std::array<PageMenuEntry, 15> Entries{{
     {"Copy with reference", CopyWithReference},
     {"Bookmark", Bookmark},
     {"Highlight...", HighlightMenu},
     {"Note...", EditNote},
     {"Look up in the dictionaries", LookUpWord},
+    {"Read aloud", ReadAloud},
+    {"Pause or resume reading", ReadPause},
+    {"Stop reading", ReadStop},
     {"Find in page", Find},
     {"Print", Print},
     {"Larger text", Larger},
@@ -26,6 +29,8 @@ constexpr std::array<PageMenuEntry, 12> Entries{{
 std::string_view KeyLabel(std::string_view key) {
     if (key == "ArrowLeft") return "Left";
     if (key == "ArrowRight") return "Right";
+    if (key == "ArrowUp") return "Up";
+    if (key == "ArrowDown") return "Down";
     if (key == "ContextMenu") return "Menu";
     return key;
 }

@@ -17,9 +17,9 @@ using ShortcutPaths::Page;
 using enum ShortcutAction;
 
 // Two to a line, in the order of the accelerator table.
-constexpr std::array<Shortcut, 33> Table = {{
+constexpr std::array<Shortcut, 43> Table = {{
     {Alt, "ArrowLeft", Back, Both},           {Alt, "ArrowRight", Forward, Both},
-    {Ctrl, "L", FocusField, Both},            {None, "F6", FocusField, Both},
+    {Ctrl, "L", FocusField, Both},            {None, "F6", SwitchFocus, Both},
     {None, "F1", Help, Both},                 {Ctrl, "F", Find, Both},
     {Ctrl, "P", Print, Both},                 {Ctrl, "+", Larger, Both},
     // The page reports the number pad's keys under their main keys' names;
@@ -44,6 +44,15 @@ constexpr std::array<Shortcut, 33> Table = {{
     {Ctrl, "K", LookUpWord, Both},
     // Reading plans and the journal.
     {None, "F9", PlanDone, Both},              {Ctrl, "J", NewStudyNote, Both},
+    // The keyboard in the page. Ctrl + Enter is the page's alone: in the
+    // field it is no command.
+    {None, "F7", CaretBrowsing, Both},        {Ctrl, "I", WordAtCaret, Both},
+    {Ctrl, "Enter", WordStudy, Page},
+    // Read aloud.
+    {Ctrl, "R", ReadAloud, Both},             {Alt, "P", ReadPause, Both},
+    {Alt, "S", ReadStop, Both},               {Alt, "ArrowDown", ReadNext, Both},
+    {Alt, "ArrowUp", ReadPrevious, Both},     {Alt, "PageUp", ReadFaster, Both},
+    {Alt, "PageDown", ReadSlower, Both},
 }};
 
 bool IsUpperLetter(std::string_view key) { return key.size() == 1 && IsAsciiUpperLetter(key[0]); }
@@ -68,6 +77,8 @@ void AppendLiteral(std::string& out, std::string_view text) {
 std::string_view ReaderKeyName(std::string_view key) {
     if (key == "ArrowLeft") return "Left";
     if (key == "ArrowRight") return "Right";
+    if (key == "ArrowUp") return "Up";
+    if (key == "ArrowDown") return "Down";
     if (key == "ContextMenu") return "Menu";
     if (key == "+" || key == "=" || key == "NumpadAdd") return "plus";
     if (key == "-" || key == "_" || key == "NumpadSubtract") return "minus";
@@ -115,6 +126,7 @@ std::string ShortcutDescription(ShortcutAction action) {
         case Back: return "Back to the page before";
         case Forward: return "Forward again";
         case FocusField: return "To the search field, its text selected";
+        case SwitchFocus: return "Between the search field and the page";
         case ReturnToField: return "From the page back to the search field";
         case Help: return "This help page";
         case Find: return "Find in the page";
@@ -137,6 +149,16 @@ std::string ShortcutDescription(ShortcutAction action) {
         case LookUpWord: return "Look up the selected word in the dictionaries";
         case PlanDone: return "Check today's reading of the plan off";
         case NewStudyNote: return "Write a new study note in the journal";
+        case CaretBrowsing: return "A caret in the page, to move and select with the arrow keys (on or off)";
+        case WordAtCaret: return "The original word at the caret, in its popup";
+        case WordStudy: return "The word study of the popup's word";
+        case ReadAloud: return "Read aloud the selected verses, or the page from the verse at the reading position";
+        case ReadPause: return "Pause or resume reading aloud";
+        case ReadStop: return "Stop reading aloud";
+        case ReadNext: return "Read the next verse";
+        case ReadPrevious: return "Read the verse before";
+        case ReadFaster: return "Read faster";
+        case ReadSlower: return "Read slower";
     }
     return {};
 }

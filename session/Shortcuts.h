@@ -15,6 +15,7 @@ enum class ShortcutAction {
     Back,
     Forward,
     FocusField,    // the field gets the focus with its text selected
+    SwitchFocus,   // from the field to the page, from the page to the field
     ReturnToField, // the field gets the focus as it is
     Help,
     Find,
@@ -39,6 +40,20 @@ enum class ShortcutAction {
     // Reading plans and the journal of study notes.
     PlanDone,       // today's reading of the running plan checked off
     NewStudyNote,   // the study note editor on a new note
+    // The keyboard in the page: a caret to move and select with, the popup
+    // of the original word at the caret, its word study.
+    CaretBrowsing,
+    WordAtCaret,
+    WordStudy,
+    // Read aloud: the selection, or the page from the verse at the reading
+    // position; pause and resume, stop, the next and previous verse, speed.
+    ReadAloud,
+    ReadPause,
+    ReadStop,
+    ReadNext,
+    ReadPrevious,
+    ReadFaster,
+    ReadSlower,
 };
 
 // The highlight colour number (1 ..) of a Highlight action; 0 for

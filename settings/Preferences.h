@@ -101,6 +101,10 @@ struct Preferences {
     bool showNumbers = false;
     // The words of Jesus in red.
     bool wordsOfJesusInRed = false;
+    // Read aloud: the chapter headings ("John chapter 3") and the verse
+    // numbers read with the verses, or left out.
+    bool readHeadings = true;
+    bool readVerseNumbers = true;
 
     bool HasBackgroundImage() const { return !backgroundImage.empty(); }
     bool ShowsCommentary() const;

@@ -117,7 +117,7 @@ struct SettingsKey {
     KeyHandler apply;
 };
 
-constexpr std::array<SettingsKey, 24> SettingsKeys{{
+constexpr std::array<SettingsKey, 26> SettingsKeys{{
     {"formattype=", [](Settings& s, std::string_view v) { s.preferences.verseStyle = static_cast<VerseStyle>(ToInt(v)); }},
     {"welcometext=", [](Settings& s, std::string_view v) { s.preferences.welcomeText = ToBool(v); }},
     {"highlighting=", [](Settings& s, std::string_view v) { s.preferences.highlighting = ToBool(v); }},
@@ -142,6 +142,8 @@ constexpr std::array<SettingsKey, 24> SettingsKeys{{
     {"redletters=", [](Settings& s, std::string_view v) { s.preferences.wordsOfJesusInRed = ToBool(v); }},
     {"commentary=", [](Settings& s, std::string_view v) { s.preferences.commentary = std::string(v); }},
     {"syncfolder=", [](Settings& s, std::string_view v) { s.preferences.syncFolder = std::string(v); }},
+    {"readheadings=", [](Settings& s, std::string_view v) { s.preferences.readHeadings = ToBool(v); }},
+    {"readversenumbers=", [](Settings& s, std::string_view v) { s.preferences.readVerseNumbers = ToBool(v); }},
 }};
 
 // ---- writing -----------------------------------------------------------
@@ -272,6 +274,9 @@ std::string SettingsFileText(const Settings& s, const PlatformDefaults& now) {
     if (p.wordsOfJesusInRed) AddBool(text, "redletters=", p.wordsOfJesusInRed);
     if (!p.commentary.empty()) AddLine(text, "commentary=", p.commentary);
     if (!p.syncFolder.empty()) AddLine(text, "syncfolder=", p.syncFolder);
+    // Read aloud's two choices stand in the file only while they are off.
+    if (!p.readHeadings) AddBool(text, "readheadings=", p.readHeadings);
+    if (!p.readVerseNumbers) AddBool(text, "readversenumbers=", p.readVerseNumbers);
     return text;
 }
 

@@ -1,6 +1,8 @@
 // Whole-program timings of the window under X: start to the welcome page,
 // Enter to a page laid out, for our page view and for a bare web view given
-// the same page text. Run: xvfb-run -a build/bench/gui_timing [--start-only | --ours-only]
+// the same page text, and read aloud from its command to the first words
+// handed to the speech service.
+// Run: xvfb-run -a build/bench/gui_timing [--start-only | --ours-only | --read-aloud]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +29,7 @@
 
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
+#include "app/ReadAloudPart.h"
 #include "render/PageStyle.h"
 
 namespace {
@@ -189,6 +192,26 @@ int main(int argc, char** argv) {
     std::printf("  of which: libraries loaded by %.0f ms, toolkit started by %.0f ms\n", atMain, toolkitStarted);
     if (startOnly) return 0;
     w->SetConfirmAnswerForTesting(wxID_YES);
+    if (option == "--read-aloud") {
+        // The command as its key gives it, on a chapter: the first time
+        // opens the system's voice too.
+        w->RunQuery("John 3");
+        WaitFor([&] { return w->View().IsPageShown(); });
+        for (int i = 0; i < 6; ++i) {
+            WaitFor([] { return false; }, 300);
+            const auto pressed = Clock::now();
+            w->Perform(ShortcutAction::ReadAloud);
+            const double total = Ms(pressed);
+            std::printf("read aloud %d: %.1f ms to the first words handed to the voice, %.1f ms in all (%s)\n", i + 1,
+                        w->Reader().LastStartMilliseconds(), total,
+                        w->Reader().VoiceOpened() ? "speech-dispatcher" : "no voice");
+            std::fflush(stdout);
+            w->Perform(ShortcutAction::ReadStop);
+        }
+        w->Destroy();
+        wxEntryCleanup();
+        return 0;
+    }
 
     // 'John 3' after 'the' as shown (blocks off screen skipped), and after
     // 'the' with every block laid out (as when the user has gone through it).

@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, ShortcutsWorkFromTheFieldAndFromThePage) {
     Search("John 3:16");
     Search("John 3");
     enum class Focus { Field, Page };
-    enum class Then { Shows, FieldSelected };
+    enum class Then { Shows, FieldSelected, PageFocused };
     struct Step {
         Focus from;
         int key;
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, ShortcutsWorkFromTheFieldAndFromThePage) {
         {Focus::Field, WXK_RIGHT, wxMOD_ALT, Then::Shows, "John 3"},
         {Focus::Page, 'l', wxMOD_CONTROL, Then::FieldSelected, "John 3"},
         {Focus::Page, WXK_F6, wxMOD_NONE, Then::FieldSelected, "John 3"},
-        {Focus::Field, WXK_F6, wxMOD_NONE, Then::FieldSelected, "John 3"},
+        {Focus::Field, WXK_F6, wxMOD_NONE, Then::PageFocused, "John 3"},
         {Focus::Field, 'l', wxMOD_CONTROL, Then::FieldSelected, "John 3"},
     };
     for (const Step& step : steps) {
@@ -343,6 +343,12 @@ TEST_F(MainWindowTest, ShortcutsWorkFromTheFieldAndFromThePage) {
         PressKey(step.key, step.modifiers);
         if (step.then == Then::Shows) {
             ASSERT_TRUE(WaitNewPage(*window, before));
+        } else if (step.then == Then::PageFocused) {
+            // F6 goes between the field and the page.
+            ASSERT_TRUE(WaitFor([this] {
+                return wxWindow::FindFocus() != window->Field() &&
+                       PageScript(*window, "String(document.hasFocus())") == "true";
+            }));
         } else {
             ASSERT_TRUE(WaitFor([this] {
                 long from = 0;

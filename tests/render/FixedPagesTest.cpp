@@ -152,8 +152,8 @@ TEST_F(FixedPagesTest, HelpPageShape) {
         at = found + piece.size();
     }
     EXPECT_EQ(at, help.size()) << "without keys the page ends with the background image paragraph";
-    EXPECT_EQ(CountOf(help, "<h2>"), 20);
-    EXPECT_EQ(CountOf(help, R"(<a href="about:settings">Settings</a>)"), 10);
+    EXPECT_EQ(CountOf(help, "<h2>"), 22);
+    EXPECT_EQ(CountOf(help, R"(<a href="about:settings">Settings</a>)"), 11);
     // The page takes its colours from the page style alone (the dark theme
     // recolours what that style gives).
     EXPECT_EQ(help.find("color"), std::string::npos);

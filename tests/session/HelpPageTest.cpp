@@ -141,7 +141,9 @@ TEST(HelpPage, EveryShortcutIsToldOnTheHelpPageAndInTheManPage) {
 // table lists apart.
 TEST(HelpPage, KeysAreToldAsAReaderPressesThem) {
     EXPECT_EQ(ShortcutKeysText(ShortcutAction::Back), "Alt+Left");
-    EXPECT_EQ(ShortcutKeysText(ShortcutAction::FocusField), "Ctrl+L, F6");
+    EXPECT_EQ(ShortcutKeysText(ShortcutAction::FocusField), "Ctrl+L");
+    EXPECT_EQ(ShortcutKeysText(ShortcutAction::SwitchFocus), "F6");
+    EXPECT_EQ(ShortcutKeysText(ShortcutAction::ReadNext), "Alt+Down");
     EXPECT_EQ(ShortcutKeysText(ShortcutAction::Larger), "Ctrl+plus");
     EXPECT_EQ(ShortcutKeysText(ShortcutAction::Smaller), "Ctrl+minus");
     EXPECT_EQ(ShortcutKeysText(ShortcutAction::StandardSize), "Ctrl+0");

@@ -35,7 +35,7 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         ShortcutAction action;
     } accelerators[] = {
         {Modifiers::Alt, "ArrowLeft", Back},       {Modifiers::Alt, "ArrowRight", Forward},
-        {Modifiers::Ctrl, "L", FocusField},        {Modifiers::None, "F6", FocusField},
+        {Modifiers::Ctrl, "L", FocusField},        {Modifiers::None, "F6", SwitchFocus},
         {Modifiers::None, "F1", Help},             {Modifiers::Ctrl, "F", Find},
         {Modifiers::Ctrl, "P", Print},             {Modifiers::Ctrl, "+", Larger},
         {Modifiers::Ctrl, "=", Larger},            {Modifiers::Ctrl, "NumpadAdd", Larger},
@@ -51,6 +51,11 @@ TEST(Shortcuts, EveryShortcutReachesItsActionThroughEachPath) {
         {Modifiers::Alt, "4", Highlight4},         {Modifiers::Alt, "5", Highlight5},
         {Modifiers::Alt, "0", RemoveHighlight},    {Modifiers::Ctrl, "K", LookUpWord},
         {Modifiers::None, "F9", PlanDone},         {Modifiers::Ctrl, "J", NewStudyNote},
+        {Modifiers::None, "F7", CaretBrowsing},    {Modifiers::Ctrl, "I", WordAtCaret},
+        {Modifiers::Ctrl, "R", ReadAloud},         {Modifiers::Alt, "P", ReadPause},
+        {Modifiers::Alt, "S", ReadStop},           {Modifiers::Alt, "ArrowDown", ReadNext},
+        {Modifiers::Alt, "ArrowUp", ReadPrevious}, {Modifiers::Alt, "PageUp", ReadFaster},
+        {Modifiers::Alt, "PageDown", ReadSlower},
     };
     // The accelerators: exactly these, in this order.
     std::vector<Shortcut> table;
@@ -113,6 +118,9 @@ TEST(Shortcuts, ThePageLooksAtCtrlAndAltAndAtShiftOnlyWhereAShortcutHasIt) {
         {"c", true, false, false, std::nullopt},     {"C", false, false, true, std::nullopt},
         {"F10", false, false, true, PageMenu},       {"F10", false, false, false, std::nullopt},
         {"ContextMenu", false, false, false, PageMenu}, {"ContextMenu", false, false, true, PageMenu},
+        // Ctrl + Enter is the popup's word study; Enter alone runs the field's query.
+        {"Enter", true, false, false, WordStudy},    {"Enter", false, false, false, std::nullopt},
+        {"ArrowDown", false, true, false, ReadNext}, {"ArrowDown", false, false, false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key));
@@ -138,8 +146,8 @@ TEST(Shortcuts, KeysNotInTheTableTypeIntoTheFieldOrDoNothing) {
         {"Tab", false, false, PageKeyEffect::None, 0, false}, {"ArrowDown", false, false, PageKeyEffect::None, 0, false},
         {"", false, false, PageKeyEffect::None, 0, false},
         // With Ctrl or Alt only the shortcuts count.
-        {"x", true, false, PageKeyEffect::None, 0, false},   {"Enter", true, false, PageKeyEffect::None, 0, false},
-        {"Backspace", false, true, PageKeyEffect::None, 0, false}, {"ArrowUp", false, true, PageKeyEffect::None, 0, false},
+        {"x", true, false, PageKeyEffect::None, 0, false},   {"Backspace", true, false, PageKeyEffect::None, 0, false},
+        {"Backspace", false, true, PageKeyEffect::None, 0, false}, {"Home", true, false, PageKeyEffect::None, 0, false},
         {"7", true, false, PageKeyEffect::None, 0, false},   {")", true, false, PageKeyEffect::None, 0, false},
     };
     for (const Case& c : cases) {
