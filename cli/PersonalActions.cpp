@@ -1,13 +1,13 @@
 #include "cli/PersonalActions.h"
 
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "personal/Exchange.h"
 #include "personal/JournalFiles.h"
 #include "personal/LocalDates.h"
 #include "personal/Passages.h"
+#include "platform/Console.h"
 #include "platform/FileNames.h"
 #include "platform/MachineName.h"
 #include "render/HighlightColours.h"
@@ -19,7 +19,7 @@ namespace quillmere {
 namespace {
 
 int Failure(int status, const std::string& message) {
-    std::cerr << "quillmere-query: " << message << '\n';
+    WriteError({"quillmere-query: ", message, "\n"});
     return status;
 }
 
@@ -102,11 +102,11 @@ int RunOne(PersonalSession& session, const PersonalAction& a) {
             options.folder = a.text;
             options.deviceName = MachineName();
             const SyncReport report = store.Synchronise(options);
-            for (const std::string& notice : report.notices) std::cerr << "quillmere-query: " << notice << '\n';
+            for (const std::string& notice : report.notices) WriteError({"quillmere-query: ", notice, "\n"});
             if (!report.ok) return Failure(1, report.error);
             session.Refresh();
-            std::cout << "synchronised with " << a.text << ": " << report.Summary() << '\n';
-            return std::cout.good() ? 0 : 1;
+            WriteOut({"synchronised with ", a.text, ": ", report.Summary(), "\n"});
+            return StandardOutputGood() ? 0 : 1;
         }
         case PersonalAction::Import: {
             if (ExchangeFormatOf(a.text) != ExchangeFormat::Json)

@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,10 +147,10 @@ public:
     void SetContext(QueryContext& context) { context_ = &context; }
     bool ConfirmLongSearch(std::string_view, std::string_view) override { return true; }
     void OpenSettings() override {
-        std::cerr << "quillmere-query: about:settings opens the settings dialog of the desktop program\n";
+        WriteError({"quillmere-query: about:settings opens the settings dialog of the desktop program\n"});
     }
     void ApplyWindowSize(std::string_view name) override {
-        std::cerr << "quillmere-query: view:" << name << " sets the window size of the desktop program\n";
+        WriteError({"quillmere-query: view:", name, " sets the window size of the desktop program\n"});
     }
     void YieldToEvents() override {}
     // Done at once, the progress on standard error; the library page shows
@@ -159,15 +158,15 @@ public:
     void RunLibraryAction(const LibraryAction& action) override {
         const std::atomic<bool> cancel{false};
         const auto progress = [](double fraction, std::string_view message) {
-            std::cerr << "quillmere-query: " << message;
-            if (fraction >= 0) std::cerr << ' ' << static_cast<int>(fraction * 100) << '%';
-            std::cerr << '\n';
+            const std::string percent =
+                fraction >= 0 ? " " + std::to_string(static_cast<int>(fraction * 100)) + "%" : std::string();
+            WriteError({"quillmere-query: ", message, percent, "\n"});
         };
         context_->libraryMessage = PerformLibraryAction(action, settings_, progress, cancel);
-        std::cerr << "quillmere-query: " << context_->libraryMessage << '\n';
+        WriteError({"quillmere-query: ", context_->libraryMessage, "\n"});
         DispatchQuery("about:library", *context_);
     }
-    void ReportError(std::string_view message) override { std::cerr << "quillmere-query: " << message << '\n'; }
+    void ReportError(std::string_view message) override { WriteError({"quillmere-query: ", message, "\n"}); }
 
 private:
     Settings& settings_;
@@ -186,18 +185,18 @@ std::string_view KindName(ModuleKind kind) {
 
 int ListModules() {
     if (!ModulesAvailable()) {
-        std::cerr << "quillmere-query: " << ModulesUnavailableReason() << '\n';
+        WriteError({"quillmere-query: ", ModulesUnavailableReason(), "\n"});
         return 1;
     }
     for (const ModuleInfo& m : InstalledModules()) {
-        std::cout << KindName(m.kind) << '\t' << m.name << '\t' << m.language << '\t' << m.version << '\t'
-                  << m.licence << '\t' << m.description << '\n';
+        WriteOut({KindName(m.kind), "\t", m.name, "\t", m.language, "\t", m.version, "\t", m.licence, "\t",
+                  m.description, "\n"});
     }
-    return std::cout.good() ? 0 : 1;
+    return StandardOutputGood() ? 0 : 1;
 }
 
 [[noreturn]] void UsageError(const std::string& message) {
-    std::cerr << "quillmere-query: " << message << "\n(see quillmere-query --help)\n";
+    WriteError({"quillmere-query: ", message, "\n(see quillmere-query --help)\n"});
     std::exit(2);
 }
 
@@ -219,11 +218,11 @@ Options ParseArguments(const std::vector<std::string>& argv) {
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help") {
-            std::cout << Usage;
+            WriteOut({Usage});
             std::exit(0);
         } else if (arg == "--version") {
-            std::cout << "quillmere-query " << QuillmereVersion << '\n';
-            std::exit(std::cout.good() ? 0 : 1);
+            WriteOut({"quillmere-query ", QuillmereVersion, "\n"});
+            std::exit(StandardOutputGood() ? 0 : 1);
         } else if (arg == "--format") {
             const std::string f = value(arg);
             if (f == "html") o.format = Format::Html;
@@ -316,14 +315,14 @@ std::string ReadQueryFromInput() {
     std::size_t n = 0;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
         if (query.size() + n > MaxQueryInput) {
-            std::cerr << "quillmere-query: the query on standard input is longer than "
-                      << (MaxQueryInput >> 20) << " MiB\n";
+            WriteError({"quillmere-query: the query on standard input is longer than ",
+                        std::to_string(MaxQueryInput >> 20), " MiB\n"});
             std::exit(2);
         }
         query.append(buffer.data(), n);
     }
     if (std::ferror(stdin)) {
-        std::cerr << "quillmere-query: cannot read the query from standard input\n";
+        WriteError({"quillmere-query: cannot read the query from standard input\n"});
         std::exit(1);
     }
     if (query.ends_with('\n')) {
@@ -347,7 +346,7 @@ int main(int argc, char** argv) {
     ResetSettings(settings);
     UseInstalledCommentary(settings);
     if (!options.settingsFile.empty() && !ReadSettingsFile(settings, options.settingsFile)) {
-        std::cerr << "quillmere-query: cannot read settings file " << options.settingsFile << '\n';
+        WriteError({"quillmere-query: cannot read settings file ", options.settingsFile, "\n"});
         return 1;
     }
     for (const auto& kv : options.sets) {
@@ -355,7 +354,7 @@ int main(int argc, char** argv) {
     }
     if (!settings.preferences.parallelBible.empty() && !settings.parallelBible.IsLoaded() &&
         !settings.parallelBible.LoadError().empty()) {
-        std::cerr << "quillmere-query: " << settings.parallelBible.LoadError() << '\n';
+        WriteError({"quillmere-query: ", settings.parallelBible.LoadError(), "\n"});
     }
 
     for (PersonalAction& a : options.actions) {
@@ -382,15 +381,15 @@ int main(int argc, char** argv) {
     switch (options.format) {
         case Format::Html:
             // "view:" and "about:settings" show no page.
-            if (!view.html().empty()) std::cout << view.html() << '\n';
+            if (!view.html().empty()) WriteOut({view.html(), "\n"});
             break;
         case Format::Refs:
-            std::cout << VerseReferenceLines(page.LastPageVerses());
-            if (page.LastPageCut()) std::cerr << "quillmere-query: " << LeftOutLine << '\n';
+            WriteOut({VerseReferenceLines(page.LastPageVerses())});
+            if (page.LastPageCut()) WriteError({"quillmere-query: ", LeftOutLine, "\n"});
             break;
         case Format::Text:
-            std::cout << PageToText(view.html());
+            WriteOut({PageToText(view.html())});
             break;
     }
-    return std::cout.good() ? 0 : 1;
+    return StandardOutputGood() ? 0 : 1;
 }

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "modules/Modules.h"
@@ -153,6 +152,7 @@ std::string CacheFile() {
     return folder.empty() ? std::string() : folder + "configurations";
 }
 
+// Through the C library: a C++ stream's locales would cost every verse page.
 std::string ReadWhole(const std::string& path) {
     std::string text;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -189,8 +189,11 @@ std::optional<std::vector<ModuleInfo>> CachedModules(const std::string& text, co
     // A file cut short lacks the last line.
     if (!text.ends_with("\nend\n")) return std::nullopt;
     std::vector<ModuleInfo> modules;
-    std::istringstream lines(text.substr(stamp.size(), text.size() - stamp.size() - 4));
-    for (std::string line; std::getline(lines, line);) {
+    std::string_view rest = std::string_view(text).substr(stamp.size(), text.size() - stamp.size() - 4);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string line(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         std::vector<std::string> fields;
         std::size_t start = 0;
         for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "platform/FileNames.h"
@@ -86,14 +84,6 @@ std::vector<DeviceFiles> ListSyncDevices(const std::string& root) {
     for (const std::string& name : FolderEntryNames(SyncDevicesFolder(root)))
         if (IsDeviceId(name)) devices.push_back(ListDeviceFiles(root, name));
     return devices;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
 }
 
 }  // namespace quillmere

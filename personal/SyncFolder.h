@@ -41,7 +41,4 @@ inline constexpr std::string_view StateFileName = "state.qms";
 std::vector<DeviceFiles> ListSyncDevices(const std::string& root);
 DeviceFiles ListDeviceFiles(const std::string& root, const std::string& device);
 
-// A whole file's bytes; nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-
 }  // namespace quillmere

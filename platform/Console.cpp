@@ -1,5 +1,7 @@
 #include "platform/Console.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -41,5 +43,23 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vect
 void UseBinaryStandardStreams() {}
 
 #endif
+
+namespace {
+
+void Write(std::FILE* stream, std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces)
+        if (!piece.empty()) std::fwrite(piece.data(), 1, piece.size(), stream);
+}
+
+}  // namespace
+
+void WriteOut(std::initializer_list<std::string_view> pieces) { Write(stdout, pieces); }
+
+void WriteError(std::initializer_list<std::string_view> pieces) {
+    Write(stderr, pieces);
+    std::fflush(stderr);
+}
+
+bool StandardOutputGood() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
 }  // namespace quillmere

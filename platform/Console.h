@@ -2,7 +2,9 @@
 // standard output as plain bytes.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
@@ -16,5 +18,13 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // Windows they would otherwise turn each "\n" into "\r\n". Nothing to do on
 // Linux.
 void UseBinaryStandardStreams();
+
+// Writes the pieces to standard output or standard error, through the C
+// library's streams: the C++ streams' start-up (their locales and eight
+// stream objects) would cost every run of a program that prints one page.
+void WriteOut(std::initializer_list<std::string_view> pieces);
+void WriteError(std::initializer_list<std::string_view> pieces);
+// True while everything written to standard output has reached it.
+bool StandardOutputGood();
 
 }  // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <system_error>
 
 #ifndef _WIN32
@@ -105,6 +106,25 @@ bool RemoveFile(const std::string& path) {
     if (native.empty()) return false;
     std::error_code ec;
     return std::filesystem::remove(native, ec) && !ec;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+#ifdef _WIN32
+    const std::filesystem::path native = NativePath(path);
+    if (native.empty()) return std::nullopt;
+    std::FILE* file = ::_wfopen(native.c_str(), L"rb");
+#else
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[16384];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return text;
 }
 
 }  // namespace quillmere

@@ -26,6 +26,11 @@ std::string Utf8Name(const std::filesystem::path& path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 
+// The whole of a file given by its UTF-8 name, through the C library (no C++
+// stream, whose locales cost a program's start); nothing when it cannot be
+// opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
 }  // namespace quillmere
 
 namespace quillmere {

@@ -3,7 +3,8 @@
 #include <array>
 #include <climits>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/FileNames.h"
@@ -191,12 +192,15 @@ bool ApplySettingsLine(Settings& s, std::string_view line) {
 
 bool ReadSettingsFile(Settings& s, const std::string& path) {
     if (path.empty() || IsFolder(path)) return false;
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) return false;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
         // A line may end in CR LF (as written), LF alone (edited by hand)
         // or nothing at all (the last line).
+        const std::size_t end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ApplySettingsLine(s, line);
     }
