@@ -80,15 +80,8 @@ void OnCancel(std::size_t messageId, std::size_t, SPDNotificationType) {
 // what it uses.
 class SpeechdVoice : public SpeechVoice {
 public:
-    SpeechdVoice(SpeechdCalls calls, SPDConnection* connection) : state_(std::make_shared<State>()) {
-        state_->calls = calls;
-        state_->connection = connection;
-        connection->callback_end = OnEnd;
-        connection->callback_cancel = OnCancel;
-        calls.notifyOn(connection, SPD_END);
-        calls.notifyOn(connection, SPD_CANCEL);
-        worker_ = std::thread([state = state_] { Work(*state); });
-    }
+    struct State;
+    SpeechdVoice(std::shared_ptr<State> state, std::thread worker) : state_(std::move(state)), worker_(std::move(worker)) {}
     ~SpeechdVoice() override {
         {
             std::lock_guard lock(pendingMutex);
@@ -108,7 +101,6 @@ public:
         if (state.changed.wait_for(lock, std::chrono::seconds(1), [&state] { return state.finished; })) {
             lock.unlock();
             worker_.join();
-            state.calls.close(state.connection);
         } else {
             lock.unlock();
             worker_.detach();
@@ -135,7 +127,6 @@ public:
     }
     void SetRate(int rate) override { Queue({Call::Rate, {}, {}, rate}); }
 
-private:
     enum class Call { Say, Pause, Resume, Cancel, Rate };
     struct Task {
         Call call = Call::Cancel;
@@ -149,10 +140,45 @@ private:
         std::mutex mutex;
         std::condition_variable changed;
         std::deque<Task> queue;
+        bool opened = false;  // the connection made, or refused (connection null)
+        std::string openError;
         bool closing = false;
         bool finished = false;
         std::atomic<bool> broken = false;
     };
+
+    // The voice's thread: connects, then makes the calls queued, in order,
+    // and closes the connection when the voice is closed.
+    static void Run(State& state) {
+        char* error = nullptr;
+        SPDConnection* connection =
+            state.calls.open2("quillmere", "read-aloud", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+        if (connection) {
+            connection->callback_end = OnEnd;
+            connection->callback_cancel = OnCancel;
+            state.calls.notifyOn(connection, SPD_END);
+            state.calls.notifyOn(connection, SPD_CANCEL);
+        }
+        {
+            std::lock_guard lock(state.mutex);
+            state.connection = connection;
+            state.opened = true;
+            if (error) state.openError = error;
+        }
+        if (error) std::free(error);
+        state.changed.notify_all();
+        if (connection) {
+            Work(state);
+            state.calls.close(connection);
+        }
+        {
+            std::lock_guard lock(state.mutex);
+            state.finished = true;
+        }
+        state.changed.notify_all();
+    }
+
+private:
 
     void Queue(Task task) {
         {
@@ -169,17 +195,12 @@ private:
             {
                 std::unique_lock lock(state.mutex);
                 state.changed.wait(lock, [&state] { return !state.queue.empty() || state.closing; });
-                if (state.queue.empty()) break;
+                if (state.queue.empty()) return;
                 task = std::move(state.queue.front());
                 state.queue.pop_front();
             }
             Run(state, task);
         }
-        {
-            std::lock_guard lock(state.mutex);
-            state.finished = true;
-        }
-        state.changed.notify_all();
     }
 
     static void Run(State& state, Task& task) {
@@ -236,17 +257,29 @@ std::unique_ptr<SpeechVoice> OpenSystemVoice(std::string& why) {
         why = "the speech-dispatcher library lacks a function the program uses";
         return nullptr;
     }
-    char* error = nullptr;
-    SPDConnection* connection = calls.open2("quillmere", "read-aloud", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
-    if (!connection) {
+    // The service is started on demand the first time, which takes a
+    // moment; one that does not answer within a few seconds is reported as
+    // such, and its thread left to give up on its own.
+    auto state = std::make_shared<SpeechdVoice::State>();
+    state->calls = calls;
+    std::thread worker([state] { SpeechdVoice::Run(*state); });
+    std::unique_lock lock(state->mutex);
+    if (!state->changed.wait_for(lock, std::chrono::seconds(5), [&state] { return state->opened; })) {
+        state->closing = true;
+        lock.unlock();
+        worker.detach();
         why = "speech-dispatcher does not answer";
-        if (error) {
-            why += std::string(" (") + error + ")";
-            std::free(error);
-        }
         return nullptr;
     }
-    return std::make_unique<SpeechdVoice>(calls, connection);
+    if (!state->connection) {
+        why = "speech-dispatcher does not answer";
+        if (!state->openError.empty()) why += " (" + state->openError + ")";
+        lock.unlock();
+        worker.join();
+        return nullptr;
+    }
+    lock.unlock();
+    return std::make_unique<SpeechdVoice>(std::move(state), std::move(worker));
 }
 
 #else

@@ -2,6 +2,11 @@
 // Enter, back, a bookmark, a note, copy with reference, every step a key),
 // and read aloud in the real window with a voice that records what it is
 // told: the texts, the verse marked in the page as it moves, pause and stop.
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <wx/textctrl.h>
@@ -11,6 +16,7 @@
 #include "app/PersonalDataPart.h"
 #include "app/ReadAloudPart.h"
 #include "personal/Passages.h"
+#include "platform/SpeechVoice.h"
 
 namespace quillmere::guitest {
 namespace {
@@ -165,6 +171,40 @@ TEST_F(ReadAloudWindowTest, ReadsVerseByVerseWithTheVerseMarkedAndPausesAndStops
     EXPECT_EQ(calls, std::vector<std::string>({"cancel", "cancel", "cancel", "pause", "cancel", "resume"}));
     // The verse read was kept in view, and the page's text is as it was.
     EXPECT_NE(PageText(*window).find("For God so loved the world"), std::string::npos);
+}
+
+// The system's own voice: a speech service that stops answering (as
+// speech-dispatcher does with no sound device, where it waits for a text that
+// never finishes before it answers a cancel) must not hold the window.
+// The speech service the library started for this test's home, stopped
+// (it stays behind otherwise, stuck in a text it cannot play).
+void StopSpeechService() {
+    const char* home = std::getenv("HOME");
+    if (!home) return;
+    std::ifstream file(std::string(home) + "/.cache/speech-dispatcher/pid/speech-dispatcher.pid");
+    pid_t pid = 0;
+    if (!(file >> pid) || pid <= 1) return;
+    if (::kill(pid, SIGKILL) != 0) return;
+    WaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000);
+}
+
+TEST_F(ReadAloudWindowTest, TheSystemVoiceNeverHoldsTheWindow) {
+    SKIP_WITHOUT_WEB_VIEW("reads the reading position through the page script");
+    StopSpeechService();
+    std::string why;
+    if (!OpenSystemVoice(why)) GTEST_SKIP() << "no speech service: " << why;
+    struct Stop {
+        ~Stop() { StopSpeechService(); }
+    } stop;
+    Open("read-aloud-system");
+    Search("John 3:16-18");
+    for (int round = 0; round < 2; ++round) {
+        PressKey('r', wxMOD_CONTROL);
+        PressKey(WXK_DOWN, wxMOD_ALT);
+        PressKey('s', wxMOD_ALT);
+    }
+    Search("Romans 8:28");
+    EXPECT_NE(PageText(*window).find("all things work together"), std::string::npos);
 }
 
 }  // namespace
