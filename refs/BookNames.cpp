@@ -147,7 +147,7 @@ bool EqualsLowered(std::string_view key, std::string_view name) {
 
 // The canonical name a key stands for: aliases first, then the canonical
 // names of the rows; nullptr when nothing matches.
-const std::string_view* Resolve(std::string_view key) {
+const std::string_view* ResolveInTables(std::string_view key) {
     for (const auto& row : BookAliasTable) {
         if (EqualsLowered(key, row.alias)) return &row.canonical;
     }
@@ -155,6 +155,17 @@ const std::string_view* Resolve(std::string_view key) {
         if (EqualsLowered(key, row.canonical)) return &row.canonical;
     }
     return nullptr;
+}
+
+const std::string_view* Resolve(std::string_view key) {
+    // Pages of many references (a topic, a reading plan) name the same book
+    // many times in a row: the last answer is kept.
+    thread_local std::string lastKey;
+    thread_local const std::string_view* lastName = nullptr;
+    if (!lastKey.empty() && key == lastKey) return lastName;
+    lastKey = key;
+    lastName = ResolveInTables(key);
+    return lastName;
 }
 
 // The compared form of a parallel book name, typed or read off the file:

@@ -392,11 +392,18 @@ VerseIndex FindStartVerse(const ReferenceRange& range) {
     const int chapter = WrittenNumber(range.chapterStart);
     const int verse = WrittenNumber(range.verseStart);
     if (chapter < 0 || verse < 0) return -1;
-    // Within a book the verses come in chapter and verse order.
-    const auto before = [chapter, verse](VerseIndex i) {
-        const VerseAddress a = SplitVerseString(VerseTable[i]);
-        const std::int64_t c = LeadingNumber(a.chapter);
-        return c < chapter || (c == chapter && LeadingNumber(a.verse) < verse);
+    // Within a book the verses come in chapter and verse order. The numbers
+    // are read straight after the book's name, which begins every verse of
+    // the book.
+    const std::size_t numbersAt = range.book.size() + 1;
+    const auto before = [chapter, verse, numbersAt](VerseIndex i) {
+        const std::string_view v = VerseTable[i];
+        const std::string_view numbers = v.substr(std::min(numbersAt, v.size()));
+        const std::int64_t c = LeadingNumber(numbers);
+        if (c != chapter) return c < chapter;
+        const std::size_t colon = numbers.find_first_not_of("0123456789");
+        return colon != std::string_view::npos && numbers[colon] == ':' &&
+               LeadingNumber(numbers.substr(colon + 1)) < verse;
     };
     const VerseRange book = BookVerseRange(range.book);
     VerseIndex low = book.first;
