@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/AccessibleName.h"
+
 namespace quillmere {
 
 namespace {
@@ -30,6 +32,11 @@ JournalDialog::JournalDialog(wxWindow* parent, const std::string& title, const s
     text_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxSize(600, 320),
                            wxTE_MULTILINE, wxDefaultValidator, "journalText");
     column->Add(text_, 1, wxALL | wxEXPAND, 10);
+    // A screen reader names the fields as their labels do.
+    SetAccessibleName(title_, "Title");
+    SetAccessibleName(text_, "Study note in Markdown");
+    title_->SetName("journalTitle");
+    text_->SetName("journalText");
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* save = new wxButton(this, wxID_SAVE, "&Save");

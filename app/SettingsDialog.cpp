@@ -86,6 +86,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title, Settings
     syncOn->SetToolTip("Bookmarks, highlights and notes reach your other machines through a folder that a program you "
                        "already use keeps the same on them");
     syncFolder = new wxDirPickerCtrl(this, wxID_ANY, wxString(), "Sync folder");
+    SetAccessibleName(syncFolder, "Sync folder");
     grid->Add(syncOn, 0, centred, 5);
     grid->Add(syncFolder, 0, wxEXPAND | wxALL, 5);
 
