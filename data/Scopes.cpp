@@ -4,7 +4,7 @@
 
 namespace quillmere {
 
-const ScopeAlias ScopeAliasTable[ScopeAliasCount] = {
+constinit const ScopeAlias ScopeAliasTable[ScopeAliasCount] = {
     {"ot", "OT"},
     {"o.t", "OT"},
     {"old testament", "OT"},
@@ -43,7 +43,7 @@ const ScopeAlias ScopeAliasTable[ScopeAliasCount] = {
     {"general", "GENERALEPISTLES"},
 };
 
-const ScopeDefinition ScopeTable[ScopeCount] = {
+constinit const ScopeDefinition ScopeTable[ScopeCount] = {
     {"OT",
      ",Genesis,Exodus,Leviticus,Numbers,Deuteronomy,Joshua,Judges,Ruth,1 Samuel,2 Samuel,1 Kings,2 Kings,"
      "1 Chronicles,2 Chronicles,Ezra,Nehemiah,Esther,Job,Psalms,Proverbs,Ecclesiastes,Song of Solomon,"

@@ -8,7 +8,7 @@
 
 namespace quillmere {
 
-const BookAlias BookAliasTable[BookAliasCount] = {
+constinit const BookAlias BookAliasTable[BookAliasCount] = {
     {"Gen", "Genesis"}, {"Ge", "Genesis"}, {"Gn", "Genesis"},
     {"Ex", "Exodus"}, {"Exo", "Exodus"},
     {"Lev", "Leviticus"}, {"Le", "Leviticus"}, {"Lv", "Leviticus"},
