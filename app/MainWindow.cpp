@@ -81,7 +81,7 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
             pageView_->KeepScrollOnNextPage();
             RunQuery(ShownQuery());
         });
-    CallAfter([this] { sync_->FollowSettings(); });
+    sync_->FollowSettingsSoon();
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
     pageMenu_ = std::make_unique<PageKeyboardMenu>(this, [this](ShortcutAction action) { Perform(action); });
