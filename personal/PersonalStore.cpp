@@ -182,7 +182,11 @@ bool PersonalStore::Open(const std::string& path, Mode mode) {
             // The write-ahead log lets another copy read while this one writes.
             Statement wal(db_, "PRAGMA journal_mode=WAL");
             ok = wal.Step() == SQLITE_ROW || FailFromDatabase("open the database");
-            ok = ok && Exec("PRAGMA synchronous=FULL");
+            // Up to 32 MB of pages kept in memory (SQLite's own default is
+            // 2 MB): a sync's first join writes 21,000 records' versions in
+            // one transaction, and a small cache wrote its pages out again
+            // and again before the commit (a fifth of its time).
+            ok = ok && Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA cache_size=-32000");
         }
         ok = ok && (writable_ ? Migrate() : true);
         if (ok && !writable_) {

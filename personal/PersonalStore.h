@@ -17,6 +17,7 @@
 #include "personal/PlanProgress.h"
 #include "personal/Records.h"
 #include "personal/Sync.h"
+#include "personal/SyncFormat.h"
 
 struct sqlite3;
 
@@ -167,6 +168,7 @@ private:
     bool CaptureVersion(const SyncKind& kind, SyncRecord& record, const std::string& device);
     bool CaptureStudyNote(std::int64_t id, const std::string& uid = {});
     bool CaptureUnkeyed(const std::string& device);
+    bool CaptureEveryUnkeyed();
     bool AddVersion(const SyncRecord& record, bool& isNew);
     bool ApplyWinner(const SyncKind& kind, const std::string& key);
     bool ApplyNatural(const SyncKind& kind, const SyncRecord& winner);
@@ -178,7 +180,7 @@ private:
     bool CheckOwnFolder(const SyncOptions& options, std::string& device, SyncReport& report);
     void ReceiveAll(const SyncOptions& options, const std::string& device, SyncReport& report, std::int64_t now);
     void Compact(const SyncOptions& options, const std::string& device, std::int64_t now);
-    void WriteState(const SyncOptions& options, const std::string& device, std::int64_t now);
+    std::string WriteState(const SyncOptions& options, const std::string& device, std::int64_t now);
     std::optional<std::string> Meta(const char* name);
     bool SetMeta(const char* name, const std::string& value);
     std::string NextClockText(const std::string& device);
@@ -194,6 +196,7 @@ private:
     long long dataVersion_ = -1;
     std::function<std::int64_t()> wallClock_;
     std::string extraBase_;
+    std::optional<SyncClock> batchClock_;  // the clock of a batch of captures, written at its end
     std::map<std::string, std::unique_ptr<Statement>> cache_;  // a conflict version a note's next version replaces too
 };
 

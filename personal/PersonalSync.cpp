@@ -194,9 +194,17 @@ bool PersonalStore::SyncPending() {
 
 std::string PersonalStore::NextClockText(const std::string& device) {
     SyncClock last;
-    if (const auto text = Meta("clock"))
+    if (batchClock_) {
+        last = *batchClock_;
+    } else if (const auto text = Meta("clock")) {
         if (const auto c = SyncClock::Parse(*text)) last = *c;
+    }
     const SyncClock next = NextClock(last, wallClock_ ? wallClock_() : SystemMs(), device);
+    if (batchClock_) {
+        // Kept in the database once, at the end of the batch.
+        batchClock_ = next;
+        return next.Text();
+    }
     SetMeta("clock", next.Text());
     return next.Text();
 }
@@ -449,6 +457,20 @@ bool PersonalStore::CaptureKey(std::string_view kindName, const std::string& key
 }
 
 bool PersonalStore::CaptureUnkeyed(const std::string&) {
+    // The clock of a batch (all of a first join's records) lives in memory
+    // until its end: one write of it instead of one a record. The batch is
+    // in one transaction, which no other connection can write into.
+    batchClock_ = SyncClock{};
+    if (const auto text = Meta("clock"))
+        if (const auto c = SyncClock::Parse(*text)) batchClock_ = *c;
+    const SyncClock before = *batchClock_;
+    const bool ok = CaptureEveryUnkeyed();
+    const SyncClock last = *batchClock_;
+    batchClock_.reset();
+    return ok && (last == before || SetMeta("clock", last.Text()));
+}
+
+bool PersonalStore::CaptureEveryUnkeyed() {
     for (const SyncKind& kind : SyncKinds()) {
         const std::string table(kind.table), keyColumn(kind.keyColumn), name(kind.name);
         const bool natural = kind.keying == SyncKeying::Natural;
@@ -753,25 +775,32 @@ void PersonalStore::ReceiveAll(const SyncOptions& options, const std::string& de
     }
 }
 
-void PersonalStore::WriteState(const SyncOptions& options, const std::string& device, std::int64_t now) {
+// The state file: how far this device has read the others. Returns the
+// mark of what it holds, to keep once the sync ends ("" when unchanged).
+std::string PersonalStore::WriteState(const SyncOptions& options, const std::string& device, std::int64_t now) {
     SyncSegment state;
     state.kind = SyncSegment::Kind::State;
     state.device = device;
     state.deviceName = options.deviceName;
-    state.sequence = std::stoull(Meta("sequence").value_or("0"));
-    state.previousHash = HashOfText(Meta("hash").value_or(""));
     ReadRows(db_, "SELECT device, applied, hash FROM sync_devices ORDER BY device", [&](const Statement& s) {
         state.positions.push_back({s.Text(0), static_cast<std::uint64_t>(s.Int(1)), HashOfText(s.Text(2))});
     });
-    // Written only when something changed: a state rewritten at every sync
-    // would wake every other device's watcher, and theirs ours.
+    // Written only when what it acknowledges changed, or once a day (the
+    // others wait only for devices that wrote within a month): a state
+    // rewritten at every sync would wake every other device's watcher, and
+    // theirs ours, and cost a flush to the disk at every change sent.
+    constexpr std::int64_t Day = 24LL * 3600 * 1000;
+    state.written = now / Day;
     const std::string known = HashText(SyncHash(EncodeSegment(state)));
     const DeviceFiles own = ListDeviceFiles(options.folder, device);
-    if (!own.state.empty() && Meta("state").value_or("") == known) return;
+    if (!own.state.empty() && Meta("state").value_or("") == known) return {};
     state.written = now;
+    state.sequence = std::stoull(Meta("sequence").value_or("0"));
+    state.previousHash = HashOfText(Meta("hash").value_or(""));
     const std::string folder = SyncDevicesFolder(options.folder) + device;
     if (CreateFolder(folder) && ReplaceFileContents(folder + PathSeparator + std::string(StateFileName), EncodeSegment(state)))
-        SetMeta("state", known);
+        return known;
+    return {};
 }
 
 void PersonalStore::Compact(const SyncOptions& options, const std::string& device, std::int64_t now) {
@@ -863,9 +892,15 @@ SyncReport PersonalStore::Synchronise(const SyncOptions& options) {
     if (!SendOutbox(options, device, report, now))
         return fail("Could not write to the sync folder " + options.folder +
                     "; the changes are kept and go out at the next sync.");
-    WriteState(options, device, now);
+    const std::string state = WriteState(options, device, now);
     Compact(options, device, now);
-    SetMeta("last_sync", std::to_string(now));
+    // What only says when this sync ran and which state file is there goes
+    // in one transaction, not flushed to the disk at once: lost in a power
+    // cut, the next sync writes the state file again and says it ran then.
+    // The database stays whole either way (write-ahead log).
+    Exec("PRAGMA synchronous=NORMAL");
+    InTransaction(db_, [&] { return (state.empty() || SetMeta("state", state)) && SetMeta("last_sync", std::to_string(now)); });
+    Exec("PRAGMA synchronous=FULL");
     ResetCached();
     ChangedElsewhere();
     return report;
