@@ -2,14 +2,15 @@
 // the transaction of each change, segments written and applied, the
 // versions of each record and the rule that picks the one shown.
 //
-// Every record (one bookmark, note or highlight) has versions, each named
-// by its hybrid logical clock and naming the versions it replaced (its
-// bases). The versions no other version replaced are the heads; what the
-// table holds is the winning head: the one with the highest clock (clock
-// text, then device id), and for notes the highest that is not a deletion,
-// so that text written on one machine while the note was deleted on
-// another is kept. A note's other heads are its conflict versions until
-// the reader takes or drops them. The heads follow from the set of versions
+// Every record (one bookmark, note, highlight, study note, plan started or
+// passage read) has versions, each named by its hybrid logical clock and
+// naming the versions it replaced (its bases). The versions no other
+// version replaced are the heads; what the table holds is the winning
+// head: the one with the highest clock (clock text, then device id), and
+// for notes and study notes the highest that is not a deletion, so that
+// text written on one machine while the note was deleted on another is
+// kept. A note's other heads are its conflict versions until the reader
+// takes or drops them. The heads follow from the set of versions
 // alone, whatever order they arrived in, so every device ends the same.
 #include <sqlite3.h>
 
