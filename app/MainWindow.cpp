@@ -83,7 +83,7 @@ MainWindow::MainWindow(Settings& settings, const wxString& title)
             pageView_->KeepScrollOnNextPage();
             RunQuery(ShownQuery());
         });
-    CallAfter([this] { sync_->FollowSettings(); });
+    sync_->FollowSettingsSoon();
 
     autoPaste_ = std::make_unique<AutoPasteWatcher>(settings_, [this](const wxString& query) { OpenLink(query); });
     readAloud_ = std::make_unique<ReadAloudPart>(*pageView_, *page_, [this](const std::string& message) {

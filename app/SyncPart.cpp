@@ -15,20 +15,32 @@ constexpr int TickMilliseconds = 3000;
 constexpr int SettleMilliseconds = 700;
 // Without a watcher's news the folder is still read now and then.
 constexpr int ReadEveryTicks = 20;
+// Files made, changed, renamed or removed. Not the reads: a sync reads the
+// folder, and the watcher reports reads whatever it was asked for.
+constexpr int ChangeEvents = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY;
 
 }  // namespace
 
 SyncPart::SyncPart(PersonalSession& session, std::function<std::string()> folder, std::function<void()> showAgain)
-    : session_(session), folder_(std::move(folder)), showAgain_(std::move(showAgain)), tick_(this), settle_(this) {
+    : session_(session),
+      folder_(std::move(folder)),
+      showAgain_(std::move(showAgain)),
+      tick_(this),
+      settle_(this),
+      start_(this) {
     Bind(wxEVT_TIMER, &SyncPart::OnTick, this, tick_.GetId());
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SyncNow(); }, settle_.GetId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FollowSettings(); }, start_.GetId());
     Bind(wxEVT_FSWATCHER, &SyncPart::OnFolderEvent, this);
 }
 
 SyncPart::~SyncPart() {
     tick_.Stop();
     settle_.Stop();
+    start_.Stop();
 }
+
+void SyncPart::FollowSettingsSoon() { start_.StartOnce(1); }
 
 void SyncPart::FollowSettings() {
     const std::string folder = folder_();
@@ -90,7 +102,7 @@ void SyncPart::OnTick(wxTimerEvent&) {
 void SyncPart::OnFolderEvent(wxFileSystemWatcherEvent& event) {
     // Our own writes wake the watcher too; a moment's wait gathers a
     // synchroniser's burst of files into one sync.
-    if (event.GetChangeType() & (wxFSW_EVENT_WARNING | wxFSW_EVENT_ERROR)) return;
+    if (!(event.GetChangeType() & ChangeEvents)) return;
     settle_.StartOnce(SettleMilliseconds);
 }
 

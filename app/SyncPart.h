@@ -27,6 +27,10 @@ public:
 
     // At start and after the settings: watches the folder chosen and syncs.
     void FollowSettings();
+    // The same as soon as the window's event loop runs (at start: the
+    // watcher needs the loop). A timer, not a call queued for idle time: with
+    // two web views in one process the toolkit's idle time may not come.
+    void FollowSettingsSoon();
     // Synchronises now, if a folder is chosen; true when something came in.
     bool SyncNow();
     void AtClose();
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<wxFileSystemWatcher> watcher_;
     wxTimer tick_;        // every few seconds: a change waiting to go out
     wxTimer settle_;      // a moment after the folder changed
+    wxTimer start_;       // the first sync, once the loop runs
     int ticks_ = 0;
     int syncs_ = 0;
     int arrivals_ = 0;

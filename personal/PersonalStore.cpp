@@ -182,7 +182,11 @@ bool PersonalStore::Open(const std::string& path, Mode mode) {
             // The write-ahead log lets another copy read while this one writes.
             Statement wal(db_, "PRAGMA journal_mode=WAL");
             ok = wal.Step() == SQLITE_ROW || FailFromDatabase("open the database");
-            ok = ok && Exec("PRAGMA synchronous=FULL");
+            // Up to 32 MB of pages kept in memory (SQLite's own default is
+            // 2 MB): a sync's first join writes 21,000 records' versions in
+            // one transaction, and a small cache wrote its pages out again
+            // and again before the commit (a fifth of its time).
+            ok = ok && Exec("PRAGMA synchronous=FULL") && Exec("PRAGMA cache_size=-32000");
         }
         ok = ok && (writable_ ? Migrate() : true);
         if (ok && !writable_) {
@@ -402,7 +406,8 @@ bool PersonalStore::Import(const PersonalData& data) {
                     if (drop.Step() != SQLITE_DONE || dropCited.Step() != SQLITE_DONE) return false;
                 }
             }
-            if (!InsertStudyNote(db_, n, nullptr)) return false;
+            std::int64_t id = 0;
+            if (!InsertStudyNote(db_, n, &id) || !CaptureStudyNote(id)) return false;
         }
         return true;
     });
@@ -425,6 +430,28 @@ bool PersonalStore::ResolveNoteConflict(std::int64_t noteId, const std::string& 
         }
         extraBase_ = version;
         const bool ok = Capture("note", noteId);
+        extraBase_.clear();
+        return ok;
+    });
+}
+
+bool PersonalStore::ResolveStudyNoteConflict(std::int64_t noteId, const std::string& version, bool take) {
+    std::string text;
+    bool found = false;
+    for (const NoteConflict& c : StudyNoteConflicts())
+        if (c.noteId == noteId && c.version == version) {
+            text = c.text;
+            found = true;
+        }
+    if (!found) return Fail(StoreFault::Failed, "That conflict version of the study note is no longer there.");
+    return Change(take ? "take the other version of the study note" : "drop the other version of the study note", [&] {
+        if (take) {
+            Statement s(db_, "UPDATE journal SET body=?, modified=? WHERE id=?");
+            s.Bind(1, text).Bind(2, Now()).Bind(3, noteId);
+            if (!s.Done() || !WriteCitations(db_, noteId, text)) return false;
+        }
+        extraBase_ = version;
+        const bool ok = CaptureStudyNote(noteId);
         extraBase_.clear();
         return ok;
     });

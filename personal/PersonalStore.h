@@ -17,6 +17,7 @@
 #include "personal/PlanProgress.h"
 #include "personal/Records.h"
 #include "personal/Sync.h"
+#include "personal/SyncFormat.h"
 
 struct sqlite3;
 
@@ -139,6 +140,10 @@ public:
     std::vector<NoteConflict> NoteConflicts();
     // Takes the conflict version as the note's text, or drops it.
     bool ResolveNoteConflict(std::int64_t noteId, const std::string& version, bool take);
+    // The same for the study notes of the journal (noteId: the study
+    // note's id; the text is the Markdown, the title stays the winner's).
+    std::vector<NoteConflict> StudyNoteConflicts();
+    bool ResolveStudyNoteConflict(std::int64_t noteId, const std::string& version, bool take);
 
     // A backup beside the database now (BackupPath); false on a failure.
     bool BackUp();
@@ -157,16 +162,25 @@ private:
     // Keeps the present state of one row of a kind in the outbox (its
     // absence: a deletion); true at once when this database never joined.
     bool Capture(std::string_view kind, std::int64_t localId);
+    // The same for a kind named by its own key (a study note's uid, a plan's
+    // name, "<plan>/<day>/<part>").
+    bool CaptureKey(std::string_view kind, const std::string& key);
+    bool CaptureVersion(const SyncKind& kind, SyncRecord& record, const std::string& device);
+    bool CaptureStudyNote(std::int64_t id, const std::string& uid = {});
     bool CaptureUnkeyed(const std::string& device);
+    bool CaptureEveryUnkeyed();
     bool AddVersion(const SyncRecord& record, bool& isNew);
     bool ApplyWinner(const SyncKind& kind, const std::string& key);
+    bool ApplyNatural(const SyncKind& kind, const SyncRecord& winner);
+    bool ApplyDependents(const SyncKind& kind, const std::string& key);
+    std::vector<NoteConflict> ConflictsOf(const SyncKind& kind);
     bool ApplySegment(const SyncSegment& segment, std::uint64_t hash, SyncReport& report,
                       std::int64_t now);
     bool SendOutbox(const SyncOptions& options, const std::string& device, SyncReport& report, std::int64_t now);
     bool CheckOwnFolder(const SyncOptions& options, std::string& device, SyncReport& report);
     void ReceiveAll(const SyncOptions& options, const std::string& device, SyncReport& report, std::int64_t now);
     void Compact(const SyncOptions& options, const std::string& device, std::int64_t now);
-    void WriteState(const SyncOptions& options, const std::string& device, std::int64_t now);
+    std::string WriteState(const SyncOptions& options, const std::string& device, std::int64_t now);
     std::optional<std::string> Meta(const char* name);
     bool SetMeta(const char* name, const std::string& value);
     std::string NextClockText(const std::string& device);
@@ -182,6 +196,7 @@ private:
     long long dataVersion_ = -1;
     std::function<std::int64_t()> wallClock_;
     std::string extraBase_;
+    std::optional<SyncClock> batchClock_;  // the clock of a batch of captures, written at its end
     std::map<std::string, std::unique_ptr<Statement>> cache_;  // a conflict version a note's next version replaces too
 };
 

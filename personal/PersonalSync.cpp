@@ -2,14 +2,15 @@
 // the transaction of each change, segments written and applied, the
 // versions of each record and the rule that picks the one shown.
 //
-// Every record (one bookmark, note or highlight) has versions, each named
-// by its hybrid logical clock and naming the versions it replaced (its
-// bases). The versions no other version replaced are the heads; what the
-// table holds is the winning head: the one with the highest clock (clock
-// text, then device id), and for notes the highest that is not a deletion,
-// so that text written on one machine while the note was deleted on
-// another is kept. A note's other heads are its conflict versions until
-// the reader takes or drops them. The heads follow from the set of versions
+// Every record (one bookmark, note, highlight, study note, plan started or
+// passage read) has versions, each named by its hybrid logical clock and
+// naming the versions it replaced (its bases). The versions no other
+// version replaced are the heads; what the table holds is the winning
+// head: the one with the highest clock (clock text, then device id), and
+// for notes and study notes the highest that is not a deletion, so that
+// text written on one machine while the note was deleted on another is
+// kept. A note's other heads are its conflict versions until the reader
+// takes or drops them. The heads follow from the set of versions
 // alone, whatever order they arrived in, so every device ends the same.
 #include <sqlite3.h>
 
@@ -18,9 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "personal/PersonalStore.h"
 #include "personal/SqlStatement.h"
+#include "personal/StoreStatements.h"
 #include "platform/FileNames.h"
 #include "personal/SyncFolder.h"
 #include "personal/SyncFormat.h"
@@ -65,22 +68,55 @@ bool BindFields(Statement& s, int from, const std::vector<SyncValue>& fields) {
 }
 
 bool IsNumberColumn(std::string_view c) {
-    return c == "first_verse" || c == "last_verse" || c == "created" || c == "modified";
+    return c == "first_verse" || c == "last_verse" || c == "created" || c == "modified" || c == "chosen";
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty() || text.size() > 12) return false;
+    for (const char ch : text)
+        if (ch < '0' || ch > '9') return false;
+    return true;
+}
+
+// A natural key's parts: the first as it is, the others numbers split off
+// from its end ("bible-in-a-year/12/0").
+std::optional<std::vector<std::string>> KeyParts(const SyncKind& kind, std::string_view key) {
+    std::vector<std::string> parts(static_cast<std::size_t>(kind.keyParts));
+    for (int i = kind.keyParts - 1; i > 0; --i) {
+        const std::size_t slash = key.rfind('/');
+        if (slash == std::string_view::npos || !AllDigits(key.substr(slash + 1))) return std::nullopt;
+        parts[static_cast<std::size_t>(i)] = std::string(key.substr(slash + 1));
+        key = key.substr(0, slash);
+    }
+    if (key.empty()) return std::nullopt;
+    parts[0] = std::string(key);
+    return parts;
+}
+
+void BindKey(Statement& s, const std::vector<std::string>& parts) {
+    s.Bind(1, parts[0]);
+    for (std::size_t i = 1; i < parts.size(); ++i) s.Bind(static_cast<int>(i) + 1, std::stoll(parts[i]));
+}
+
+void ReadFields(const SyncKind& kind, const Statement& row, SyncRecord& r) {
+    for (std::size_t i = 0; i < kind.columns.size(); ++i) {
+        if (!IsNumberColumn(kind.columns[i]))
+            r.fields.emplace_back(row.Text(static_cast<int>(i)));
+        else
+            r.fields.emplace_back(row.Int(static_cast<int>(i)));
+    }
 }
 
 // The fields of a record fit its kind: as many as its columns, verse keys
 // and times as numbers, texts as texts.
 bool FieldsFit(const SyncKind& kind, const SyncRecord& r) {
+    if (kind.keying == SyncKeying::RowNumber && !AllDigits(r.key)) return false;
+    if (kind.keying == SyncKeying::Natural && !KeyParts(kind, r.key)) return false;
     if (r.deleted) return true;
     if (r.fields.size() != kind.columns.size()) return false;
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
         const bool number = IsNumberColumn(kind.columns[i]);
         if (number != std::holds_alternative<std::int64_t>(r.fields[i])) return false;
-    }
-    if (!kind.localRowId) {
-        for (const char ch : r.key)
-            if (ch < '0' || ch > '9') return false;
-        if (r.key.empty() || r.key.size() > 12) return false;
     }
     return true;
 }
@@ -114,7 +150,8 @@ std::string SyncStatusLine(const SyncStatus& status, std::int64_t nowMs) {
         line += Plural(static_cast<std::size_t>(minutes / 60), "hours") + " ago";
     for (const SyncDevice& d : status.devices)
         if (!d.self && !d.news.empty()) line += "; from " + (d.name.empty() ? d.id : d.name) + ": " + d.news;
-    if (!status.conflicts.empty()) line += "; " + Plural(status.conflicts.size(), "conflict versions");
+    if (const std::size_t n = status.conflicts.size() + status.studyConflicts.size())
+        line += "; " + Plural(n, "conflict versions");
     if (!status.notices.empty()) line += "; " + status.notices.front();
     return line;
 }
@@ -158,9 +195,17 @@ bool PersonalStore::SyncPending() {
 
 std::string PersonalStore::NextClockText(const std::string& device) {
     SyncClock last;
-    if (const auto text = Meta("clock"))
+    if (batchClock_) {
+        last = *batchClock_;
+    } else if (const auto text = Meta("clock")) {
         if (const auto c = SyncClock::Parse(*text)) last = *c;
+    }
     const SyncClock next = NextClock(last, wallClock_ ? wallClock_() : SystemMs(), device);
+    if (batchClock_) {
+        // Kept in the database once, at the end of the batch.
+        batchClock_ = next;
+        return next.Text();
+    }
     SetMeta("clock", next.Text());
     return next.Text();
 }
@@ -205,8 +250,9 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
         if (heads.Step() == SQLITE_ROW) winner = DecodeRecord(heads.Blob(0));
     }
     if (!winner || !FieldsFit(kind, *winner)) return true;  // nothing this program can show
+    if (kind.keying == SyncKeying::Natural) return ApplyNatural(kind, *winner);
     std::optional<std::int64_t> local;
-    if (!kind.localRowId) {
+    if (kind.keying == SyncKeying::RowNumber) {
         local = std::stoll(key);
     } else {
         Statement& find = Cached("SELECT local_id FROM sync_keys WHERE kind=? AND key=?");
@@ -219,7 +265,7 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
         Statement& del = Cached("DELETE FROM " + table + " WHERE " + keyColumn + "=?");
         del.Bind(1, *local);
         if (!del.Done()) return false;
-        if (!kind.localRowId) return true;
+        if (kind.keying == SyncKeying::RowNumber) return true;
         Statement& unmap = Cached("DELETE FROM sync_keys WHERE kind=? AND key=?");
         unmap.Bind(1, name).Bind(2, key);
         return unmap.Done();
@@ -227,7 +273,7 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
     const std::string columns = SelectColumns(kind);
     std::string marks;
     for (std::size_t i = 0; i < kind.columns.size(); ++i) marks += i ? ",?" : "?";
-    if (!kind.localRowId) {
+    if (kind.keying == SyncKeying::RowNumber) {
         Statement& put = Cached("INSERT OR REPLACE INTO " + table + "(" + keyColumn + ", " + columns + ") VALUES(?," +
                                marks + ")");
         put.Bind(1, *local);
@@ -254,15 +300,93 @@ bool PersonalStore::ApplyWinner(const SyncKind& kind, const std::string& key) {
     return map.Done();
 }
 
+// A record named by its own key: written through its kind's statements. A
+// study note's citations follow its text; a plan brings the readings that
+// came before it.
+bool PersonalStore::ApplyNatural(const SyncKind& kind, const SyncRecord& winner) {
+    const auto parts = KeyParts(kind, winner.key);
+    if (!parts) return true;
+    const bool studyNote = kind.table == "journal";
+    std::optional<std::int64_t> noteId;
+    const auto findNote = [&] {
+        Statement& find = Cached("SELECT id FROM journal WHERE uid=?");
+        find.Bind(1, winner.key);
+        noteId.reset();
+        if (find.Step() == SQLITE_ROW) noteId = find.Int(0);
+        find.Reset();
+    };
+    if (studyNote) {
+        findNote();
+        if (noteId && !store::WriteCitations(db_, *noteId, "")) return false;
+    }
+    if (winner.deleted) {
+        if (kind.deleteSql.empty()) return true;
+        Statement& del = Cached(std::string(kind.deleteSql));
+        BindKey(del, *parts);
+        return del.Done();
+    }
+    Statement& put = Cached(std::string(kind.writeSql));
+    BindKey(put, *parts);
+    BindFields(put, kind.keyParts + 1, winner.fields);
+    if (!put.Done()) return false;
+    if (studyNote) {
+        findNote();
+        const auto& body = winner.fields[static_cast<std::size_t>(kind.conflictField)];
+        if (noteId && !store::WriteCitations(db_, *noteId, std::get<std::string>(body))) return false;
+    }
+    return ApplyDependents(kind, winner.key);
+}
+
+bool PersonalStore::ApplyDependents(const SyncKind& kind, const std::string& key) {
+    if (kind.dependent.empty()) return true;
+    const SyncKind* dependent = FindSyncKind(kind.dependent);
+    if (!dependent) return true;
+    const std::string prefix = key + "/";
+    std::vector<std::string> keys;
+    {
+        Statement& heads = Cached("SELECT DISTINCT key FROM sync_versions WHERE kind=? AND head=1 AND key>? AND key<?");
+        heads.Bind(1, std::string(dependent->name)).Bind(2, prefix).Bind(3, key + "0");  // '0' follows '/'
+        while (heads.Step() == SQLITE_ROW) keys.push_back(heads.Text(0));
+    }
+    for (const std::string& k : keys)
+        if (!ApplyWinner(*dependent, k)) return false;
+    return true;
+}
+
+// The new version of a record made here: it replaces the heads this
+// device has seen, is kept among the versions and goes into the outbox.
+bool PersonalStore::CaptureVersion(const SyncKind& kind, SyncRecord& r, const std::string& device) {
+    {
+        // An edit of a note replaces the version shown; a deletion (and any
+        // change of a kind without conflict versions) replaces all heads.
+        const bool shownOnly = kind.conflictField >= 0 && !r.deleted;
+        const std::string order = kind.conflictField >= 0 ? "deleted, clock DESC" : "clock DESC";
+        Statement& heads = Cached("SELECT clock FROM sync_versions WHERE kind=? AND key=? AND head=1 ORDER BY " + order);
+        heads.Bind(1, r.kind).Bind(2, r.key);
+        while (heads.Step() == SQLITE_ROW) {
+            r.bases.push_back(heads.Text(0));
+            if (shownOnly) break;
+        }
+        heads.Reset();
+        if (!extraBase_.empty()) r.bases.push_back(extraBase_);
+    }
+    r.clock = NextClockText(device);
+    bool isNew = false;
+    if (!AddVersion(r, isNew)) return false;
+    Statement& out = Cached("INSERT INTO sync_outbox(record) VALUES(?)");
+    out.BindBlob(1, EncodeRecord(r));
+    return out.Done();
+}
+
 bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
     const auto device = Meta("device");
     if (!device) return true;
     const SyncKind* kind = FindSyncKind(kindName);
-    if (!kind) return false;
+    if (!kind || kind->keying == SyncKeying::Natural) return false;
     const std::string name(kind->name);
     std::string key;
     bool mapped = false;
-    if (!kind->localRowId) {
+    if (kind->keying == SyncKeying::RowNumber) {
         key = std::to_string(localId);
     } else {
         Statement& find = Cached("SELECT key FROM sync_keys WHERE kind=? AND local_id=?");
@@ -278,18 +402,13 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
         Statement& row = Cached("SELECT " + SelectColumns(*kind) + " FROM " + std::string(kind->table) + " WHERE " +
                                std::string(kind->keyColumn) + "=?");
         row.Bind(1, localId);
-        if (row.Step() == SQLITE_ROW) {
-            for (std::size_t i = 0; i < kind->columns.size(); ++i) {
-                if (!IsNumberColumn(kind->columns[i]))
-                    r.fields.emplace_back(row.Text(static_cast<int>(i)));
-                else
-                    r.fields.emplace_back(row.Int(static_cast<int>(i)));
-            }
-        } else {
+        if (row.Step() == SQLITE_ROW)
+            ReadFields(*kind, row, r);
+        else
             r.deleted = true;
-        }
+        row.Reset();
     }
-    if (kind->localRowId && !mapped) {
+    if (kind->keying == SyncKeying::LocalRowId && !mapped) {
         if (r.deleted) return true;  // never seen by any other device
         key = NewDeviceId() + NewDeviceId();
         Statement& map = Cached("INSERT INTO sync_keys(kind, key, local_id) VALUES(?,?,?)");
@@ -297,26 +416,8 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
         if (!map.Done()) return false;
     }
     r.key = key;
-    {
-        // An edit of a note replaces the version shown; a deletion (and any
-        // change of a kind without conflict versions) replaces all heads.
-        const bool shownOnly = kind->conflictField >= 0 && !r.deleted;
-        const std::string order = kind->conflictField >= 0 ? "deleted, clock DESC" : "clock DESC";
-        Statement& heads = Cached("SELECT clock FROM sync_versions WHERE kind=? AND key=? AND head=1 ORDER BY " + order);
-        heads.Bind(1, name).Bind(2, key);
-        while (heads.Step() == SQLITE_ROW) {
-            r.bases.push_back(heads.Text(0));
-            if (shownOnly) break;
-        }
-        if (!extraBase_.empty()) r.bases.push_back(extraBase_);
-    }
-    r.clock = NextClockText(*device);
-    bool isNew = false;
-    if (!AddVersion(r, isNew)) return false;
-    Statement& out = Cached("INSERT INTO sync_outbox(record) VALUES(?)");
-    out.BindBlob(1, EncodeRecord(r));
-    if (!out.Done()) return false;
-    if (r.deleted && kind->localRowId) {
+    if (!CaptureVersion(*kind, r, *device)) return false;
+    if (r.deleted && kind->keying == SyncKeying::LocalRowId) {
         Statement& unmap = Cached("DELETE FROM sync_keys WHERE kind=? AND key=?");
         unmap.Bind(1, name).Bind(2, key);
         return unmap.Done();
@@ -324,31 +425,91 @@ bool PersonalStore::Capture(std::string_view kindName, std::int64_t localId) {
     return true;
 }
 
+bool PersonalStore::CaptureKey(std::string_view kindName, const std::string& key) {
+    const auto device = Meta("device");
+    if (!device) return true;
+    const SyncKind* kind = FindSyncKind(kindName);
+    if (!kind || kind->keying != SyncKeying::Natural) return false;
+    const auto parts = KeyParts(*kind, key);
+    if (!parts) return false;
+    SyncRecord r;
+    r.kind = std::string(kind->name);
+    r.key = key;
+    {
+        Statement& row = Cached(std::string(kind->readSql));
+        BindKey(row, *parts);
+        if (row.Step() == SQLITE_ROW)
+            ReadFields(*kind, row, r);
+        else
+            r.deleted = true;
+        row.Reset();
+    }
+    if (r.deleted) {
+        // Gone before any other device saw it: nothing to tell.
+        Statement& known = Cached("SELECT 1 FROM sync_versions WHERE kind=? AND key=? LIMIT 1");
+        known.Bind(1, r.kind).Bind(2, key);
+        const bool seen = known.Step() == SQLITE_ROW;
+        known.Reset();
+        if (!seen) return true;
+    }
+    if (!CaptureVersion(*kind, r, *device)) return false;
+    // A plan started here again takes the readings other machines checked.
+    return r.deleted || ApplyDependents(*kind, key);
+}
+
 bool PersonalStore::CaptureUnkeyed(const std::string&) {
+    // The clock of a batch (all of a first join's records) lives in memory
+    // until its end: one write of it instead of one a record. The batch is
+    // in one transaction, which no other connection can write into.
+    batchClock_ = SyncClock{};
+    if (const auto text = Meta("clock"))
+        if (const auto c = SyncClock::Parse(*text)) batchClock_ = *c;
+    const SyncClock before = *batchClock_;
+    const bool ok = CaptureEveryUnkeyed();
+    const SyncClock last = *batchClock_;
+    batchClock_.reset();
+    return ok && (last == before || SetMeta("clock", last.Text()));
+}
+
+bool PersonalStore::CaptureEveryUnkeyed() {
     for (const SyncKind& kind : SyncKinds()) {
-        std::vector<std::int64_t> rows;
-        const std::string table(kind.table), keyColumn(kind.keyColumn);
+        const std::string table(kind.table), keyColumn(kind.keyColumn), name(kind.name);
+        const bool natural = kind.keying == SyncKeying::Natural;
         {
             // As many rows as keys: nothing was made without its capture
             // (the common case, and far cheaper than the search below).
-            const std::string name(kind.name);
             const std::string count =
-                "SELECT (SELECT count(*) FROM " + table + ") = " +
-                (kind.localRowId ? "(SELECT count(*) FROM sync_keys WHERE kind='" + name + "')"
-                                 : "(SELECT count(DISTINCT key) FROM sync_versions WHERE kind='" + name +
-                                       "' AND head=1 AND deleted=0)");
+                "SELECT (SELECT count(*) FROM " + (natural ? "(" + std::string(kind.keysSql) + ")" : table) + ") = " +
+                (kind.keying == SyncKeying::LocalRowId
+                     ? "(SELECT count(*) FROM sync_keys WHERE kind='" + name + "')"
+                     : "(SELECT count(DISTINCT key) FROM sync_versions WHERE kind='" + name + "' AND head=1 AND deleted=0)");
             Statement& same = Cached(count);
             const bool skip = same.Step() == SQLITE_ROW && same.Int(0) == 1;
             same.Reset();
             if (skip) continue;
         }
+        if (natural) {
+            // Each key there without a version that shows it.
+            std::vector<std::string> present;
+            if (!ReadRows(db_, std::string(kind.keysSql).c_str(), [&](const Statement& s) { present.push_back(s.Text(0)); }))
+                return false;
+            std::set<std::string> kept;
+            if (!ReadRows(db_,
+                          ("SELECT DISTINCT key FROM sync_versions WHERE kind='" + name + "' AND head=1 AND deleted=0")
+                              .c_str(),
+                          [&](const Statement& s) { kept.insert(s.Text(0)); }))
+                return false;
+            for (const std::string& key : present)
+                if (!kept.contains(key) && !CaptureKey(kind.name, key)) return false;
+            continue;
+        }
+        std::vector<std::int64_t> rows;
         const std::string sql =
-            kind.localRowId
+            kind.keying == SyncKeying::LocalRowId
                 ? "SELECT " + keyColumn + " FROM " + table + " WHERE " + keyColumn +
-                      " NOT IN (SELECT local_id FROM sync_keys WHERE kind='" + std::string(kind.name) + "')"
+                      " NOT IN (SELECT local_id FROM sync_keys WHERE kind='" + name + "')"
                 : "SELECT " + keyColumn + " FROM " + table + " WHERE CAST(" + keyColumn +
-                      " AS TEXT) NOT IN (SELECT key FROM sync_versions WHERE kind='" + std::string(kind.name) +
-                      "' AND head=1 AND deleted=0)";
+                      " AS TEXT) NOT IN (SELECT key FROM sync_versions WHERE kind='" + name + "' AND head=1 AND deleted=0)";
         if (!ReadRows(db_, sql.c_str(), [&](const Statement& s) { rows.push_back(s.Int(0)); })) return false;
         for (const std::int64_t row : rows)
             if (!Capture(kind.name, row)) return false;
@@ -615,25 +776,32 @@ void PersonalStore::ReceiveAll(const SyncOptions& options, const std::string& de
     }
 }
 
-void PersonalStore::WriteState(const SyncOptions& options, const std::string& device, std::int64_t now) {
+// The state file: how far this device has read the others. Returns the
+// mark of what it holds, to keep once the sync ends ("" when unchanged).
+std::string PersonalStore::WriteState(const SyncOptions& options, const std::string& device, std::int64_t now) {
     SyncSegment state;
     state.kind = SyncSegment::Kind::State;
     state.device = device;
     state.deviceName = options.deviceName;
-    state.sequence = std::stoull(Meta("sequence").value_or("0"));
-    state.previousHash = HashOfText(Meta("hash").value_or(""));
     ReadRows(db_, "SELECT device, applied, hash FROM sync_devices ORDER BY device", [&](const Statement& s) {
         state.positions.push_back({s.Text(0), static_cast<std::uint64_t>(s.Int(1)), HashOfText(s.Text(2))});
     });
-    // Written only when something changed: a state rewritten at every sync
-    // would wake every other device's watcher, and theirs ours.
+    // Written only when what it acknowledges changed, or once a day (the
+    // others wait only for devices that wrote within a month): a state
+    // rewritten at every sync would wake every other device's watcher, and
+    // theirs ours, and cost a flush to the disk at every change sent.
+    constexpr std::int64_t Day = 24LL * 3600 * 1000;
+    state.written = now / Day;
     const std::string known = HashText(SyncHash(EncodeSegment(state)));
     const DeviceFiles own = ListDeviceFiles(options.folder, device);
-    if (!own.state.empty() && Meta("state").value_or("") == known) return;
+    if (!own.state.empty() && Meta("state").value_or("") == known) return {};
     state.written = now;
+    state.sequence = std::stoull(Meta("sequence").value_or("0"));
+    state.previousHash = HashOfText(Meta("hash").value_or(""));
     const std::string folder = SyncDevicesFolder(options.folder) + device;
     if (CreateFolder(folder) && ReplaceFileContents(folder + PathSeparator + std::string(StateFileName), EncodeSegment(state)))
-        SetMeta("state", known);
+        return known;
+    return {};
 }
 
 void PersonalStore::Compact(const SyncOptions& options, const std::string& device, std::int64_t now) {
@@ -725,9 +893,15 @@ SyncReport PersonalStore::Synchronise(const SyncOptions& options) {
     if (!SendOutbox(options, device, report, now))
         return fail("Could not write to the sync folder " + options.folder +
                     "; the changes are kept and go out at the next sync.");
-    WriteState(options, device, now);
+    const std::string state = WriteState(options, device, now);
     Compact(options, device, now);
-    SetMeta("last_sync", std::to_string(now));
+    // What only says when this sync ran and which state file is there goes
+    // in one transaction, not flushed to the disk at once: lost in a power
+    // cut, the next sync writes the state file again and says it ran then.
+    // The database stays whole either way (write-ahead log).
+    Exec("PRAGMA synchronous=NORMAL");
+    InTransaction(db_, [&] { return (state.empty() || SetMeta("state", state)) && SetMeta("last_sync", std::to_string(now)); });
+    Exec("PRAGMA synchronous=FULL");
     ResetCached();
     ChangedElsewhere();
     return report;
@@ -735,34 +909,49 @@ SyncReport PersonalStore::Synchronise(const SyncOptions& options) {
 
 // ---- what the reader sees ------------------------------------------------------
 
-std::vector<NoteConflict> PersonalStore::NoteConflicts() {
+// The texts of a kind with conflict versions that lost, each with the
+// local id of its record and the machine that wrote it.
+std::vector<NoteConflict> PersonalStore::ConflictsOf(const SyncKind& kind) {
     std::vector<NoteConflict> list;
-    if (!db_) return list;
+    if (!db_ || kind.conflictField < 0) return list;
+    const std::string name(kind.name);
+    const std::string local = kind.keying == SyncKeying::Natural
+                                  ? " JOIN " + std::string(kind.table) + " k ON k." + std::string(kind.keyColumn) +
+                                        "=v.key"
+                                  : " JOIN sync_keys k ON k.kind='" + name + "' AND k.key=v.key";
+    const std::string localId = kind.keying == SyncKeying::Natural ? "k.id" : "k.local_id";
+    const std::size_t field = static_cast<std::size_t>(kind.conflictField);
     std::string key, winnerText;
-    std::int64_t noteId = 0;
-    ReadRows(db_,
-             "SELECT v.key, v.clock, v.record, k.local_id, coalesce(d.name, CASE WHEN substr(v.clock, 21)="
-             "(SELECT value FROM sync_meta WHERE name='device') THEN (SELECT value FROM sync_meta WHERE name='name')"
-             " END, '') FROM sync_versions v"
-             " JOIN sync_keys k ON k.kind='note' AND k.key=v.key"
-             " LEFT JOIN sync_devices d ON d.device=substr(v.clock, 21)"
-             " WHERE v.kind='note' AND v.head=1 AND v.deleted=0 AND v.key IN (SELECT key FROM sync_versions"
-             " WHERE kind='note' AND head=1 AND deleted=0 GROUP BY key HAVING count(*)>1)"
-             " ORDER BY v.key, v.clock DESC",
-             [&](const Statement& s) {
-                 const auto r = DecodeRecord(s.Blob(2));
-                 if (!r || r->fields.size() != 5 || !std::holds_alternative<std::string>(r->fields[2])) return;
-                 const std::string& text = std::get<std::string>(r->fields[2]);
-                 if (s.Text(0) != key) {
-                     key = s.Text(0);
-                     winnerText = text;
-                     noteId = s.Int(3);
-                     return;
-                 }
-                 if (text != winnerText) list.push_back({noteId, s.Text(1), text, s.Text(4)});
-             });
+    std::int64_t id = 0;
+    const std::string sql =
+        "SELECT v.key, v.clock, v.record, " + localId +
+        ", coalesce(d.name, CASE WHEN substr(v.clock, 21)="
+        "(SELECT value FROM sync_meta WHERE name='device') THEN (SELECT value FROM sync_meta WHERE name='name')"
+        " END, '') FROM sync_versions v" +
+        local +
+        " LEFT JOIN sync_devices d ON d.device=substr(v.clock, 21)"
+        " WHERE v.kind='" + name + "' AND v.head=1 AND v.deleted=0 AND v.key IN (SELECT key FROM sync_versions"
+        " WHERE kind='" + name + "' AND head=1 AND deleted=0 GROUP BY key HAVING count(*)>1)"
+        " ORDER BY v.key, v.clock DESC";
+    ReadRows(db_, sql.c_str(), [&](const Statement& s) {
+        const auto r = DecodeRecord(s.Blob(2));
+        if (!r || r->fields.size() != kind.columns.size() || !std::holds_alternative<std::string>(r->fields[field]))
+            return;
+        const std::string& text = std::get<std::string>(r->fields[field]);
+        if (s.Text(0) != key) {
+            key = s.Text(0);
+            winnerText = text;
+            id = s.Int(3);
+            return;
+        }
+        if (text != winnerText) list.push_back({id, s.Text(1), text, s.Text(4)});
+    });
     return list;
 }
+
+std::vector<NoteConflict> PersonalStore::NoteConflicts() { return ConflictsOf(*FindSyncKind("note")); }
+
+std::vector<NoteConflict> PersonalStore::StudyNoteConflicts() { return ConflictsOf(*FindSyncKind("study_note")); }
 
 SyncStatus PersonalStore::ReadSyncStatus() {
     SyncStatus status;
@@ -792,6 +981,7 @@ SyncStatus PersonalStore::ReadSyncStatus() {
              });
     if (const auto clock = Meta("clock_notice")) status.notices.push_back(*clock);
     status.conflicts = NoteConflicts();
+    status.studyConflicts = StudyNoteConflicts();
     return status;
 }
 

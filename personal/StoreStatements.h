@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "personal/Passages.h"
 #include "personal/SqlStatement.h"
@@ -32,6 +33,9 @@ inline std::optional<Passage> StoredPassage(std::int64_t firstKey, std::int64_t 
 
 // A new lasting name for a record: 32 random hexadecimal digits.
 std::string NewUid();
+
+// Replaces the passages a study note's text cites ("" leaves none).
+bool WriteCitations(sqlite3* db, std::int64_t id, std::string_view text);
 
 // Inserts a study note with the passages its text cites; its id in *id.
 bool InsertStudyNote(sqlite3* db, const StudyNote& note, std::int64_t* id);

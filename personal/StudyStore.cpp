@@ -48,6 +48,10 @@ bool DeleteCitations(sqlite3* db, std::int64_t id) {
 
 }  // namespace
 
+bool WriteCitations(sqlite3* db, std::int64_t id, std::string_view text) {
+    return DeleteCitations(db, id) && InsertCitations(db, id, text);
+}
+
 bool InsertStudyNote(sqlite3* db, const StudyNote& note, std::int64_t* id) {
     Statement s(db, "INSERT INTO journal(uid, title, body, created, modified) VALUES(?,?,?,?,?)");
     const std::int64_t now = Now();
@@ -103,9 +107,20 @@ std::vector<std::int64_t> PersonalStore::StudyNotesCiting(const Passage& passage
     return ids;
 }
 
+// A study note travels by its uid (the id is this database's alone); a
+// deleted one by the uid it had, given.
+bool PersonalStore::CaptureStudyNote(std::int64_t id, const std::string& uid) {
+    if (!uid.empty()) return CaptureKey("study_note", uid);
+    Statement s(db_, "SELECT uid FROM journal WHERE id=?");
+    s.Bind(1, id);
+    if (s.Step() != SQLITE_ROW) return false;
+    return CaptureKey("study_note", s.Text(0));
+}
+
 std::optional<std::int64_t> PersonalStore::AddStudyNote(const StudyNote& note) {
     std::int64_t id = 0;
-    if (!Change("save the study note", [&] { return InsertStudyNote(db_, note, &id); })) return std::nullopt;
+    if (!Change("save the study note", [&] { return InsertStudyNote(db_, note, &id) && CaptureStudyNote(id); }))
+        return std::nullopt;
     return id;
 }
 
@@ -113,15 +128,23 @@ bool PersonalStore::UpdateStudyNote(std::int64_t id, const std::string& title, c
     return Change("save the study note", [&] {
         Statement s(db_, "UPDATE journal SET title=?, body=?, modified=? WHERE id=?");
         s.Bind(1, title).Bind(2, text).Bind(3, Now()).Bind(4, id);
-        return s.Step() == SQLITE_DONE && DeleteCitations(db_, id) && InsertCitations(db_, id, text);
+        if (s.Step() != SQLITE_DONE) return false;
+        const bool there = sqlite3_changes(db_) > 0;
+        return WriteCitations(db_, id, text) && (!there || CaptureStudyNote(id));
     });
 }
 
 bool PersonalStore::DeleteStudyNote(std::int64_t id) {
     return Change("delete the study note", [&] {
+        std::string uid;
+        {
+            Statement find(db_, "SELECT uid FROM journal WHERE id=?");
+            find.Bind(1, id);
+            if (find.Step() == SQLITE_ROW) uid = find.Text(0);
+        }
         Statement s(db_, "DELETE FROM journal WHERE id=?");
         s.Bind(1, id);
-        return s.Step() == SQLITE_DONE && DeleteCitations(db_, id);
+        return s.Step() == SQLITE_DONE && DeleteCitations(db_, id) && (uid.empty() || CaptureStudyNote(id, uid));
     });
 }
 
@@ -154,7 +177,7 @@ bool PersonalStore::StartPlan(const std::string& name, const std::string& title,
                     " ON CONFLICT(name) DO UPDATE SET title=excluded.title, source=excluded.source,"
                     " start_date=excluded.start_date, chosen=excluded.chosen, modified=excluded.modified");
         s.Bind(1, NewUid()).Bind(2, name).Bind(3, title).Bind(4, source).Bind(5, start).Bind(6, now).Bind(7, now);
-        return s.Step() == SQLITE_DONE;
+        return s.Step() == SQLITE_DONE && CaptureKey("plan", name);
     });
 }
 
@@ -167,7 +190,10 @@ bool PersonalStore::SwitchPlan(std::int64_t id) {
         if (latest.Step() == SQLITE_ROW && latest.Int(0) >= now) chosen = latest.Int(0) + 1;
         Statement s(db_, "UPDATE plans SET chosen=?, modified=? WHERE id=?");
         s.Bind(1, chosen).Bind(2, now).Bind(3, id);
-        return s.Step() == SQLITE_DONE;
+        if (s.Step() != SQLITE_DONE) return false;
+        Statement name(db_, "SELECT name FROM plans WHERE id=?");
+        name.Bind(1, id);
+        return name.Step() != SQLITE_ROW || CaptureKey("plan", name.Text(0));
     });
 }
 
@@ -175,6 +201,12 @@ bool PersonalStore::SetPlanReadings(std::int64_t planId, const std::vector<std::
                                     const std::string& doneOn) {
     return Change(doneOn.empty() ? "uncheck the reading" : "check the reading off", [&] {
         const std::int64_t now = Now();
+        std::string plan;
+        {
+            Statement name(db_, "SELECT name FROM plans WHERE id=?");
+            name.Bind(1, planId);
+            if (name.Step() == SQLITE_ROW) plan = name.Text(0);
+        }
         Statement put(db_, doneOn.empty() ? "DELETE FROM plan_readings WHERE plan_id=? AND day=? AND part=?"
                                           : "INSERT OR IGNORE INTO plan_readings(plan_id, day, part, done_on, modified)"
                                             " VALUES(?,?,?,?,?)");
@@ -183,6 +215,10 @@ bool PersonalStore::SetPlanReadings(std::int64_t planId, const std::vector<std::
             if (!doneOn.empty()) put.Bind(4, doneOn).Bind(5, now);
             if (put.Step() != SQLITE_DONE) return false;
             put.Reset();
+            // Each passage read (or unchecked) travels as a record of its own.
+            if (sqlite3_changes(db_) > 0 && !plan.empty() &&
+                !CaptureKey("plan_reading", plan + "/" + std::to_string(day) + "/" + std::to_string(part)))
+                return false;
         }
         Statement touch(db_, "UPDATE plans SET modified=? WHERE id=?");
         touch.Bind(1, now).Bind(2, planId);

@@ -51,7 +51,7 @@ struct SyncDevice {
 };
 
 struct NoteConflict {
-    std::int64_t noteId = 0;  // the note it belongs to (this database's id)
+    std::int64_t noteId = 0;  // the note (or study note) it belongs to, by this database's id
     std::string version;      // its clock: names it for take and drop
     std::string text;
     std::string device;       // the name of the machine that wrote it
@@ -62,7 +62,8 @@ struct SyncStatus {
     std::int64_t lastSync = 0;  // ms since 1970
     std::vector<SyncDevice> devices;
     std::vector<std::string> notices;
-    std::vector<NoteConflict> conflicts;
+    std::vector<NoteConflict> conflicts;       // of notes on verses
+    std::vector<NoteConflict> studyConflicts;  // of study notes in the journal
 };
 
 // "synchronised 2 minutes ago; from laptop: 3 notes"; "" when never.

@@ -1,7 +1,9 @@
 #include "personal/SyncFolder.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <random>
 
 #include "platform/FileNames.h"
@@ -46,10 +48,22 @@ bool IsDeviceId(std::string_view name) {
 }
 
 std::string NewDeviceId() {
-    std::random_device source;
-    std::mt19937_64 mix((static_cast<std::uint64_t>(source()) << 32) ^ source());
+    // The system's random source is asked once: opening it for every id
+    // cost a tenth of a first join's time (two ids make each record's key).
+    // The clock mixed in keeps a forked process from repeating its parent.
+    static std::mutex making;
+    static std::mt19937_64 mix = [] {
+        std::random_device source;
+        return std::mt19937_64((static_cast<std::uint64_t>(source()) << 32) ^ source());
+    }();
+    std::uint64_t bits;
+    {
+        const std::lock_guard lock(making);
+        bits = mix();
+    }
+    bits ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9e3779b97f4a7c15ULL;
     char id[17];
-    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(mix()));
+    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(bits));
     return id;
 }
 

@@ -22,7 +22,9 @@ namespace quillmere {
 // fields: a program meeting a higher record schema waits for an update
 // rather than misread what it does not know.
 inline constexpr std::uint32_t SyncFormatVersion = 1;
-inline constexpr std::uint32_t SyncRecordSchema = 1;
+// 1: bookmarks, notes, highlights; 2: study notes, plans started and the
+// passages read in them.
+inline constexpr std::uint32_t SyncRecordSchema = 2;
 
 // A hybrid logical clock: wall time in milliseconds, a counter for changes
 // within one millisecond or while the wall clock stands behind, and the
@@ -46,7 +48,7 @@ using SyncValue = std::variant<std::int64_t, std::string>;
 
 // One version of one record.
 struct SyncRecord {
-    std::string kind;   // "bookmark", "note", "highlight"
+    std::string kind;   // "bookmark", "note", "highlight", "study_note", "plan", "plan_reading"
     std::string key;    // the record's id, the same on every device
     std::string clock;  // SyncClock::Text of this version
     bool deleted = false;

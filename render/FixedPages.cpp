@@ -177,9 +177,11 @@ void AppendStudyFeatures(Page& page, std::span<const HelpKey> keys) {
         page, "How to have them on every machine",
         {"Choose a sync folder in " + settingsLink +
              ": a folder that Syncthing, Nextcloud, Dropbox, OneDrive or a network share already keeps the same on "
-             "your machines. The bookmarks, highlights and notes of each machine then reach the others; nothing is "
-             "ever replaced whole, and a note changed on two machines at once keeps the other text beside it, to take "
-             "or drop. about:sync shows the machines seen, when each last wrote, and the notes with two versions.",
+             "your machines. The bookmarks, highlights, notes, study notes, the reading plans started and the days "
+             "read of each machine then reach the others; nothing is ever replaced whole, a day checked off on one "
+             "machine and another day on the other both stay checked, and a note or study note changed on two "
+             "machines at once keeps the other text beside it, to take or drop. about:sync shows the machines seen, "
+             "when each last wrote, and the notes and study notes with two versions.",
          Examples({"about:sync"})});
     AppendStudySection(
         page, "How to copy verses with their reference",

@@ -38,7 +38,7 @@ void JournalPage(Page& page, std::string_view title, const std::vector<StudyNote
     page.ShowPage();
 }
 
-void StudyNotePage(Page& page, const StudyNote& note, bool kept) {
+void StudyNotePage(Page& page, const StudyNote& note, bool kept, const std::vector<NoteConflict>& conflicts) {
     const SingleColumnPart single(page);
     page.AppendBlock(HeadingFragment(page.preferences(), "h1", EscapeHtmlText(TitleOf(note))));
     if (!kept) {
@@ -61,6 +61,18 @@ void StudyNotePage(Page& page, const StudyNote& note, bool kept) {
                     Link(std::string(StudyNoteDeletePrefix) + id, "delete") + "] [" + Link("about:journal", "journal") +
                     "]</small>");
     page.RowBreak();
+    int n = 0;
+    for (const NoteConflict& c : conflicts) {
+        if (c.noteId != note.id) continue;
+        const std::string version = id + ":" + std::to_string(n++);
+        std::string out = "<blockquote><small>Another version";
+        if (!c.device.empty()) out += " from " + EscapeHtmlText(c.device);
+        out += ", written at the same time:</small>" + MarkdownHtml(c.text) + "<small>[" +
+               Link(std::string(StudyConflictTakePrefix) + version, "take it") + "] [" +
+               Link(std::string(StudyConflictDropPrefix) + version, "drop it") + "]</small></blockquote>";
+        page.AppendCell(out);
+        page.RowBreak();
+    }
     page.ShowPage();
 }
 

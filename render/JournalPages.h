@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "personal/Records.h"
+#include "personal/Sync.h"
 #include "render/Page.h"
 
 namespace quillmere {
@@ -17,6 +18,10 @@ inline constexpr std::string_view StudyNoteEditPrefix = "study:edit:";  // ID: t
 inline constexpr std::string_view StudyNoteDeletePrefix = "study:delete:";
 inline constexpr std::string_view NewStudyNoteQuery = "study:new";
 inline constexpr std::string_view StudyNotePreviewQuery = "study:preview";
+// ID:N: the Nth conflict version of the study note (in the store's order)
+// taken as its text, or dropped.
+inline constexpr std::string_view StudyConflictTakePrefix = "study:conflict:take:";
+inline constexpr std::string_view StudyConflictDropPrefix = "study:conflict:drop:";
 
 // The study notes by date (the last change, newest first) with their
 // titles, each a link to the note. empty: the line shown when there are
@@ -24,8 +29,10 @@ inline constexpr std::string_view StudyNotePreviewQuery = "study:preview";
 void JournalPage(Page& page, std::string_view title, const std::vector<StudyNote>& notes, std::string_view empty);
 // One study note: its title, dates, its Markdown as HTML, and the links
 // that edit and delete it (kept: the note is in the journal; a preview has
-// neither dates nor links).
-void StudyNotePage(Page& page, const StudyNote& note, bool kept = true);
+// neither dates nor links); then the texts another machine wrote at the same
+// time (the conflict versions of this note among conflicts), each with the
+// links that take and drop it.
+void StudyNotePage(Page& page, const StudyNote& note, bool kept = true, const std::vector<NoteConflict>& conflicts = {});
 // "Study notes citing REF": a list of links, appended to a page of notes.
 void CitingStudyNotesPart(Page& page, std::string_view reference, const std::vector<StudyNote>& notes);
 

@@ -222,6 +222,17 @@ void SyncPage(Page& page, const SyncStatus& status, std::int64_t nowMs) {
         out += "</p>";
         AppendConflicts(out, c.noteId, {c});
     }
+    if (!status.studyConflicts.empty()) {
+        out += HeadingFragment(page.preferences(), "h2", "Study notes with two versions");
+        std::int64_t shown = 0;
+        for (const NoteConflict& c : status.studyConflicts) {
+            if (c.noteId == shown) continue;
+            shown = c.noteId;
+            out += "<p>";
+            AppendLink(out, std::string(StudyNotePrefix) + std::to_string(c.noteId), "Study note " + std::to_string(c.noteId));
+            out += "</p>";
+        }
+    }
     page.AppendCell(out);
     page.ShowPage();
 }

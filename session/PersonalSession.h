@@ -96,6 +96,7 @@ private:
     };
     StartedPlans LoadPlans();
     bool RunStudyQuery(const std::string& q, const std::string& lower, const QueryPrefix& known, QueryContext& c);
+    bool ResolveStudyConflict(const std::string& lower, QueryContext& c);
     bool RunPlanAction(const std::string& lower, const QueryPrefix& known, QueryContext& c);
 
     void ReloadMarks();

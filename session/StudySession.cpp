@@ -232,6 +232,8 @@ bool PersonalSession::RunStudyQuery(const std::string& q, const std::string& low
                 return true;
             }
             std::string_view tail = std::string_view(lower).substr(known.text.size());
+            if (lower.starts_with(StudyConflictTakePrefix) || lower.starts_with(StudyConflictDropPrefix))
+                return ResolveStudyConflict(lower, c);
             const bool edit = tail.starts_with("edit:"), remove = tail.starts_with("delete:");
             if (edit || remove) tail.remove_prefix(edit ? 5 : 7);
             const auto id = WholeNumber(tail);
@@ -250,11 +252,33 @@ bool PersonalSession::RunStudyQuery(const std::string& q, const std::string& low
                 JournalPage(page, "Journal", store_.StudyNotes(), "There is no such study note (it was deleted).");
                 return true;
             }
-            StudyNotePage(page, *note);
+            StudyNotePage(page, *note, true, store_.StudyNoteConflicts());
             return true;
         }
         default: return false;
     }
+}
+
+// "study:conflict:take:ID:N", "study:conflict:drop:ID:N"
+bool PersonalSession::ResolveStudyConflict(const std::string& lower, QueryContext& c) {
+    const bool take = lower.starts_with(StudyConflictTakePrefix);
+    std::string_view tail = std::string_view(lower).substr((take ? StudyConflictTakePrefix : StudyConflictDropPrefix).size());
+    const std::size_t colon = tail.find(':');
+    if (colon == std::string_view::npos) return false;
+    const auto id = WholeNumber(tail.substr(0, colon));
+    const auto n = WholeNumber(tail.substr(colon + 1));
+    if (!id || !n) return false;
+    std::string version;
+    std::int64_t at = 0;
+    for (const NoteConflict& conflict : store_.StudyNoteConflicts())
+        if (conflict.noteId == *id && at++ == *n) version = conflict.version;
+    if (!store_.ResolveStudyNoteConflict(*id, version, take)) c.host.ReportError(store_.Error());
+    ReloadMarks();
+    if (const auto note = store_.StudyNoteById(*id))
+        StudyNotePage(c.page, *note, true, store_.StudyNoteConflicts());
+    else
+        JournalPage(c.page, "Journal", store_.StudyNotes(), NoStudyNotes);
+    return true;
 }
 
 bool PersonalSession::RunPlanAction(const std::string& lower, const QueryPrefix& known, QueryContext& c) {

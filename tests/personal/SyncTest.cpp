@@ -104,6 +104,17 @@ public:
         }
     }
 
+    // One machine's files, whole, to another's folder alone.
+    void Deliver(Machine& from, Machine& to) {
+        const std::string own = SyncDevicesFolder(from.folder) + from.store.ReadSyncStatus().devices.at(0).id;
+        for (const auto& entry : fs::recursive_directory_iterator(own)) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path target = fs::path(to.folder) / fs::relative(entry.path(), from.folder);
+            fs::create_directories(target.parent_path());
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        }
+    }
+
     // Rounds of partial delivery and syncs, then everything delivered until
     // nothing changes.
     void Settle() {
@@ -125,7 +136,9 @@ private:
     std::mt19937 random_{20261217};
 };
 
-// What a reader sees, without this database's own row ids.
+// What a reader sees, without this database's own row ids: the records
+// on verses, the study notes with the verses they cite, the plans with the
+// passages read, and the conflict versions.
 std::vector<std::string> Seen(PersonalStore& s) {
     std::vector<std::string> lines;
     for (const Bookmark& b : s.Bookmarks())
@@ -135,6 +148,17 @@ std::vector<std::string> Seen(PersonalStore& s) {
         lines.push_back("N " + std::to_string(n.passage.first) + "-" + std::to_string(n.passage.last) + " " + n.text);
     for (const Highlight& h : s.Highlights()) lines.push_back("H " + std::to_string(h.verse) + " " + h.colour);
     for (const NoteConflict& c : s.NoteConflicts()) lines.push_back("C " + c.text + " from " + c.device);
+    for (const StudyNote& n : s.StudyNotes())
+        lines.push_back("S " + n.uid + " " + n.title + "|" + n.text + "|" + std::to_string(n.created) + "-" +
+                        std::to_string(n.modified));
+    for (const Passage& p : s.CitedPassages())
+        lines.push_back("SC " + std::to_string(p.first) + "-" + std::to_string(p.last));
+    for (const NoteConflict& c : s.StudyNoteConflicts()) lines.push_back("SX " + c.text + " from " + c.device);
+    for (const PlanRecord& r : s.Plans()) {
+        lines.push_back("P " + r.name + " " + r.title + " from " + r.start + " chosen " + std::to_string(r.chosen));
+        for (const PlanReading& d : r.readings)
+            lines.push_back("R " + r.name + " " + std::to_string(d.day) + "." + std::to_string(d.part) + " " + d.doneOn);
+    }
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -258,6 +282,185 @@ TEST(Sync, Cases) {
         w.Settle();
         ExpectAllEqual(w);
         c.check(w);
+    }
+}
+
+std::optional<std::int64_t> StudyId(PersonalStore& s, const std::string& title) {
+    for (const StudyNote& n : s.StudyNotes())
+        if (n.title == title) return n.id;
+    return std::nullopt;
+}
+
+std::vector<std::string> StudyTexts(PersonalStore& s) {
+    std::vector<std::string> texts;
+    for (const StudyNote& n : s.StudyNotes()) texts.push_back(n.title + ": " + n.text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::int64_t PlanId(PersonalStore& s, const std::string& name) {
+    for (const PlanRecord& r : s.Plans())
+        if (r.name == name) return r.id;
+    ADD_FAILURE() << "no plan " << name;
+    return 0;
+}
+
+// "start; day.part done_on ..." of one plan.
+std::string Progress(PersonalStore& s, const std::string& name) {
+    for (const PlanRecord& r : s.Plans()) {
+        if (r.name != name) continue;
+        std::string text = r.start + ";";
+        for (const PlanReading& d : r.readings)
+            text += " " + std::to_string(d.day) + "." + std::to_string(d.part) + " " + d.doneOn;
+        return text;
+    }
+    return "not started";
+}
+
+constexpr const char* Nt90 = "nt-in-90-days";
+
+// The reader's study beyond the verses: plans started, passages read and
+// study notes, on three machines.
+TEST(Sync, StudyCases) {
+    const Case cases[] = {
+        {"a plan started on a, days checked on b and c at the same time: every machine keeps all",
+         [](World& w) {
+             ASSERT_TRUE(w[0].store.StartPlan(Nt90, "The New Testament in 90 days", "", "2027-01-01"));
+             w.Settle();
+             ASSERT_TRUE(w[1].store.SetPlanReadings(PlanId(w[1].store, Nt90), {{1, 0}, {1, 1}}, "2027-01-01"));
+             ASSERT_TRUE(w[2].store.SetPlanReadings(PlanId(w[2].store, Nt90), {{2, 0}}, "2027-01-03"));
+         },
+         [](World& w) {
+             EXPECT_EQ(Progress(w[0].store, Nt90), "2027-01-01; 1.0 2027-01-01 1.1 2027-01-01 2.0 2027-01-03");
+             // Unchecked on one machine, unchecked on all.
+             ASSERT_TRUE(w[0].store.SetPlanReadings(PlanId(w[0].store, Nt90), {{1, 1}}, ""));
+             w.Settle();
+             ExpectAllEqual(w);
+             EXPECT_EQ(Progress(w[2].store, Nt90), "2027-01-01; 1.0 2027-01-01 2.0 2027-01-03");
+         }},
+        {"one plan started on two machines is one plan: the later start wins, the days read on both stay",
+         [](World& w) {
+             ASSERT_TRUE(w[0].store.StartPlan(Nt90, "NT", "", "2027-01-01"));
+             ASSERT_TRUE(w[0].store.SetPlanReadings(PlanId(w[0].store, Nt90), {{1, 0}}, "2027-01-01"));
+             w.now += 10;
+             ASSERT_TRUE(w[1].store.StartPlan(Nt90, "NT", "", "2027-02-01"));
+             ASSERT_TRUE(w[1].store.SetPlanReadings(PlanId(w[1].store, Nt90), {{3, 0}}, "2027-02-03"));
+         },
+         [](World& w) {
+             ASSERT_EQ(w[2].store.Plans().size(), 1u);
+             EXPECT_EQ(Progress(w[2].store, Nt90), "2027-02-01; 1.0 2027-01-01 3.0 2027-02-03");
+         }},
+        {"a study note edited on two machines keeps the losing text; taken on a third, it is the text everywhere",
+         [](World& w) {
+             ASSERT_TRUE(w[0].store.AddStudyNote({0, "", "Grace", "first, see Rom 8:28", 0, 0}));
+             w.Settle();
+             ASSERT_TRUE(w[0].store.UpdateStudyNote(*StudyId(w[0].store, "Grace"), "Grace", "edited on a"));
+             w.now += 10;
+             ASSERT_TRUE(w[1].store.UpdateStudyNote(*StudyId(w[1].store, "Grace"), "Grace", "edited on b, see John 3:16"));
+         },
+         [](World& w) {
+             EXPECT_EQ(StudyTexts(w[0].store), std::vector<std::string>{"Grace: edited on b, see John 3:16"});
+             const auto conflicts = w[2].store.StudyNoteConflicts();
+             ASSERT_EQ(conflicts.size(), 1u);
+             EXPECT_EQ(conflicts[0].text, "edited on a");
+             EXPECT_EQ(conflicts[0].device, "a");
+             EXPECT_EQ(conflicts[0].noteId, *StudyId(w[2].store, "Grace"));
+             // The verses cited follow the text shown.
+             EXPECT_EQ(w[2].store.StudyNotesCiting(P("John 3:16")).size(), 1u);
+             EXPECT_TRUE(w[2].store.StudyNotesCiting(P("Romans 8:28")).empty());
+             EXPECT_NE(SyncStatusLine(w[2].store.ReadSyncStatus(), Start).find("1 conflict version"), std::string::npos);
+             ASSERT_TRUE(w[2].store.ResolveStudyNoteConflict(conflicts[0].noteId, conflicts[0].version, true));
+             w.Settle();
+             ExpectAllEqual(w);
+             EXPECT_EQ(StudyTexts(w[1].store), std::vector<std::string>{"Grace: edited on a"});
+             EXPECT_TRUE(w[1].store.StudyNoteConflicts().empty());
+             EXPECT_TRUE(w[1].store.StudyNotesCiting(P("John 3:16")).empty());
+         }},
+        {"a study note deleted after an edit elsewhere is kept with the edit; one deleted alone goes with its citations",
+         [](World& w) {
+             ASSERT_TRUE(w[0].store.AddStudyNote({0, "", "Keep", "kept", 0, 0}));
+             ASSERT_TRUE(w[0].store.AddStudyNote({0, "", "Drop", "see Gen 1:1", 0, 0}));
+             w.Settle();
+             ASSERT_TRUE(w[1].store.UpdateStudyNote(*StudyId(w[1].store, "Keep"), "Keep", "kept and edited"));
+             w.now += 10;
+             ASSERT_TRUE(w[0].store.DeleteStudyNote(*StudyId(w[0].store, "Keep")));
+             ASSERT_TRUE(w[2].store.DeleteStudyNote(*StudyId(w[2].store, "Drop")));
+         },
+         [](World& w) {
+             EXPECT_EQ(StudyTexts(w[0].store), std::vector<std::string>{"Keep: kept and edited"});
+             EXPECT_TRUE(w[1].store.StudyNotesCiting(P("Genesis 1:1")).empty());
+             EXPECT_TRUE(w[1].store.CitedPassages().empty());
+         }},
+        {"plans and study notes an older program left uncaptured in a joined database go out at the next sync",
+         [](World& w) {
+             ASSERT_TRUE(w[1].store.AddNote(P("John 1:1"), "joined"));
+             w.Settle();
+             ASSERT_TRUE(test::RunSql(
+                 w[0].database,
+                 "INSERT INTO journal(uid, title, body, created, modified) VALUES('u1', 'Old', 'from before, Ps 23', 5, 6);"
+                 "INSERT INTO plans(uid, name, title, start_date, chosen) VALUES('u2', 'psalms-proverbs-month', 'PP',"
+                 " '2026-12-01', 7);"
+                 "INSERT INTO plan_readings(plan_id, day, part, done_on) SELECT id, 2, 0, '2026-12-02' FROM plans;"
+                 "INSERT INTO journal_citations(note_id, first_verse, last_verse) SELECT id, 19023001, 19023006"
+                 " FROM journal"));
+         },
+         [](World& w) {
+             EXPECT_EQ(StudyTexts(w[2].store), std::vector<std::string>{"Old: from before, Ps 23"});
+             EXPECT_EQ(Progress(w[2].store, "psalms-proverbs-month"), "2026-12-01; 2.0 2026-12-02");
+             EXPECT_EQ(w[2].store.StudyNotesCiting(P("Psalms 23:1")).size(), 1u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(std::string("study-") + std::to_string(&c - cases), 3);
+        c.act(w);
+        w.Settle();
+        ExpectAllEqual(w);
+        c.check(w);
+    }
+}
+
+// The readings of a plan can come from a machine whose segments arrive
+// before those of the machine that started the plan: they wait for it.
+TEST(Sync, ReadingsThatArriveBeforeTheirPlanWaitForIt) {
+    World w("reading-before-plan", 3);
+    ASSERT_TRUE(w[0].store.StartPlan(Nt90, "NT", "", "2027-01-01"));
+    w.Sync(w[0]);
+    w.Deliver(w[0], w[1]);
+    w.Sync(w[1]);
+    ASSERT_TRUE(w[1].store.SetPlanReadings(PlanId(w[1].store, Nt90), {{1, 0}}, "2027-01-01"));
+    w.Sync(w[1]);
+    w.Deliver(w[1], w[2]);
+    w.Sync(w[2]);
+    EXPECT_EQ(Progress(w[2].store, Nt90), "not started");
+    w.Deliver(w[0], w[2]);
+    w.Sync(w[2]);
+    EXPECT_EQ(Progress(w[2].store, Nt90), "2027-01-01; 1.0 2027-01-01");
+}
+
+// Segments an older program wrote (record schema 1: bookmarks, notes and
+// highlights) still apply; only a newer schema waits.
+TEST(Sync, SegmentsOfEverySchemaUpToOursApply) {
+    for (std::uint32_t schema = 1; schema <= SyncRecordSchema; ++schema) {
+        SCOPED_TRACE(schema);
+        World w("schema-" + std::to_string(schema), 1);
+        const std::string device = "00000000000000b" + std::to_string(schema);
+        SyncSegment seg;
+        seg.device = device;
+        seg.deviceName = "older";
+        seg.sequence = 1;
+        seg.schema = schema;
+        seg.records = {{"note", "n", SyncClock{Start, 1, device}.Text(), false, {},
+                        {std::int64_t{43003016}, std::int64_t{43003016}, std::string("from an older program"),
+                         std::int64_t{0}, std::int64_t{0}}},
+                       {"highlight", "43003016", SyncClock{Start, 2, device}.Text(), false, {}, {std::string("yellow")}}};
+        const std::string folder = SyncDevicesFolder(w[0].folder) + device;
+        ASSERT_TRUE(CreateFolder(folder));
+        ASSERT_TRUE(ReplaceFileContents(folder + "/" + SegmentFileName(1), EncodeSegment(seg)));
+        const SyncReport& r = w.Sync(w[0]);
+        EXPECT_TRUE(r.notices.empty());
+        EXPECT_EQ(NoteTexts(w[0].store), std::vector<std::string>{"from an older program"});
+        EXPECT_EQ(w[0].store.Highlights().size(), 1u);
     }
 }
 

@@ -246,3 +246,51 @@ TEST_F(PersonalPages, ANoteChangedOnTwoMachinesShowsItsOtherVersionToTake) {
 
 }  // namespace
 }  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// A study note changed on two machines at once: its page shows the other
+// version (its Markdown as HTML, raw HTML as text) with the links that take
+// or drop it; either leaves one text and no conflict, on both machines.
+TEST_F(PersonalPages, AStudyNoteChangedOnTwoMachinesShowsItsOtherVersionToTakeOrDrop) {
+    for (const bool take : {true, false}) {
+        SCOPED_TRACE(take ? "take" : "drop");
+        const std::string name = take ? "study-take" : "study-drop";
+        OpenDatabase(name);
+        const std::string shared = Folder(name + "-shared");
+        PersonalSession other;
+        ASSERT_TRUE(other.Open(Folder(name + "-other") + "p.sqlite", PersonalStore::Mode::Write));
+        ASSERT_TRUE(session.Store().AddStudyNote({0, "", "Grace", "first", 0, 0}));
+        const SyncOptions here{shared, "desk", {}, {}, 32}, there{shared, "laptop", {}, {}, 32};
+        ASSERT_TRUE(session.Synchronise(here).ok);
+        ASSERT_TRUE(other.Synchronise(there).ok);
+        const std::int64_t id = session.Store().StudyNotes().at(0).id;
+        ASSERT_TRUE(session.Store().UpdateStudyNote(id, "Grace", "desk *text*"));
+        ASSERT_TRUE(other.Store().UpdateStudyNote(other.Store().StudyNotes().at(0).id, "Grace",
+                                                  "laptop <script>alert(1)</script>"));
+        ASSERT_TRUE(other.Synchronise(there).ok);
+        ASSERT_TRUE(session.Synchronise(here).ok);
+        const auto conflicts = session.Store().StudyNoteConflicts();
+        ASSERT_EQ(conflicts.size(), 1u);
+        const std::string page = Run("study:" + std::to_string(id));
+        const std::string link = std::string(take ? "study:conflict:take:" : "study:conflict:drop:") +
+                                 std::to_string(id) + ":0";
+        EXPECT_NE(page.find("<a href=\"" + link + "\">" + (take ? "take it" : "drop it") + "</a>"), std::string::npos)
+            << page;
+        EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+        EXPECT_NE(Run("about:sync").find("Study notes with two versions"), std::string::npos);
+        const std::string shown = session.Store().StudyNotes().at(0).text;
+        Run(link);
+        EXPECT_TRUE(host.errors.empty()) << host.errors;
+        EXPECT_TRUE(session.Store().StudyNoteConflicts().empty());
+        EXPECT_EQ(session.Store().StudyNotes().at(0).text, take ? conflicts[0].text : shown);
+        ASSERT_TRUE(session.Synchronise(here).ok);
+        ASSERT_TRUE(other.Synchronise(there).ok);
+        EXPECT_TRUE(other.Store().StudyNoteConflicts().empty());
+        EXPECT_EQ(other.Store().StudyNotes().at(0).text, session.Store().StudyNotes().at(0).text);
+    }
+}
+
+}  // namespace
+}  // namespace quillmere
