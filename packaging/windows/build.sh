@@ -10,7 +10,7 @@
 # What the programs link from outside is built once per machine into a cache
 # folder ($QUILLMERE_WINDOWS_CACHE, or ~/.cache/quillmere-windows): wxMSW,
 # libpng and libjpeg (toolkit.sh), SQLite, googletest and ICU's headers
-# (libraries.sh). The table generators run on this machine: they come from
+# (libraries.sh), the module library for the module plugin (sword.sh). The table generators run on this machine: they come from
 # the folder $QUILLMERE_HOST_TOOLS when it holds them (a native build's
 # tools/ folder), else from a small native build in build-windows/host/.
 # A run with everything in place rebuilds only what changed.
@@ -43,6 +43,8 @@ step "the toolkit (wxMSW, libpng, libjpeg)"
 toolkit="$("$here/toolkit.sh")"
 step "SQLite, googletest, ICU's headers"
 libraries="$("$here/libraries.sh")"
+step "the module library"
+sword="$("$here/sword.sh")"
 
 step "the table generators for this machine"
 host_tools="${QUILLMERE_HOST_TOOLS:-}"
@@ -57,10 +59,10 @@ fi
 step "configuring build-windows/"
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
-  "-DQUILLMERE_WINDOWS_PREFIXES=$toolkit;$libraries" \
+  "-DQUILLMERE_WINDOWS_PREFIXES=$toolkit;$libraries;$sword" \
   -DwxWidgets_CONFIG_EXECUTABLE="$toolkit/bin/wx-config" \
   -DQUILLMERE_HOST_TOOLS="$host_tools" \
-  -DQUILLMERE_PAGE_VIEW=html -DQUILLMERE_WITH_MODULES=OFF \
+  -DQUILLMERE_PAGE_VIEW=html -DQUILLMERE_WITH_MODULES=ON \
   -DQUILLMERE_BUILD_GUI=ON -DQUILLMERE_BUILD_TESTS=ON -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_BUILD_FUZZ=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -Wno-dev >/dev/null
 
@@ -81,7 +83,7 @@ rm -f "$zip_file"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
   -DICON="$out/packaging/windows/quillmere.ico" -DOUTFILE="$out/Quillmere-Setup-$version.exe" \
   "$here/quillmere.nsi" >/dev/null
-ls -l "$out/quillmere.exe" "$out/quillmere-query.exe" "$out/Quillmere-Setup-$version.exe" "$zip_file" >&2
+ls -l "$out/quillmere.exe" "$out/quillmere-query.exe" "$out/quillmere-modules.dll" "$out/Quillmere-Setup-$version.exe" "$zip_file" >&2
 
 if ((run_tests)); then
   step "the tests under Wine"
