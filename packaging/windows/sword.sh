@@ -41,7 +41,8 @@ prefix="$cache/sword-$(without_epoch "$sword_version")_${recipe_hash}"
 built() { [ -f "$prefix/.complete" ] && echo "$prefix"; }
 built && exit 0
 mkdir -p "$cache"
-exec 9>"$prefix.lock"
+# One lock for every recipe: they share the work folder below.
+exec 9>"$cache/sword.lock"
 flock 9
 built && exit 0
 
@@ -56,34 +57,57 @@ mkdir -p "$work" "$prefix/include/sword" "$prefix/lib"
    dpkg-source --no-check -x ./sword_*.dsc sword >/dev/null)
 src="$work/sword"
 
-# The files the plugin takes (found with --all, see above).
+# The files the plugin takes (98 of the 141 in the library's list for this
+# build; found with --all, see above).
 sources=(
-  src/frontend/swlog.cpp
-  src/keys/listkey.cpp src/keys/strkey.cpp src/keys/swkey.cpp src/keys/treekey.cpp src/keys/treekeyidx.cpp
+  src/frontend/swdisp.cpp src/frontend/swlog.cpp
+  src/keys/swkey.cpp src/keys/listkey.cpp src/keys/strkey.cpp src/keys/treekey.cpp src/keys/treekeyidx.cpp
   src/keys/versekey.cpp src/keys/versetreekey.cpp
-  src/mgr/encfiltmgr.cpp src/mgr/filemgr.cpp src/mgr/installmgr.cpp src/mgr/localemgr.cpp
-  src/mgr/remotetrans.cpp src/mgr/stringmgr.cpp src/mgr/swcacher.cpp src/mgr/swconfig.cpp
-  src/mgr/swfiltermgr.cpp src/mgr/swlocale.cpp src/mgr/swmgr.cpp src/mgr/swsearchable.cpp
-  src/mgr/versificationmgr.cpp
+  src/mgr/swconfig.cpp src/mgr/swmgr.cpp src/mgr/filemgr.cpp src/mgr/versificationmgr.cpp
+  src/mgr/remotetrans.cpp src/mgr/swlocale.cpp src/mgr/localemgr.cpp src/mgr/swcacher.cpp
+  src/mgr/swsearchable.cpp src/mgr/installmgr.cpp src/mgr/stringmgr.cpp
   src/modules/swmodule.cpp
-  src/modules/comments/swcom.cpp src/modules/comments/hrefcom/hrefcom.cpp src/modules/comments/rawcom/rawcom.cpp
-  src/modules/comments/rawcom4/rawcom4.cpp src/modules/comments/rawfiles/rawfiles.cpp
-  src/modules/comments/zcom/zcom.cpp src/modules/comments/zcom4/zcom4.cpp
-  src/modules/common/entriesblk.cpp src/modules/common/lzsscomprs.cpp src/modules/common/rawstr.cpp
-  src/modules/common/rawstr4.cpp src/modules/common/rawverse.cpp src/modules/common/rawverse4.cpp
-  src/modules/common/sapphire.cpp src/modules/common/swcipher.cpp src/modules/common/swcomprs.cpp
-  src/modules/common/zipcomprs.cpp src/modules/common/zstr.cpp src/modules/common/zverse.cpp
-  src/modules/common/zverse4.cpp
-  src/modules/filters/cipherfil.cpp src/modules/filters/latin1utf8.cpp src/modules/filters/scsuutf8.cpp
-  src/modules/filters/swbasicfilter.cpp src/modules/filters/swoptfilter.cpp src/modules/filters/utf16utf8.cpp
-  src/modules/genbook/swgenbook.cpp src/modules/genbook/rawgenbook/rawgenbook.cpp
-  src/modules/lexdict/swld.cpp src/modules/lexdict/rawld/rawld.cpp src/modules/lexdict/rawld4/rawld4.cpp
+  src/modules/comments/swcom.cpp
+  src/modules/comments/hrefcom/hrefcom.cpp
+  src/modules/comments/rawcom/rawcom.cpp
+  src/modules/comments/rawcom4/rawcom4.cpp
+  src/modules/comments/rawfiles/rawfiles.cpp
+  src/modules/comments/zcom/zcom.cpp
+  src/modules/comments/zcom4/zcom4.cpp
+  src/modules/common/rawstr.cpp src/modules/common/rawstr4.cpp src/modules/common/swcomprs.cpp
+  src/modules/common/lzsscomprs.cpp src/modules/common/rawverse.cpp src/modules/common/rawverse4.cpp
+  src/modules/common/swcipher.cpp src/modules/common/zverse.cpp src/modules/common/zverse4.cpp
+  src/modules/common/zstr.cpp src/modules/common/entriesblk.cpp src/modules/common/sapphire.cpp
+  src/modules/common/zipcomprs.cpp
+  src/modules/filters/swbasicfilter.cpp src/modules/filters/swoptfilter.cpp src/modules/filters/gbfplain.cpp
+  src/modules/filters/gbfstrongs.cpp src/modules/filters/gbffootnotes.cpp src/modules/filters/gbfheadings.cpp
+  src/modules/filters/gbfredletterwords.cpp src/modules/filters/gbfmorph.cpp
+  src/modules/filters/thmlstrongs.cpp src/modules/filters/thmlfootnotes.cpp
+  src/modules/filters/thmlheadings.cpp src/modules/filters/thmlmorph.cpp src/modules/filters/thmllemma.cpp
+  src/modules/filters/thmlscripref.cpp src/modules/filters/thmlvariants.cpp src/modules/filters/teiplain.cpp
+  src/modules/filters/thmlplain.cpp src/modules/filters/osisenum.cpp src/modules/filters/osisglosses.cpp
+  src/modules/filters/osisxlit.cpp src/modules/filters/osisheadings.cpp src/modules/filters/osisfootnotes.cpp
+  src/modules/filters/osismorph.cpp src/modules/filters/osisstrongs.cpp src/modules/filters/osisplain.cpp
+  src/modules/filters/osislemma.cpp src/modules/filters/osisredletterwords.cpp
+  src/modules/filters/osisscripref.cpp src/modules/filters/osisvariants.cpp
+  src/modules/filters/osismorphsegmentation.cpp src/modules/filters/osisreferencelinks.cpp
+  src/modules/filters/utf8cantillation.cpp src/modules/filters/utf8hebrewpoints.cpp
+  src/modules/filters/utf8arabicpoints.cpp src/modules/filters/utf8greekaccents.cpp
+  src/modules/filters/cipherfil.cpp src/modules/filters/rtfhtml.cpp src/modules/filters/greeklexattribs.cpp
+  src/modules/filters/papyriplain.cpp
+  src/modules/genbook/swgenbook.cpp
+  src/modules/genbook/rawgenbook/rawgenbook.cpp
+  src/modules/lexdict/swld.cpp
+  src/modules/lexdict/rawld/rawld.cpp
+  src/modules/lexdict/rawld4/rawld4.cpp
   src/modules/lexdict/zld/zld.cpp
-  src/modules/texts/swtext.cpp src/modules/texts/rawtext/rawtext.cpp src/modules/texts/rawtext4/rawtext4.cpp
-  src/modules/texts/ztext/ztext.cpp src/modules/texts/ztext4/ztext4.cpp
-  src/utilfuns/swbuf.cpp src/utilfuns/swobject.cpp src/utilfuns/swversion.cpp src/utilfuns/url.cpp
-  src/utilfuns/utilstr.cpp src/utilfuns/utilxml.cpp src/utilfuns/roman.cpp src/utilfuns/ftpparse.c
-  src/utilfuns/zlib/untgz.c
+  src/modules/texts/swtext.cpp
+  src/modules/texts/rawtext/rawtext.cpp
+  src/modules/texts/rawtext4/rawtext4.cpp
+  src/modules/texts/ztext/ztext.cpp
+  src/modules/texts/ztext4/ztext4.cpp
+  src/utilfuns/swobject.cpp src/utilfuns/utilstr.cpp src/utilfuns/utilxml.cpp src/utilfuns/swversion.cpp
+  src/utilfuns/swbuf.cpp src/utilfuns/ftpparse.c src/utilfuns/roman.cpp
 )
 if ((all)); then
   # Every file of the library's own list for a build without CLucene, ICU,
