@@ -51,7 +51,7 @@ host_tools="${QUILLMERE_HOST_TOOLS:-}"
 if [ -z "$host_tools" ] || [ ! -x "$host_tools/quillmere-gentables" ] || [ ! -x "$host_tools/quillmere-genstrongs" ] || [ ! -x "$host_tools/quillmere-gennaves" ]; then
   cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DQUILLMERE_BUILD_GUI=OFF -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF \
-    -DQUILLMERE_WITH_MODULES=OFF >/dev/null
+    -DQUILLMERE_WITH_MODULES=ON >/dev/null
   cmake --build "$out/host" -j"$jobs" --target quillmere-gentables quillmere-genstrongs quillmere-gennaves >/dev/null
   host_tools="$out/host/tools"
 fi
