@@ -15,7 +15,7 @@
 # date after a change of the plugin).
 #
 # zlib, for the compressed modules, is Debian's MinGW-w64 build
-# (libz-mingw-w64-dev). The folder is named after the source version and a
+# (libz-mingw-w64-dev). The library's locale files go into share/sword/. The folder is named after the source version and a
 # hash of this script.
 set -euo pipefail
 
@@ -173,6 +173,10 @@ printf '%s\n' "${sources[@]}" |
 "$host-ar" rcs "$prefix/lib/libsword.a" "$work"/obj/*.o
 cp "$src"/include/*.h "$prefix/include/sword/"
 cp "$work/include/swversion.h" "$prefix/include/sword/"
+# The locale files (the books' names in other languages), which the program
+# carries beside itself.
+mkdir -p "$prefix/share/sword"
+cp -r "$src/locales.d" "$prefix/share/sword/"
 
 rm -rf "$work"
 touch "$prefix/.complete"

@@ -268,7 +268,7 @@ uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmer
 "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
 rm -rf "$installed" "$user_dir/AppData/Roaming/Quillmere"
 "$wine" "$setup" /S >/dev/null 2>&1 || fail "the installer exited with an error"
-for file in quillmere.exe quillmere-query.exe Uninstall.exe README.txt LICENSE.txt; do
+for file in quillmere.exe quillmere-query.exe quillmere-modules.dll locales.d/es.conf Uninstall.exe README.txt LICENSE.txt; do
   [ -f "$installed/$file" ] || fail "the installer did not install $file into $installed"
 done
 start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillmere.lnk"
@@ -388,6 +388,8 @@ note "window done ($((SECONDS - started)) s)"
 # The uninstaller runs on as a copy of itself and returns at once.
 for _ in $(seq 1 40); do [ -e "$installed/quillmere.exe" ] || break; sleep 0.25; done
 [ ! -e "$installed/quillmere.exe" ] || fail "the uninstaller left quillmere.exe"
+[ ! -e "$installed/quillmere-modules.dll" ] && [ ! -e "$installed/locales.d" ] ||
+  fail "the uninstaller left the module plugin or its locale files"
 [ ! -e "$start_menu" ] || fail "the uninstaller left the Start-menu entry"
 if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstaller left $uninstall_key"; fi
 
