@@ -40,8 +40,8 @@ std::vector<ListingEntry> ParseDirectoryListing(std::string_view page) {
         const std::string_view name = page.substr(start, end - start);
         if (name.empty() || !std::isalnum(static_cast<unsigned char>(name.front()))) continue;
         ListingEntry entry;
-        entry.name = std::string(name);
         entry.isFolder = name.back() == '/';
+        entry.name = std::string(entry.isFolder ? name.substr(0, name.size() - 1) : name);
         entry.size = SizeAfter(page, end);
         entries.push_back(std::move(entry));
         link = end;

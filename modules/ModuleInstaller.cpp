@@ -121,9 +121,7 @@ public:
         if (getURL("", dirURL, &page) != 0) return entries;
         for (const ListingEntry& e : ParseDirectoryListing(std::string_view(page.c_str(), page.size()))) {
             sword::DirEntry entry;
-            std::string name = e.name;
-            if (e.isFolder) name.pop_back();
-            entry.name = name.c_str();
+            entry.name = e.name.c_str();
             entry.size = static_cast<unsigned long>(e.size);
             entry.isDirectory = e.isFolder;
             entries.push_back(entry);

@@ -2,9 +2,16 @@
 // when it copies a module's folder from a repository served over HTTP.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "modules/DirectoryListing.h"
 
 namespace quillmere {
+
+void PrintTo(const ListingEntry& e, std::ostream* out) {
+    *out << '"' << e.name << "\" " << e.size << (e.isFolder ? " folder" : "");
+}
+
 namespace {
 
 struct ListingCase {
