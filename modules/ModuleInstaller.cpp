@@ -227,6 +227,9 @@ ModuleFiles FilesOf(const fs::path& folder, sword::SWMgr& manager, std::string_v
         if (files.relativeData.starts_with("./")) files.relativeData.erase(0, 2);
         if (files.data.empty()) files.data = folder / files.relativeData;
     }
+    // "modules/texts/ztext/name/" names the folder name (Windows moves no
+    // folder onto the empty one its parent's creation would make of it).
+    if (!files.data.empty() && !files.data.has_filename()) files.data = files.data.parent_path();
     // A dictionary's DataPath names its files' stem, not a folder.
     std::error_code ec;
     if (!fs::is_directory(files.data, ec)) files.data = files.data.parent_path();
@@ -254,8 +257,13 @@ InstallError CheckStagedModule(const fs::path& staging, std::string_view module)
 InstallError MoveIn(const fs::path& staging, std::string_view module) {
     const std::string user = UserModuleFolder();
     UseLibraryLocales();
-    sword::SWMgr stagingManager((Utf8Name(staging) + "/").c_str(), true, nullptr, false, false);
-    const ModuleFiles from = FilesOf(staging, stagingManager, module);
+    ModuleFiles from;
+    {
+        // Closed before the files move: Windows moves no folder with a file
+        // open in it.
+        sword::SWMgr stagingManager((Utf8Name(staging) + "/").c_str(), true, nullptr, false, false);
+        from = FilesOf(staging, stagingManager, module);
+    }
     if (from.conf.empty()) return "The downloaded module has no configuration file.";
     // An older copy in the user's folder makes room.
     if (const InstallError e = RemoveModule(module); !e.empty() && FindModule(module) && FindModule(module)->inUserFolder)
@@ -265,8 +273,7 @@ InstallError MoveIn(const fs::path& staging, std::string_view module) {
     if (!from.relativeData.empty() && fs::exists(from.data, ec)) {
         const fs::path dataTarget = NativePath(user) / from.data.lexically_relative(staging);
         fs::create_directories(dataTarget.parent_path(), ec);
-        fs::rename(from.data, dataTarget, ec);
-        if (ec) return "The module's files cannot be moved into " + user + ": " + ec.message() + ".";
+        if (!MoveFolder(from.data, dataTarget)) return "The module's files cannot be moved into " + user + ".";
     }
     // The configuration last: with it the module is there.
     fs::rename(from.conf, NativePath(user) / "mods.d" / from.conf.filename(), ec);

@@ -26,6 +26,12 @@ std::string Utf8Name(const std::filesystem::path& path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 
+// Moves a folder to a new name on the same drive, where nothing is yet
+// (true on success). std::filesystem::rename cannot move a folder on
+// Windows: it asks the system to replace the target, which it does for
+// files only.
+bool MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace quillmere
 
 namespace quillmere {

@@ -228,7 +228,7 @@ module_test() {
   query_exe "library:refresh Local" >>"$module_dir/install.log"
   query_exe "library:install Local spaRV1909eb" >>"$module_dir/install.log"
   if diff -r "$system_modules/modules/texts/ztext/spaRV1909eb" "$wine_modules/modules/texts/ztext/spaRV1909eb" >/dev/null 2>&1 &&
-     [ -f "$wine_modules/mods.d/sparv1909eb.conf" ]; then
+     [ -f "$wine_modules/mods.d/spaRV1909eb.conf" ]; then
     # shellcheck disable=SC2086
     SWORD_PATH="$module_dir/no-modules" HOME="$module_dir/home-rv" \
       "$native" --format html --set parallelbible=module:spaRV1909eb "John 3" >"$module_dir/linux" 2>/dev/null || true
@@ -251,7 +251,7 @@ module_test() {
     fail "a download cut half-way left files in $wine_modules"
   fi
   query_exe "library:remove spaRV1909eb" >>"$module_dir/install.log"
-  [ ! -e "$wine_modules/mods.d/sparv1909eb.conf" ] && [ ! -e "$wine_modules/modules/texts/ztext/spaRV1909eb" ] ||
+  [ ! -e "$wine_modules/mods.d/spaRV1909eb.conf" ] && [ ! -e "$wine_modules/modules/texts/ztext/spaRV1909eb" ] ||
     fail "library:remove left the module in $wine_modules"
   kill "$server" "$cut_server" 2>/dev/null || true
   wait "$server" "$cut_server" 2>/dev/null || true
@@ -388,6 +388,7 @@ note "window done ($((SECONDS - started)) s)"
 # The uninstaller runs on as a copy of itself and returns at once.
 for _ in $(seq 1 40); do [ -e "$installed/quillmere.exe" ] || break; sleep 0.25; done
 [ ! -e "$installed/quillmere.exe" ] || fail "the uninstaller left quillmere.exe"
+for _ in $(seq 1 40); do [ -e "$installed/locales.d" ] || break; sleep 0.25; done
 [ ! -e "$installed/quillmere-modules.dll" ] && [ ! -e "$installed/locales.d" ] ||
   fail "the uninstaller left the module plugin or its locale files"
 [ ! -e "$start_menu" ] || fail "the uninstaller left the Start-menu entry"
