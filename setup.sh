@@ -47,7 +47,7 @@ fi
 windows_prebuild=""
 if [ "$mode" = test ]; then
   mkdir -p build-windows
-  setsid nice -n 19 bash -c 'packaging/windows/toolkit.sh && packaging/windows/libraries.sh && packaging/windows/sword.sh' \
+  setsid nice -n 19 bash -c 'packaging/windows/toolkit.sh && packaging/windows/libraries.sh && packaging/windows/sword.sh && packaging/windows/cmark.sh' \
     >build-windows/toolkit-prebuild.log 2>&1 &
   windows_prebuild=$!
   trap '[ -n "$windows_prebuild" ] && kill -- -"$windows_prebuild" 2>/dev/null' EXIT

@@ -10,9 +10,11 @@
 # What the programs link from outside is built once per machine into a cache
 # folder ($QUILLMERE_WINDOWS_CACHE, or ~/.cache/quillmere-windows): wxMSW,
 # libpng and libjpeg (toolkit.sh), SQLite, googletest and ICU's headers
-# (libraries.sh), the module library for the module plugin (sword.sh). The table generators run on this machine: they come from
-# the folder $QUILLMERE_HOST_TOOLS when it holds them (a native build's
-# tools/ folder), else from a small native build in build-windows/host/.
+# (libraries.sh), the module library for the module plugin (sword.sh) and
+# the Markdown library for the study notes (cmark.sh). The table generators
+# run on this machine: they come from the folder $QUILLMERE_HOST_TOOLS when
+# it holds them (a native build's tools/ folder), else from a small native
+# build in build-windows/host/.
 # A run with everything in place rebuilds only what changed.
 set -euo pipefail
 
@@ -45,6 +47,8 @@ step "SQLite, googletest, ICU's headers"
 libraries="$("$here/libraries.sh")"
 step "the module library"
 sword="$("$here/sword.sh")"
+step "the Markdown library"
+cmark="$("$here/cmark.sh")"
 
 step "the table generators for this machine"
 host_tools="${QUILLMERE_HOST_TOOLS:-}"
@@ -59,7 +63,7 @@ fi
 step "configuring build-windows/"
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
-  "-DQUILLMERE_WINDOWS_PREFIXES=$toolkit;$libraries;$sword" \
+  "-DQUILLMERE_WINDOWS_PREFIXES=$toolkit;$libraries;$sword;$cmark" \
   -DwxWidgets_CONFIG_EXECUTABLE="$toolkit/bin/wx-config" \
   -DQUILLMERE_HOST_TOOLS="$host_tools" \
   -DQUILLMERE_PAGE_VIEW=html -DQUILLMERE_WITH_MODULES=ON \
