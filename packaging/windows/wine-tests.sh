@@ -73,6 +73,12 @@ user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
 done) || failures=$((failures + 1))
 note "core tests done ($((SECONDS - started)) s)"
 
+# ---- (module library) the Wine user's module folder starts empty ------------
+# The pages of block 2 are compared with a Linux program that has no modules;
+# block 2b fills the folder and empties it again, and this clears what a run
+# that stopped half-way left.
+rm -rf "$user_dir/AppData/Roaming/Sword"
+
 # ---- 2. quillmere-query.exe against the Linux program ----------------------
 native="${QUILLMERE_NATIVE_QUERY:-}"
 if [ -z "$native" ] && [ -x "$root/build/quillmere-query" ]; then native="$root/build/quillmere-query"; fi
