@@ -319,6 +319,9 @@ InstallError AddRepository(std::string_view name, std::string_view address) {
     else if (rest.starts_with("http://")) type = "HTTP", rest.remove_prefix(7);
     else if (rest.starts_with("ftp://")) type = "FTP", rest.remove_prefix(6);
     else return "A repository address begins with http://, https:// or ftp://.";
+#ifdef _WIN32
+    if (type == "FTP") return "FTP repositories cannot be reached from Windows: use the repository's https:// address.";
+#endif
     const auto slash = rest.find('/');
     const std::string_view host = rest.substr(0, slash);
     const std::string folder = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));

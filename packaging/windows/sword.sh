@@ -6,17 +6,18 @@
 #
 #   packaging/windows/sword.sh    prints the prefix, building it first if needed
 #
-# Left out: the search index (CLucene), ICU (the library's own UTF-8 case
-# mapping does for the keys the program makes), bzip2 and xz (no module the
-# program reads is packed with them), curl and the library's FTP client
-# (the plugin brings its own transport on WinHTTP), and every file the
-# plugin's link does not pull in (the list below; `sword.sh --all` builds
-# them all and prints which ones the plugin takes, to bring the list up to
-# date after a change of the plugin).
+# Left out: the search index (CLucene); ICU (the module pages the program
+# makes are the same without it: wine-tests.sh compares them with the Linux
+# program's, whose library has it); bzip2 and xz (no module the program
+# reads is packed with them); curl and the library's FTP client (the plugin
+# brings its own transport on WinHTTP); and every file the plugin's link
+# does not pull in. The list below was found with `sword.sh --all`, which
+# builds all 141 files into a folder of its own (ending in -all): linking
+# the plugin against that with -Wl,-Map names the members it takes.
 #
 # zlib, for the compressed modules, is Debian's MinGW-w64 build
-# (libz-mingw-w64-dev). The library's locale files go into share/sword/. The folder is named after the source version and a
-# hash of this script.
+# (libz-mingw-w64-dev). The library's locale files go into share/sword/.
+# The folder is named after the source version and a hash of this script.
 set -euo pipefail
 
 host=x86_64-w64-mingw32

@@ -256,6 +256,9 @@ module_test() {
      compgen -G "$wine_modules/.quillmere-install-*" >/dev/null; then
     fail "a download cut half-way left files in $wine_modules"
   fi
+  query_exe "library:add Old ftp://127.0.0.1/repo" >"$module_dir/ftp.log"
+  grep -q 'FTP repositories cannot be reached from Windows' "$module_dir/ftp.log" ||
+    fail "library:add took an ftp:// repository, which the Windows program cannot reach (log: $module_dir/ftp.log)"
   query_exe "library:remove spaRV1909eb" >>"$module_dir/install.log"
   [ ! -e "$wine_modules/mods.d/spaRV1909eb.conf" ] && [ ! -e "$wine_modules/modules/texts/ztext/spaRV1909eb" ] ||
     fail "library:remove left the module in $wine_modules"
