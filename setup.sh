@@ -28,9 +28,10 @@ if [ "$mode" = test ]; then packages+=(at-spi2-core dbus-x11 python3-pyatspi esp
 # The module library and the modules the tests read; python3 serves a module
 # repository in the install tests.
 packages+=(libsword-dev libsword-utils sword-text-sparv sword-text-web sword-text-kjv sword-comm-mhcc sword-comm-tdavid sword-comm-scofield sword-dict-naves python3)
-# The Windows program (test only): MinGW-w64, zlib for it, SQLite's and
-# googletest's sources made into its libraries (tcl makes SQLite's single
-# file), NSIS for the installer, zip, and Wine to test it all.
+# The Windows program (test only): MinGW-w64, zlib for it (the toolkit's and
+# the module library's), SQLite's and googletest's sources made into its
+# libraries (tcl makes SQLite's single file), NSIS for the installer, zip,
+# and Wine to test it all.
 if [ "$mode" = test ]; then
   packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev mingw-w64-tools googletest tcl nsis zip wine64)
 fi
@@ -52,7 +53,7 @@ fi
 windows_prebuild=""
 if [ "$mode" = test ]; then
   mkdir -p build-windows
-  setsid nice -n 19 bash -c 'packaging/windows/toolkit.sh && packaging/windows/libraries.sh' \
+  setsid nice -n 19 bash -c 'packaging/windows/toolkit.sh && packaging/windows/libraries.sh && packaging/windows/sword.sh && packaging/windows/cmark.sh' \
     >build-windows/toolkit-prebuild.log 2>&1 &
   windows_prebuild=$!
   trap '[ -n "$windows_prebuild" ] && kill -- -"$windows_prebuild" 2>/dev/null' EXIT

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileNames.h"
+
 namespace quillmere {
 
 namespace {
@@ -21,7 +23,7 @@ std::string CorrectedDriver(const std::string& driver, const std::string& dataFo
     // the block type.
     std::error_code ec;
     bool anyIndex = false;
-    for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(dataFolder), ec)) {
         const std::string file = entry.path().filename().string();
         if (file.size() != 6 || file[3] == 0 || !file.ends_with("zv")) continue;
         const std::uintmax_t size = FileSize(entry.path());

@@ -14,6 +14,8 @@
 
 #include "modules/IndexDriver.h"
 #include "modules/Modules.h"
+#include "platform/FileNames.h"
+#include "platform/KnownFolders.h"
 
 namespace quillmere {
 
@@ -21,10 +23,20 @@ namespace {
 
 bool HasModsFolder(const std::string& folder) {
     std::error_code ec;
-    return std::filesystem::is_directory(std::filesystem::path(folder) / "mods.d", ec);
+    return std::filesystem::is_directory(NativePath(folder) / "mods.d", ec);
 }
 
-constexpr const char* LibraryLocales = "/usr/share/sword/locales.d/";
+// The library's locale files: Debian's package's folder; on Windows the
+// copy in locales.d beside the program.
+std::string LibraryLocales() {
+#ifdef _WIN32
+    const std::string program = RunningProgramPath();
+    if (program.empty()) return {};
+    return Utf8Name(NativePath(program).parent_path() / "locales.d") + "\\";
+#else
+    return "/usr/share/sword/locales.d/";
+#endif
+}
 
 // The library's locale manager reads every locale file there is (95 of
 // them, each in pieces of a few hundred bytes) before the first key is
@@ -51,12 +63,12 @@ private:
     // several are made one, as the library does with a whole folder.
     void Load(const std::string& language) {
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder_), ec)) {
             const std::string file = entry.path().filename().string();
             if (!file.ends_with(".conf") || !file.starts_with(language)) continue;
             const char next = file[language.size()];
             if (next != '.' && next != '-' && next != '_') continue;
-            auto* locale = new sword::SWLocale(entry.path().c_str());
+            auto* locale = new sword::SWLocale(Utf8Name(entry.path()).c_str());
             const char* encoding = locale->getEncoding();
             const bool shown = sword::StringMgr::hasUTF8Support()
                                    ? encoding && (!std::strcmp(encoding, "UTF-8") || !std::strcmp(encoding, "ASCII"))
@@ -139,8 +151,9 @@ void UseLibraryLocales() {
     // modules: they are read from its own folder, wherever the modules are.
     static const bool localesSet = [] {
         std::error_code ec;
-        if (!std::filesystem::is_directory(LibraryLocales, ec)) return false;
-        sword::LocaleMgr::setSystemLocaleMgr(new LanguageLocales(LibraryLocales));
+        const std::string folder = LibraryLocales();
+        if (folder.empty() || !std::filesystem::is_directory(NativePath(folder), ec)) return false;
+        sword::LocaleMgr::setSystemLocaleMgr(new LanguageLocales(folder));
         return true;
     }();
     (void)localesSet;

@@ -6,9 +6,6 @@
 // two on real modules). What was read is kept in a small file in the
 // user's cache folder, stamped with the times of the configuration
 // folders: a verse page then reads one file instead of every module's.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +13,12 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <system_error>
 
 #include "modules/Modules.h"
+#include "platform/FileNames.h"
+#include "platform/KnownFolders.h"
 
 namespace quillmere {
 
@@ -91,7 +91,7 @@ std::vector<ModuleInfo> ReadConfiguredModules() {
     for (const std::string& folder : ModuleFolders()) {
         std::error_code ec;
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(fs::path(folder) / "mods.d", ec)) {
+        for (const auto& entry : fs::directory_iterator(NativePath(folder) / "mods.d", ec)) {
             if (entry.path().extension() == ".conf") files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
@@ -136,10 +136,11 @@ std::vector<ModuleInfo> ReadConfiguredModules() {
 std::string FoldersStamp() {
     std::string stamp = "quillmere module configurations 1\n";
     for (const std::string& folder : ModuleFolders()) {
-        struct stat info {};
+        std::error_code ec;
+        const fs::file_time_type changed = fs::last_write_time(NativePath(folder + "mods.d"), ec);
         stamp += folder;
-        if (::stat((folder + "mods.d").c_str(), &info) == 0) {
-            stamp += '\t' + std::to_string(info.st_mtim.tv_sec) + '.' + std::to_string(info.st_mtim.tv_nsec) + '\n';
+        if (!ec) {
+            stamp += '\t' + std::to_string(changed.time_since_epoch().count()) + '\n';
         } else {
             stamp += "\t-\n";
         }
@@ -153,15 +154,7 @@ std::string CacheFile() {
 }
 
 // Through the C library: a C++ stream's locales would cost every verse page.
-std::string ReadWhole(const std::string& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[16384];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
+std::string ReadWhole(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
 
 constexpr int FieldCount = 9;
 
@@ -220,13 +213,17 @@ std::optional<std::vector<ModuleInfo>> CachedModules(const std::string& text, co
 // file; a cache that cannot be written is only not there next time.
 void WriteCache(const std::string& file, const std::string& text) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    const std::string temporary = file + ".new-" + std::to_string(::getpid());
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), file.c_str()) != 0)
-        std::remove(temporary.c_str());
+    fs::create_directories(NativePath(file).parent_path(), ec);
+    const std::string temporary = file + ".new-" + std::to_string(std::random_device{}());
+    bool written = false;
+    {
+        std::ofstream out(NativePath(temporary), std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    if (!written || !RenameFile(temporary, file)) RemoveFile(temporary);
 }
 
 std::vector<ModuleInfo> LoadConfiguredModules() {
@@ -255,11 +252,16 @@ ConfCache& Cache() {
 }  // namespace
 
 std::string ModuleCacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/quillmere/modules/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.cache/quillmere/modules/";
+#ifdef _WIN32
+    const std::string local = LocalAppDataFolder();
+    return local.empty() ? std::string() : local + "Quillmere\\cache\\modules\\";
+#else
+    const std::optional<std::string> xdg = EnvironmentVariable("XDG_CACHE_HOME");
+    if (xdg && xdg->starts_with('/')) return *xdg + "/quillmere/modules/";
+    const std::optional<std::string> home = EnvironmentVariable("HOME");
+    if (home && !home->empty()) return *home + "/.cache/quillmere/modules/";
     return {};
+#endif
 }
 
 std::vector<ModuleInfo> ConfiguredModules() {

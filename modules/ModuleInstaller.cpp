@@ -14,6 +14,13 @@
 #include <swmodule.h>
 
 #include "modules/LibraryManager.h"
+#include "platform/FileNames.h"
+#ifdef _WIN32
+#include <filemgr.h>
+
+#include "modules/DirectoryListing.h"
+#include "platform/HttpDownload.h"
+#endif
 
 namespace quillmere {
 
@@ -57,6 +64,73 @@ private:
     std::string message_;
 };
 
+#ifdef _WIN32
+// On Windows the library is built without a network client of its own:
+// its transfers go through WinHTTP, with Windows' proxy and certificates.
+// The library's return codes: -1 a failure, -2 no connection, -3 the user
+// cancelled.
+class WinHttpTransport : public sword::RemoteTransport {
+public:
+    WinHttpTransport(const char* host, sword::StatusReporter* reporter) : sword::RemoteTransport(host, reporter) {}
+
+    char getURL(const char* destPath, const char* sourceURL, sword::SWBuf* destBuf) override {
+        std::ofstream file;
+        bool opened = false;
+        const auto write = [&](const char* data, std::size_t size) {
+            if (destBuf) {
+                destBuf->append(data, static_cast<long>(size));
+                return true;
+            }
+            if (!opened) {
+                // The file is made once the server has sent the thing asked for.
+                const fs::path path = NativePath(destPath ? destPath : "");
+                if (path.empty()) return false;
+                std::error_code ec;
+                fs::create_directories(path.parent_path(), ec);
+                file.open(path, std::ios::binary | std::ios::trunc);
+                opened = true;
+            }
+            file.write(data, static_cast<std::streamsize>(size));
+            return static_cast<bool>(file);
+        };
+        const auto progress = [this](std::uint64_t total, std::uint64_t done) {
+            if (statusReporter)
+                statusReporter->update(static_cast<unsigned long>(total), static_cast<unsigned long>(done));
+            return !term;
+        };
+        const HttpDownload download =
+            HttpGet(sourceURL ? sourceURL : "", timeoutMillis, isUnverifiedPeerAllowed(), write, progress);
+        if (opened) file.close();
+        if (download.outcome == HttpDownload::Outcome::Done && (!opened || file)) {
+            // An empty file is still a file.
+            if (!destBuf && !opened) write("", 0);
+            return 0;
+        }
+        // Nothing half written stays behind.
+        if (opened) RemoveFile(destPath);
+        switch (download.outcome) {
+            case HttpDownload::Outcome::Cancelled: return -3;
+            case HttpDownload::Outcome::NoAnswer: return -2;
+            default: return -1;
+        }
+    }
+
+    std::vector<sword::DirEntry> getDirList(const char* dirURL) override {
+        std::vector<sword::DirEntry> entries;
+        sword::SWBuf page;
+        if (getURL("", dirURL, &page) != 0) return entries;
+        for (const ListingEntry& e : ParseDirectoryListing(std::string_view(page.c_str(), page.size()))) {
+            sword::DirEntry entry;
+            entry.name = e.name.c_str();
+            entry.size = static_cast<unsigned long>(e.size);
+            entry.isDirectory = e.isFolder;
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+};
+#endif
+
 // The user asked for the transfer on the library page: that is the
 // confirmation the library wants before it goes to the network.
 class Installer : public sword::InstallMgr {
@@ -66,6 +140,17 @@ public:
         setTimeoutMillis(30000);
     }
     bool isUserDisclaimerConfirmed() const override { return true; }
+
+#ifdef _WIN32
+    sword::RemoteTransport* createHTTPTransport(const char* host, sword::StatusReporter* reporter) override {
+        return new WinHttpTransport(host, reporter);
+    }
+    // An FTP repository fails with "not an HTTP address" (the library's
+    // own FTP client is not built on Windows).
+    sword::RemoteTransport* createFTPTransport(const char* host, sword::StatusReporter* reporter) override {
+        return new WinHttpTransport(host, reporter);
+    }
+#endif
 };
 
 bool WriteFile(const fs::path& path, std::string_view text) {
@@ -80,13 +165,13 @@ InstallError PrepareInstallFolder() {
     const std::string folder = InstallFolder();
     if (folder.empty()) return "There is no home folder to install modules into.";
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    fs::create_directories(NativePath(folder), ec);
     if (ec) return "The folder " + folder + " cannot be made: " + ec.message() + ".";
-    const fs::path conf = fs::path(folder) / "InstallMgr.conf";
+    const fs::path conf = NativePath(folder) / "InstallMgr.conf";
     if (!fs::exists(conf, ec)) {
         const std::string text = "[General]\nPassiveFTP=true\n\n[Sources]\nHTTPSSource=" +
                                  std::string(PublicRepositoryLine) + "\n";
-        if (!WriteFile(conf, text)) return "The file " + conf.string() + " cannot be written.";
+        if (!WriteFile(conf, text)) return "The file " + Utf8Name(conf) + " cannot be written.";
     }
     return {};
 }
@@ -98,8 +183,8 @@ std::string AddressOf(const sword::InstallSource& is) {
 
 bool HasRefreshedList(const sword::InstallSource& is) {
     std::error_code ec;
-    return fs::is_directory(fs::path(is.localShadow.c_str()) / "mods.d", ec) &&
-           !fs::is_empty(fs::path(is.localShadow.c_str()) / "mods.d", ec);
+    return fs::is_directory(NativePath(is.localShadow.c_str()) / "mods.d", ec) &&
+           !fs::is_empty(NativePath(is.localShadow.c_str()) / "mods.d", ec);
 }
 
 sword::InstallSource* FindSource(sword::InstallMgr& manager, std::string_view name) {
@@ -135,18 +220,21 @@ ModuleFiles FilesOf(const fs::path& folder, sword::SWMgr& manager, std::string_v
     sword::SWModule* m = manager.getModule(std::string(module).c_str());
     if (!m) return files;
     const char* conf = m->getConfigEntry("AbsoluteDataPath");
-    if (conf) files.data = conf;
+    if (conf) files.data = NativePath(conf);
     const char* relative = m->getConfigEntry("DataPath");
     if (relative) {
         files.relativeData = relative;
         if (files.relativeData.starts_with("./")) files.relativeData.erase(0, 2);
         if (files.data.empty()) files.data = folder / files.relativeData;
     }
+    // "modules/texts/ztext/name/" names the folder name (Windows moves no
+    // folder onto the empty one its parent's creation would make of it).
+    if (!files.data.empty() && !files.data.has_filename()) files.data = files.data.parent_path();
     // A dictionary's DataPath names its files' stem, not a folder.
     std::error_code ec;
     if (!fs::is_directory(files.data, ec)) files.data = files.data.parent_path();
     for (const auto& entry : fs::directory_iterator(folder / "mods.d", ec)) {
-        sword::SWConfig config(entry.path().string().c_str());
+        sword::SWConfig config(Utf8Name(entry.path()).c_str());
         if (config.getSections().find(std::string(module).c_str()) != config.getSections().end()) {
             files.conf = entry.path();
             break;
@@ -157,7 +245,7 @@ ModuleFiles FilesOf(const fs::path& folder, sword::SWMgr& manager, std::string_v
 
 // The module in staging opens and gives an entry where one is expected.
 InstallError CheckStagedModule(const fs::path& staging, std::string_view module) {
-    ModuleManager manager({staging.string() + "/"});
+    ModuleManager manager({Utf8Name(staging) + "/"});
     sword::SWModule* m = manager.getModule(std::string(module).c_str());
     if (!m) return "The downloaded module \"" + std::string(module) + "\" cannot be opened: its configuration is missing or names an unknown format.";
     std::unique_ptr<sword::SWKey> key(m->createKey());
@@ -169,22 +257,26 @@ InstallError CheckStagedModule(const fs::path& staging, std::string_view module)
 InstallError MoveIn(const fs::path& staging, std::string_view module) {
     const std::string user = UserModuleFolder();
     UseLibraryLocales();
-    sword::SWMgr stagingManager((staging.string() + "/").c_str(), true, nullptr, false, false);
-    const ModuleFiles from = FilesOf(staging, stagingManager, module);
+    ModuleFiles from;
+    {
+        // Closed before the files move: Windows moves no folder with a file
+        // open in it.
+        sword::SWMgr stagingManager((Utf8Name(staging) + "/").c_str(), true, nullptr, false, false);
+        from = FilesOf(staging, stagingManager, module);
+    }
     if (from.conf.empty()) return "The downloaded module has no configuration file.";
     // An older copy in the user's folder makes room.
     if (const InstallError e = RemoveModule(module); !e.empty() && FindModule(module) && FindModule(module)->inUserFolder)
         return e;
     std::error_code ec;
-    fs::create_directories(fs::path(user) / "mods.d", ec);
+    fs::create_directories(NativePath(user) / "mods.d", ec);
     if (!from.relativeData.empty() && fs::exists(from.data, ec)) {
-        const fs::path dataTarget = fs::path(user) / fs::path(from.data).lexically_relative(staging);
+        const fs::path dataTarget = NativePath(user) / from.data.lexically_relative(staging);
         fs::create_directories(dataTarget.parent_path(), ec);
-        fs::rename(from.data, dataTarget, ec);
-        if (ec) return "The module's files cannot be moved into " + user + ": " + ec.message() + ".";
+        if (!MoveFolder(from.data, dataTarget)) return "The module's files cannot be moved into " + user + ".";
     }
     // The configuration last: with it the module is there.
-    fs::rename(from.conf, fs::path(user) / "mods.d" / from.conf.filename(), ec);
+    fs::rename(from.conf, NativePath(user) / "mods.d" / from.conf.filename(), ec);
     if (ec) return "The module's configuration cannot be moved into " + user + ": " + ec.message() + ".";
     return {};
 }
@@ -192,7 +284,7 @@ InstallError MoveIn(const fs::path& staging, std::string_view module) {
 bool HasInstallConfiguration() {
     std::error_code ec;
     const std::string folder = InstallFolder();
-    return !folder.empty() && fs::exists(fs::path(folder) / "InstallMgr.conf", ec);
+    return !folder.empty() && fs::exists(NativePath(folder) / "InstallMgr.conf", ec);
 }
 
 }  // namespace
@@ -227,6 +319,9 @@ InstallError AddRepository(std::string_view name, std::string_view address) {
     else if (rest.starts_with("http://")) type = "HTTP", rest.remove_prefix(7);
     else if (rest.starts_with("ftp://")) type = "FTP", rest.remove_prefix(6);
     else return "A repository address begins with http://, https:// or ftp://.";
+#ifdef _WIN32
+    if (type == "FTP") return "FTP repositories cannot be reached from Windows: use the repository's https:// address.";
+#endif
     const auto slash = rest.find('/');
     const std::string_view host = rest.substr(0, slash);
     const std::string folder = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
@@ -265,12 +360,12 @@ InstallError RefreshRepository(std::string_view repository, const InstallProgres
     const int code = manager.refreshRemoteSource(source);
     if (code != 0 || cancel) {
         // A list half fetched is no list.
-        RemoveQuietly(fs::path(source->localShadow.c_str()) / "mods.d");
+        RemoveQuietly(NativePath(source->localShadow.c_str()) / "mods.d");
         return TransferError(code, cancel, "Refreshing " + std::string(repository));
     }
     // What came back must be module configurations the library can read.
     if (!HasRefreshedList(*source) || RepositoryModules(repository).empty()) {
-        RemoveQuietly(fs::path(source->localShadow.c_str()) / "mods.d");
+        RemoveQuietly(NativePath(source->localShadow.c_str()) / "mods.d");
         return "The repository " + std::string(repository) + " at " + AddressOf(*source) +
                " did not answer with a list of modules: is the address right?";
     }
@@ -314,13 +409,13 @@ InstallError InstallModule(std::string_view repository, std::string_view module,
     if (!source->getMgr()->getModule(std::string(module).c_str()))
         return "The repository " + std::string(repository) + " offers no module named \"" + std::string(module) + "\".";
 
-    const fs::path staging = fs::path(UserModuleFolder()) / UniqueName(".quillmere-install-");
+    const fs::path staging = NativePath(UserModuleFolder()) / UniqueName(".quillmere-install-");
     std::error_code ec;
     fs::create_directories(staging / "mods.d", ec);
-    if (ec) return "The folder " + staging.string() + " cannot be made: " + ec.message() + ".";
+    if (ec) return "The folder " + Utf8Name(staging) + " cannot be made: " + ec.message() + ".";
     InstallError error;
     {
-        sword::SWMgr destination((staging.string() + "/").c_str(), true, nullptr, false, false);
+        sword::SWMgr destination((Utf8Name(staging) + "/").c_str(), true, nullptr, false, false);
         const int code = manager.installModule(&destination, nullptr, std::string(module).c_str(), source);
         if (code != 0 || cancel) error = TransferError(code, cancel, "Installing " + std::string(module));
     }
@@ -334,7 +429,7 @@ InstallError InstallModule(std::string_view repository, std::string_view module,
 InstallError RemoveModule(std::string_view module) {
     const std::string user = UserModuleFolder();
     if (user.empty()) return "There is no home folder.";
-    const fs::path folder(user);
+    const fs::path folder = NativePath(user);
     std::error_code ec;
     if (!fs::is_directory(folder / "mods.d", ec)) return "\"" + std::string(module) + "\" is not installed in " + user + ".";
     ModuleFiles files;
@@ -349,7 +444,10 @@ InstallError RemoveModule(std::string_view module) {
     if (ec) return "The module's configuration cannot be removed: " + ec.message() + ".";
     const fs::path data = fs::weakly_canonical(files.data, ec);
     const fs::path root = fs::weakly_canonical(folder / "modules", ec);
-    if (!files.relativeData.empty() && !data.empty() && data.string().starts_with(root.string() + "/"))
+    // Only a folder inside the user's modules/ is removed.
+    const fs::path inside = data.lexically_relative(root);
+    if (!files.relativeData.empty() && !data.empty() && !inside.empty() && *inside.begin() != ".." &&
+        inside != ".")
         RemoveQuietly(data);
     ReloadModules();
     return {};

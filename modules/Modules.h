@@ -43,11 +43,14 @@ bool ModulesMayBeAvailable();
 std::string ModulesUnavailableReason();
 
 // The module folders read, in order: $SWORD_PATH when it is set (else the
-// system's module folder), then the user's own ($HOME/.sword/). Tests hide
-// the system's modules by setting both.
+// system's module folder: /usr/share/sword/; on Windows the library's
+// folder for all users, %ALLUSERSPROFILE%\Application Data\sword\), then
+// the user's own (on Windows after %APPDATA%\.sword\, which the library
+// reads too). Tests hide the system's modules by setting $SWORD_PATH and
+// the user's folder.
 std::vector<std::string> ModuleFolders();
-// The user's module folder ($HOME/.sword/), where modules are installed;
-// "" when there is no home folder.
+// The user's module folder, where modules are installed: $HOME/.sword/; on
+// Windows %APPDATA%\Sword\. "" when there is no such folder.
 std::string UserModuleFolder();
 
 // Forgets what was read of the module folders: the next call reads them
@@ -65,7 +68,8 @@ std::vector<ModuleInfo> InstalledModules();
 std::vector<ModuleInfo> ConfiguredModules();
 void ForgetConfiguredModules();
 // The program's cache of what it read of modules: $XDG_CACHE_HOME/quillmere/modules/,
-// else $HOME/.cache/quillmere/modules/; "" without either.
+// else $HOME/.cache/quillmere/modules/; "" without either. On Windows
+// %LOCALAPPDATA%\Quillmere\cache\modules\.
 std::string ModuleCacheFolder();
 // A module by name, from the configuration files.
 std::optional<ModuleInfo> FindModule(std::string_view name);

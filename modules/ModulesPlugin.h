@@ -47,10 +47,14 @@ struct ModulesPluginCalls {
 };
 
 // The plugin's file name, and where it is looked for: beside the program
-// (the build folder, the portable layout) and in lib/quillmere/plugins/
-// beside the folder the program is installed in (/usr/bin ->
-// /usr/lib/quillmere/plugins/).
+// (the build folder, the portable layout, the Windows installation) and in
+// lib/quillmere/plugins/ beside the folder the program is installed in
+// (/usr/bin -> /usr/lib/quillmere/plugins/).
+#ifdef _WIN32
+inline constexpr std::string_view ModulesPluginFile = "quillmere-modules.dll";
+#else
 inline constexpr std::string_view ModulesPluginFile = "quillmere-modules.so";
+#endif
 inline constexpr std::string_view ModulesPluginInstallFolder = "../lib/quillmere/plugins/";
 
 // The exported function: given the program's version of the declarations

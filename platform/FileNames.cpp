@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #endif
 
@@ -99,6 +101,16 @@ bool RenameFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     std::filesystem::rename(source, target, ec);
     return !ec;
+}
+
+bool MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+    return ::MoveFileExW(from.c_str(), to.c_str(), 0) != 0;
+#else
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+#endif
 }
 
 bool RemoveFile(const std::string& path) {

@@ -31,6 +31,12 @@ bool RemoveFile(const std::string& path);
 // opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
+// Moves a folder to a new name on the same drive, where nothing is yet
+// (true on success). std::filesystem::rename cannot move a folder on
+// Windows: it asks the system to replace the target, which it does for
+// files only.
+bool MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace quillmere
 
 namespace quillmere {

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
+
 namespace quillmere {
 
 #ifdef _WIN32
@@ -47,6 +49,15 @@ std::string RunningProgramPath() {
 
 std::string RoamingAppDataFolder() { return KnownFolder(FOLDERID_RoamingAppData); }
 
+std::string LocalAppDataFolder() { return KnownFolder(FOLDERID_LocalAppData); }
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+    const std::wstring wide = NativePath(name).wstring();
+    const wchar_t* value = ::_wgetenv(wide.c_str());
+    if (!value) return std::nullopt;
+    return Utf8Name(std::filesystem::path(value));
+}
+
 std::vector<std::string> InstalledProgramFolders() {
     std::vector<std::string> folders;
     // The user's Programs folder is %LOCALAPPDATA%\Programs unless moved;
@@ -77,6 +88,12 @@ std::string RunningProgramPath() {
         return buffer;
     }();
     return path;
+}
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
 }
 
 #endif

@@ -1,7 +1,8 @@
-// Where the program itself is, and the folders Windows names for a user's
-// settings and for installed programs.
+// Where the program itself is, the folders Windows names for a user's
+// settings and for installed programs, and the environment's values.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,18 @@ namespace quillmere {
 // say.
 std::string RunningProgramPath();
 
+// The value of an environment variable, in UTF-8 on Windows too; nothing
+// when it is not set.
+std::optional<std::string> EnvironmentVariable(const char* name);
+
 #ifdef _WIN32
 // The user's roaming application data folder (%APPDATA%), ending with a
 // separator; "" when unknown.
 std::string RoamingAppDataFolder();
+
+// The user's local application data folder (%LOCALAPPDATA%), ending with a
+// separator; "" when unknown.
+std::string LocalAppDataFolder();
 
 // The folders that hold installed programs, each ending with a separator:
 // the user's own Programs folder (%LOCALAPPDATA%\Programs, where a per-user

@@ -8,9 +8,11 @@ namespace quillmere {
 
 class SharedLibrary {
 public:
-    // Loads the library by its file name; IsLoaded() tells whether it was
-    // found. On Windows only the system folder is searched, so a file of
-    // that name beside the program or in the working folder is never taken.
+    // Loads the library by its file name, or from the full path given (the
+    // module plugin); IsLoaded() tells whether it was found. On Windows a
+    // bare name, and every library the loaded one needs, is looked for in
+    // the system folder only, so a file of that name beside the program or
+    // in the working folder is never taken.
     explicit SharedLibrary(const std::string& fileName);
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;

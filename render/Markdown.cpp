@@ -10,7 +10,7 @@
 #include "render/HtmlText.h"
 #include "render/PersonalPages.h"
 
-#ifdef QUILLMERE_CMARK_LIBRARY
+#if defined(QUILLMERE_CMARK_LIBRARY) || defined(QUILLMERE_CMARK_LINKED)
 #include <cmark.h>
 #endif
 
@@ -18,7 +18,7 @@ namespace quillmere {
 
 namespace {
 
-#ifdef QUILLMERE_CMARK_LIBRARY
+#if defined(QUILLMERE_CMARK_LIBRARY) || defined(QUILLMERE_CMARK_LINKED)
 
 #define QUILLMERE_CMARK_CALLS(X)                                                                               \
     X(cmark_parse_document) X(cmark_render_html) X(cmark_node_free) X(cmark_iter_new) X(cmark_iter_next)     \
@@ -34,6 +34,13 @@ struct CmarkCalls {
 
 CmarkCalls Load() {
     CmarkCalls calls;
+#ifdef QUILLMERE_CMARK_LINKED
+    // Linked into the program (Windows, which has no system copy of it).
+#define QUILLMERE_CMARK_TAKE(name) calls.name = &::name;
+    QUILLMERE_CMARK_CALLS(QUILLMERE_CMARK_TAKE)
+#undef QUILLMERE_CMARK_TAKE
+    return calls;
+#else
     SharedLibrary library(QUILLMERE_CMARK_LIBRARY);
     if (!library.IsLoaded()) {
         calls.unavailable = "The Markdown library cannot be loaded: " + library.Error();
@@ -52,6 +59,7 @@ CmarkCalls Load() {
     }
     library.KeepLoaded();
     return calls;
+#endif
 }
 
 const CmarkCalls& Cmark() {
@@ -138,7 +146,7 @@ bool NameIs(std::string_view tag, std::string_view name) {
 }  // namespace
 
 const std::string& MarkdownUnavailableReason() {
-#ifdef QUILLMERE_CMARK_LIBRARY
+#if defined(QUILLMERE_CMARK_LIBRARY) || defined(QUILLMERE_CMARK_LINKED)
     return Cmark().unavailable;
 #else
     static const std::string reason = "This program was built without the Markdown library.";
@@ -147,7 +155,7 @@ const std::string& MarkdownUnavailableReason() {
 }
 
 std::string MarkdownHtml(std::string_view markdown) {
-#ifdef QUILLMERE_CMARK_LIBRARY
+#if defined(QUILLMERE_CMARK_LIBRARY) || defined(QUILLMERE_CMARK_LINKED)
     const CmarkCalls& c = Cmark();
     if (c.unavailable.empty()) {
         // Without CMARK_OPT_UNSAFE: no raw HTML and no script links.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "modules/Modules.h"
+#include "platform/FileNames.h"
 #include "settings/ParallelBible.h"
 #include "settings/Paths.h"
 
@@ -25,17 +26,17 @@ std::string ModuleStamp(const ModuleInfo& module) {
     std::ostringstream stamp;
     stamp << module.name << '\n' << module.version << '\n' << module.folder << '\n';
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(module.folder, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(module.folder), ec)) {
         std::error_code fileError;
         const auto size = entry.is_regular_file(fileError) ? entry.file_size(fileError) : 0;
         const auto time = entry.last_write_time(fileError).time_since_epoch().count();
-        stamp << entry.path().filename().string() << ' ' << size << ' ' << time << '\n';
+        stamp << Utf8Name(entry.path().filename()) << ' ' << size << ' ' << time << '\n';
     }
     return stamp.str();
 }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return in ? text.str() : std::string();
@@ -86,7 +87,7 @@ bool ParallelBible::LoadModule(const std::string& path) {
         }
         // The stamp only after the lines: a cache cut short is read again.
         std::error_code ec;
-        std::filesystem::remove(stampFile, ec);
+        std::filesystem::remove(NativePath(stampFile), ec);
         if (ReplaceFileContents(cacheFile, lines)) ReplaceFileContents(stampFile, stamp);
     }
     TakeLines(path, std::move(text.lines));

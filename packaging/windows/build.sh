@@ -10,9 +10,11 @@
 # What the programs link from outside is built once per machine into a cache
 # folder ($QUILLMERE_WINDOWS_CACHE, or ~/.cache/quillmere-windows): wxMSW,
 # libpng and libjpeg (toolkit.sh), SQLite, googletest and ICU's headers
-# (libraries.sh). The table generators run on this machine: they come from
-# the folder $QUILLMERE_HOST_TOOLS when it holds them (a native build's
-# tools/ folder), else from a small native build in build-windows/host/.
+# (libraries.sh), the module library for the module plugin (sword.sh) and
+# the Markdown library for the study notes (cmark.sh). The table generators
+# run on this machine: they come from the folder $QUILLMERE_HOST_TOOLS when
+# it holds them (a native build's tools/ folder), else from a small native
+# build in build-windows/host/.
 # A run with everything in place rebuilds only what changed.
 set -euo pipefail
 
@@ -43,13 +45,17 @@ step "the toolkit (wxMSW, libpng, libjpeg)"
 toolkit="$("$here/toolkit.sh")"
 step "SQLite, googletest, ICU's headers"
 libraries="$("$here/libraries.sh")"
+step "the module library"
+sword="$("$here/sword.sh")"
+step "the Markdown library"
+cmark="$("$here/cmark.sh")"
 
 step "the table generators for this machine"
 host_tools="${QUILLMERE_HOST_TOOLS:-}"
 if [ -z "$host_tools" ] || [ ! -x "$host_tools/quillmere-gentables" ] || [ ! -x "$host_tools/quillmere-genstrongs" ] || [ ! -x "$host_tools/quillmere-gennaves" ]; then
   cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DQUILLMERE_BUILD_GUI=OFF -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF \
-    -DQUILLMERE_WITH_MODULES=OFF >/dev/null
+    -DQUILLMERE_WITH_MODULES=ON >/dev/null
   cmake --build "$out/host" -j"$jobs" --target quillmere-gentables quillmere-genstrongs quillmere-gennaves >/dev/null
   host_tools="$out/host/tools"
 fi
@@ -57,10 +63,10 @@ fi
 step "configuring build-windows/"
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
-  "-DQUILLMERE_WINDOWS_PREFIXES=$toolkit;$libraries" \
+  "-DQUILLMERE_WINDOWS_PREFIXES=$toolkit;$libraries;$sword;$cmark" \
   -DwxWidgets_CONFIG_EXECUTABLE="$toolkit/bin/wx-config" \
   -DQUILLMERE_HOST_TOOLS="$host_tools" \
-  -DQUILLMERE_PAGE_VIEW=html -DQUILLMERE_WITH_MODULES=OFF \
+  -DQUILLMERE_PAGE_VIEW=html -DQUILLMERE_WITH_MODULES=ON \
   -DQUILLMERE_BUILD_GUI=ON -DQUILLMERE_BUILD_TESTS=ON -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_BUILD_FUZZ=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -Wno-dev >/dev/null
 
@@ -81,7 +87,7 @@ rm -f "$zip_file"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
   -DICON="$out/packaging/windows/quillmere.ico" -DOUTFILE="$out/Quillmere-Setup-$version.exe" \
   "$here/quillmere.nsi" >/dev/null
-ls -l "$out/quillmere.exe" "$out/quillmere-query.exe" "$out/Quillmere-Setup-$version.exe" "$zip_file" >&2
+ls -l "$out/quillmere.exe" "$out/quillmere-query.exe" "$out/quillmere-modules.dll" "$out/Quillmere-Setup-$version.exe" "$zip_file" >&2
 
 if ((run_tests)); then
   step "the tests under Wine"

@@ -7,7 +7,9 @@
 #  2. quillmere-query.exe printing byte for byte what the Linux program prints
 #     for a table of queries, formats and settings ($QUILLMERE_NATIVE_QUERY,
 #     else build/quillmere-query of the clone, else one built in
-#     BUILD_WINDOWS_DIR/host/);
+#     BUILD_WINDOWS_DIR/host/); then (2b) the same for module parallel
+#     Bibles and commentary pages, and a module installed from a local
+#     HTTP repository;
 #  3. the installer installing silently (/S) for the user, the installed
 #     programs starting, and its uninstaller removing them again;
 #  4. the window (the installed quillmere.exe) on the X display: it opens, a
@@ -71,14 +73,20 @@ user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
 done) || failures=$((failures + 1))
 note "core tests done ($((SECONDS - started)) s)"
 
+# ---- (module library) the Wine user's module folder starts empty ------------
+# The pages of block 2 are compared with a Linux program that has no modules;
+# block 2b fills the folder and empties it again, and this clears what a run
+# that stopped half-way left.
+rm -rf "$user_dir/AppData/Roaming/Sword"
+
 # ---- 2. quillmere-query.exe against the Linux program ----------------------
 native="${QUILLMERE_NATIVE_QUERY:-}"
 if [ -z "$native" ] && [ -x "$root/build/quillmere-query" ]; then native="$root/build/quillmere-query"; fi
 if [ -z "$native" ]; then
   note "building quillmere-query for this machine in $out/host"
   cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_GUI=OFF \
-    -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_WITH_MODULES=OFF >/dev/null
-  cmake --build "$out/host" --target quillmere-query >/dev/null
+    -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_WITH_MODULES=ON >/dev/null
+  cmake --build "$out/host" --target quillmere-query quillmere-modules >/dev/null
   native="$out/host/quillmere-query"
 fi
 # Every query in every format, and each setting on a few queries.
@@ -127,6 +135,140 @@ for case in "${cases[@]}"; do
 done
 note "quillmere-query.exe: $compared pages compared with the Linux program's ($((SECONDS - started)) s)"
 
+# ---- 2b. the module library (modules/, packaging/windows/sword.sh) -----------
+# Debian's modules (Reina-Valera 1909, the World English Bible, Matthew
+# Henry's concise commentary, the Treasury of David) copied into the Wine
+# user's module folder, %APPDATA%\Sword, and into a home of the Linux
+# program's own (~/.sword, with no system modules): module parallel Bibles
+# and commentary pages byte for byte the same. Then a module installed from
+# a local HTTP repository (the Linux tests' server) through the plugin's
+# WinHTTP transport, a download cut short, and a removal. The Wine user's
+# module folder is emptied again at the end: the pages above compare with a
+# Linux program that has no modules.
+system_modules=/usr/share/sword
+wine_modules="$user_dir/AppData/Roaming/Sword"
+module_dir="$out/Testing/module-compare"
+rm -rf "$wine_modules" "$module_dir"
+mkdir -p "$module_dir/no-modules" "$module_dir/home/.sword" "$module_dir/home-rv/.sword"
+copy_module() {  # copy_module CONF FOLDER: FOLDER/mods.d/CONF and the module's data
+  local conf=$1 folder=$2 data
+  data="$(sed -n 's|^DataPath=\(\./\)\{0,1\}||p' "$system_modules/mods.d/$conf" | head -1)"
+  mkdir -p "$folder/mods.d" "$folder/$(dirname "${data%/}")"
+  cp "$system_modules/mods.d/$conf" "$folder/mods.d/"
+  cp -r "$system_modules/${data%/}" "$folder/$(dirname "${data%/}")/"
+}
+module_confs=(spaRV1909eb.conf engWEB2015eb.conf mhcc.conf tdavid.conf)
+module_test() {
+  local conf missing=0
+  for conf in "${module_confs[@]}"; do
+    [ -f "$system_modules/mods.d/$conf" ] || { fail "Debian's module $conf is not installed"; missing=1; }
+  done
+  ((missing)) && return
+  if [ ! -e "$(dirname "$native")/quillmere-modules.so" ]; then
+    fail "the Linux program $native has no module plugin beside it to compare with"
+    return
+  fi
+  for conf in "${module_confs[@]}"; do
+    copy_module "$conf" "$wine_modules"
+    copy_module "$conf" "$module_dir/home/.sword"
+  done
+  copy_module spaRV1909eb.conf "$module_dir/home-rv/.sword"
+  local module_cases=(
+    "--format html --set parallelbible=module:spaRV1909eb|John 3:16"
+    "--format text --set parallelbible=module:spaRV1909eb|John 3"
+    "--format html --set parallelbible=module:spaRV1909eb|Juan 3:16"
+    "--format html --set parallelbible=module:engWEB2015eb|Ps 23"
+    "--format refs --set parallelbible=module:engWEB2015eb|Ps 119"
+    "--format html|John 3:16"
+    "--format html|commentary:John 3:16"
+    "--format text|commentary:gen 1:1-5"
+    "--format html --set commentary=TDavid|commentary:Ps 23"
+    "--format html --set commentary=TDavid|Ps 23:1-3"
+  )
+  local case options query compared=0 first
+  for case in "${module_cases[@]}"; do
+    options="${case%%|*}" query="${case#*|}"
+    # The first page of a module parallel Bible is read from the module,
+    # a second one from the program's cache: each case runs twice.
+    for first in 1 0; do
+      # shellcheck disable=SC2086 # the options are separate words
+      SWORD_PATH="$module_dir/no-modules" HOME="$module_dir/home" \
+        "$native" $options "$query" >"$module_dir/linux" 2>/dev/null || true
+      # shellcheck disable=SC2086
+      "$wine" "$out/quillmere-query.exe" $options "$query" >"$module_dir/windows" 2>/dev/null || true
+      compared=$((compared + 1))
+      if [ ! -s "$module_dir/linux" ]; then
+        fail "the Linux program gave no page for $options '$query'"
+      elif ! cmp -s "$module_dir/linux" "$module_dir/windows"; then
+        fail "quillmere-query.exe $options '$query' differs from the Linux program's page (run $((2 - first)))"
+        cmp "$module_dir/linux" "$module_dir/windows" >&2 || true
+        cp "$module_dir/linux" "$module_dir/failed-linux-$compared"
+        cp "$module_dir/windows" "$module_dir/failed-windows-$compared"
+      fi
+    done
+  done
+  note "modules: $compared module pages compared with the Linux program's ($((SECONDS - started)) s)"
+
+  # The library page names the folders the Windows program reads.
+  "$wine" "$out/quillmere-query.exe" --format text about:library >"$module_dir/library" 2>/dev/null || true
+  grep -q 'AppData.Roaming.Sword' "$module_dir/library" ||
+    fail "about:library does not name %APPDATA%\\Sword (see $module_dir/library)"
+
+  # Installing from a repository served over HTTP on 127.0.0.1.
+  local served="$module_dir/served" port cut_port server cut_server
+  copy_module spaRV1909eb.conf "$served/repo"
+  copy_module mhcc.conf "$served/repo"
+  tar -czf "$served/repo/mods.d.tar.gz" -C "$served/repo" mods.d
+  python3 "$root/tests/modules/repository_server.py" "$served" normal >"$module_dir/port" &
+  server=$!
+  python3 "$root/tests/modules/repository_server.py" "$served" cut >"$module_dir/cut-port" &
+  cut_server=$!
+  for _ in $(seq 1 50); do
+    [ -s "$module_dir/port" ] && [ -s "$module_dir/cut-port" ] && break
+    sleep 0.1
+  done
+  port="$(head -1 "$module_dir/port")" cut_port="$(head -1 "$module_dir/cut-port")"
+  rm -rf "$wine_modules"
+  query_exe() { "$wine" "$out/quillmere-query.exe" --format text "$@" 2>&1 | tr -d '\r' || true; }
+  query_exe "library:add Local http://127.0.0.1:$port/repo" >"$module_dir/install.log"
+  query_exe "library:refresh Local" >>"$module_dir/install.log"
+  query_exe "library:install Local spaRV1909eb" >>"$module_dir/install.log"
+  if diff -r "$system_modules/modules/texts/ztext/spaRV1909eb" "$wine_modules/modules/texts/ztext/spaRV1909eb" >/dev/null 2>&1 &&
+     [ -f "$wine_modules/mods.d/spaRV1909eb.conf" ]; then
+    # shellcheck disable=SC2086
+    SWORD_PATH="$module_dir/no-modules" HOME="$module_dir/home-rv" \
+      "$native" --format html --set parallelbible=module:spaRV1909eb "John 3" >"$module_dir/linux" 2>/dev/null || true
+    "$wine" "$out/quillmere-query.exe" --format html --set parallelbible=module:spaRV1909eb "John 3" \
+      >"$module_dir/windows" 2>/dev/null || true
+    cmp -s "$module_dir/linux" "$module_dir/windows" ||
+      fail "the installed module's page differs from the Linux program's"
+    note "modules: installed spaRV1909eb from http://127.0.0.1:$port/repo through WinHTTP"
+  else
+    fail "installing spaRV1909eb from the local repository did not put it into $wine_modules (log: $module_dir/install.log)"
+  fi
+  # A download cut half-way fails, and leaves neither the module nor its
+  # half-written files.
+  query_exe "library:add Cut http://127.0.0.1:$cut_port/repo" >"$module_dir/cut.log"
+  query_exe "library:refresh Cut" >>"$module_dir/cut.log"
+  query_exe "library:install Cut MHCC" >>"$module_dir/cut.log"
+  grep -qi 'failed' "$module_dir/cut.log" || fail "a download cut half-way was not reported (log: $module_dir/cut.log)"
+  if [ -e "$wine_modules/mods.d/mhcc.conf" ] || [ -e "$wine_modules/modules/comments/zcom/mhcc" ] ||
+     compgen -G "$wine_modules/.quillmere-install-*" >/dev/null; then
+    fail "a download cut half-way left files in $wine_modules"
+  fi
+  query_exe "library:add Old ftp://127.0.0.1/repo" >"$module_dir/ftp.log"
+  grep -q 'FTP repositories cannot be reached from Windows' "$module_dir/ftp.log" ||
+    fail "library:add took an ftp:// repository, which the Windows program cannot reach (log: $module_dir/ftp.log)"
+  query_exe "library:remove spaRV1909eb" >>"$module_dir/install.log"
+  [ ! -e "$wine_modules/mods.d/spaRV1909eb.conf" ] && [ ! -e "$wine_modules/modules/texts/ztext/spaRV1909eb" ] ||
+    fail "library:remove left the module in $wine_modules"
+  kill "$server" "$cut_server" 2>/dev/null || true
+  wait "$server" "$cut_server" 2>/dev/null || true
+  note "modules: install, a cut download and a removal under Wine ($((SECONDS - started)) s)"
+}
+module_test
+rm -rf "$wine_modules"
+
 # ---- 3. the installer ---------------------------------------------------------
 setup="$out/Quillmere-Setup-$version.exe"
 installed="$user_dir/AppData/Local/Programs/Quillmere"
@@ -135,7 +277,7 @@ uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmer
 "$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || true
 rm -rf "$installed" "$user_dir/AppData/Roaming/Quillmere"
 "$wine" "$setup" /S >/dev/null 2>&1 || fail "the installer exited with an error"
-for file in quillmere.exe quillmere-query.exe Uninstall.exe README.txt LICENSE.txt; do
+for file in quillmere.exe quillmere-query.exe quillmere-modules.dll locales.d/es.conf Uninstall.exe README.txt LICENSE.txt; do
   [ -f "$installed/$file" ] || fail "the installer did not install $file into $installed"
 done
 start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillmere.lnk"
@@ -255,6 +397,9 @@ note "window done ($((SECONDS - started)) s)"
 # The uninstaller runs on as a copy of itself and returns at once.
 for _ in $(seq 1 40); do [ -e "$installed/quillmere.exe" ] || break; sleep 0.25; done
 [ ! -e "$installed/quillmere.exe" ] || fail "the uninstaller left quillmere.exe"
+for _ in $(seq 1 40); do [ -e "$installed/locales.d" ] || break; sleep 0.25; done
+[ ! -e "$installed/quillmere-modules.dll" ] && [ ! -e "$installed/locales.d" ] ||
+  fail "the uninstaller left the module plugin or its locale files"
 [ ! -e "$start_menu" ] || fail "the uninstaller left the Start-menu entry"
 if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstaller left $uninstall_key"; fi
 
