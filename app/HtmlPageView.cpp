@@ -1,9 +1,12 @@
 #include "app/HtmlPageView.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include <wx/clipbrd.h>
 #include <wx/fontenum.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmprint.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -21,7 +24,7 @@ namespace {
 // window's own border and the table cell's padding the web view shows.
 constexpr int SingleLayoutBorder = 25;
 constexpr int OtherLayoutBorder = 10;
-// What of a long page comes without the reader scrolling towards its end.
+// What of a long page comes without the reader scrolling to it.
 constexpr std::size_t BackgroundBytes = 1024 * 1024;
 // A line of the field's Up and Down keys, as in the web view.
 constexpr int LinePixels = 40;
@@ -101,6 +104,7 @@ int StandardPoints() {
 HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener)
     : preferences_(preferences), listener_(listener) {
     html_ = new PageHtmlWindow(parent);
+    html_->SetLineGap(PlainLineGap);
     html_->linkClicked = [this](const wxString& target) { listener_.PageLinkClicked(target); };
     html_->Bind(wxEVT_KEY_DOWN, &HtmlPageView::OnKeyDown, this);
     html_->Bind(wxEVT_CHAR, &HtmlPageView::OnChar, this);
@@ -140,7 +144,7 @@ HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, Pag
     // Scrolled (by any means) towards the end of what is in: more of it.
     html_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         event.Skip();
-        if (completed_ && !pieceTimer_.IsRunning() && WantsNextPiece()) pieceTimer_.StartOnce(1);
+        WantMoreIfNeeded();
     });
     ApplyFontsAndColours();
 }
@@ -178,7 +182,7 @@ void HtmlPageView::SetPage(const std::string& html) {
         keepScroll_ = false;
     }
     lastPage_ = html;
-    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour);
+    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour, Points());
     selection_.clear();
     Show();
 }
@@ -192,10 +196,13 @@ void HtmlPageView::Show() {
     pieceTimer_.Stop();
     matches_.clear();
     findAt_ = -1;
+    sections_.clear();
+    placeholdersMade_ = false;
     if (!html_) return;
     html_->SetBorders(doc_.single ? SingleLayoutBorder : OtherLayoutBorder);
     html_->SetPage(PieceSource(0));
     nextPiece_ = 1;
+    piecesIn_ = 1;
     ApplyBackground();
     ScrollWhenLaidOut();
     firstShownSerial_ = serial_;
@@ -203,37 +210,149 @@ void HtmlPageView::Show() {
     pieceTimer_.StartOnce(1);
 }
 
-// Pieces come unasked up to a size that keeps the window's work for a page
-// to a few seconds; beyond that, as the reader nears the end (or a place
-// asked for lies further down).
-bool HtmlPageView::WantsNextPiece() const {
-    if (nextPiece_ >= doc_.pieces.size()) return false;
-    if (scrollPending_ || doc_.pieces[nextPiece_].from < BackgroundBytes) return true;
+// The rest of the page after its first section, as stand-ins as high as
+// the first section's pixels per byte make them.
+void HtmlPageView::MakePlaceholders() {
+    placeholdersMade_ = true;
+    if (nextPiece_ >= doc_.pieces.size()) return;
+    const std::size_t firstBytes = doc_.pieces[nextPiece_].from;
+    PageHtmlWindow::DropEmptyLastParagraph(html_->GetInternalRepresentation());
+    html_->LayOutAgain();
+    const double perByte = firstBytes > 0 ? static_cast<double>(html_->PageHeight()) / static_cast<double>(firstBytes) : 0;
+    for (std::size_t i = nextPiece_; i < doc_.pieces.size();) {
+        std::size_t end = i + 1;
+        while (end < doc_.pieces.size() && PieceContinuesParagraph(doc_, end)) ++end;
+        const std::size_t bytes = doc_.pieces[end - 1].from + doc_.pieces[end - 1].length - doc_.pieces[i].from;
+        const int height = static_cast<int>(perByte * static_cast<double>(bytes) + 0.5);
+        sections_.push_back({i, end, html_->AddPlaceholder(height), false});
+        i = end;
+    }
+    html_->LayOutAgain();
+}
+
+void HtmlPageView::FillSection(std::size_t index) {
+    Section& section = sections_[index];
     const int screen = html_->GetClientSize().y;
-    return html_->PageHeight() - (ScrollPosition().y + screen) < 3 * screen;
+    const int viewTop = ScrollPosition().y;
+    const bool atEnd = viewTop > 0 && viewTop + screen >= html_->PageHeight() - LinePixels;
+    const int top = section.cell->GetAbsPos().y;
+    const int oldHeight = section.cell->GetHeight();
+    for (std::size_t i = section.firstPiece; i < section.endPiece; ++i) {
+        html_->ParseInto(section.cell, PieceSource(i), i > section.firstPiece && PieceContinuesParagraph(doc_, i));
+    }
+    if (index + 1 < sections_.size()) PageHtmlWindow::DropEmptyLastParagraph(section.cell);
+    section.filled = true;
+    piecesIn_ += section.endPiece - section.firstPiece;
+    FindInNewPart();
+    html_->LayOutAgain();
+    // What the reader sees stays where it is: by the difference of a part
+    // above, at the same share of the part it was in, at the page's end.
+    const int newHeight = section.cell->GetHeight();
+    int newTop = viewTop;
+    if (atEnd) {
+        newTop = std::max(0, html_->PageHeight() - screen);
+    } else if (top + oldHeight <= viewTop) {
+        newTop = viewTop + newHeight - oldHeight;
+    } else if (top < viewTop && oldHeight > 0) {
+        newTop = top + static_cast<int>(static_cast<long long>(viewTop - top) * newHeight / oldHeight);
+    }
+    if (newTop != viewTop) ScrollTo({ScrollPosition().x, newTop});
+}
+
+std::size_t HtmlPageView::SectionInSight() const {
+    if (!html_) return std::string::npos;
+    const int screen = html_->GetClientSize().y;
+    const int from = ScrollPosition().y - screen / 2;
+    const int to = ScrollPosition().y + 2 * screen;
+    std::size_t best = std::string::npos;
+    int bestDistance = 0;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        if (sections_[i].filled) continue;
+        const int top = sections_[i].cell->GetAbsPos().y;
+        const int bottom = top + sections_[i].cell->GetHeight();
+        if (bottom < from || top > to) continue;
+        // The nearest to the top of the window first.
+        const int distance = std::abs(std::max(top, ScrollPosition().y) - ScrollPosition().y);
+        if (best == std::string::npos || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool HtmlPageView::SightFilled() const {
+    if (!html_) return true;
+    const int top = ScrollPosition().y;
+    const int bottom = top + html_->GetClientSize().y;
+    for (const Section& section : sections_) {
+        if (section.filled) continue;
+        const int at = section.cell->GetAbsPos().y;
+        if (at < bottom && at + section.cell->GetHeight() > top) return false;
+    }
+    return placeholdersMade_ || nextPiece_ >= doc_.pieces.size();
+}
+
+// Sections come unasked up to a size that keeps the window's work for a
+// page to a few seconds; beyond that, as the reader comes near them.
+std::size_t HtmlPageView::NextBackgroundSection() const {
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        if (sections_[i].filled) continue;
+        return doc_.pieces[sections_[i].firstPiece].from < BackgroundBytes ? i : std::string::npos;
+    }
+    return std::string::npos;
 }
 
 void HtmlPageView::AddNextPiece() {
     if (!html_) return;
-    if (WantsNextPiece()) {
-        html_->AppendPiece(PieceSource(nextPiece_), PieceContinuesParagraph(doc_, nextPiece_));
-        ++nextPiece_;
+    if (!placeholdersMade_) {
+        // The first section: the pieces that go on in the first piece's
+        // last paragraph, added at the page's end; then the stand-ins.
+        if (nextPiece_ < doc_.pieces.size() && PieceContinuesParagraph(doc_, nextPiece_)) {
+            html_->AppendPiece(PieceSource(nextPiece_), true);
+            ++nextPiece_;
+            ++piecesIn_;
+            FindInNewPart();
+        } else {
+            MakePlaceholders();
+        }
         ScrollWhenLaidOut();
         pieceTimer_.StartOnce(1);
         return;
     }
+    std::size_t next = SectionInSight();
+    if (next == std::string::npos) next = NextBackgroundSection();
+    if (next != std::string::npos) {
+        FillSection(next);
+        ScrollWhenLaidOut();
+        pieceTimer_.StartOnce(1);
+        return;
+    }
+    ScrollWhenLaidOut();
     if (!completed_) {
         completed_ = true;
         Complete();
     }
 }
 
-// A position asked for is taken once the page reaches below it.
+void HtmlPageView::WantMoreIfNeeded() {
+    if (completed_ && !pieceTimer_.IsRunning() && SectionInSight() != std::string::npos) pieceTimer_.StartOnce(1);
+}
+
+// A position asked for is taken once the page is in above it, or at once
+// when what lies above it comes only as the reader gets there.
 void HtmlPageView::ScrollWhenLaidOut() {
     if (!scrollPending_ || !html_) return;
-    const bool allIn = nextPiece_ >= doc_.pieces.size();
-    // A place below what a long page holds: it waits for its pieces.
-    if (!allIn && html_->PageHeight() < pendingScroll_.y + html_->GetClientSize().y) return;
+    if (!placeholdersMade_ && nextPiece_ < doc_.pieces.size()) {
+        if (html_->PageHeight() < pendingScroll_.y + html_->GetClientSize().y) return;
+    }
+    const int below = pendingScroll_.y + html_->GetClientSize().y;
+    for (const Section& section : sections_) {
+        if (section.filled) continue;
+        if (section.cell->GetAbsPos().y >= below) break;
+        if (doc_.pieces[section.firstPiece].from < BackgroundBytes) return;
+        break;
+    }
     scrollPending_ = false;
     ScrollTo(pendingScroll_);
 }
@@ -244,10 +363,12 @@ void HtmlPageView::Complete() {
     listener_.PageShown();
 }
 
+int HtmlPageView::Points() const { return preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints(); }
+
 void HtmlPageView::ApplyFontsAndColours() {
     if (!html_) return;
-    const int points = preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints();
-    html_->GetParser()->SetStandardFonts(points, AvailableFace(preferences_.fontName), wxString());
+    const std::array<int, 7> sizes = PlainFontSizes(Points());
+    html_->GetParser()->SetFonts(AvailableFace(preferences_.fontName), wxString(), sizes.data());
     html_->SetBackgroundColour(ToWx(preferences_.backgroundColour));
 }
 
@@ -273,7 +394,7 @@ void HtmlPageView::ApplyStyle() {
     pendingScroll_ = ScrollPosition();
     scrollPending_ = true;
     // Built again for the background's theme colours.
-    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour);
+    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour, Points());
     Show();
 }
 
@@ -337,8 +458,8 @@ wxString HtmlPageView::VisibleText() const { return html_ ? html_->ToText() : wx
 void HtmlPageView::Print() {
     if (!html_) return;
     wxHtmlEasyPrinting printing("Quillmere", wxGetTopLevelParent(html_));
-    printing.SetStandardFonts(preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints(),
-                              AvailableFace(preferences_.fontName));
+    const std::array<int, 7> sizes = PlainFontSizes(Points());
+    printing.SetFonts(AvailableFace(preferences_.fontName), wxString(), sizes.data());
     printing.PrintText(wxString::FromUTF8(doc_.text));
 }
 
@@ -356,6 +477,14 @@ void HtmlPageView::OnKeyDown(wxKeyEvent& event) {
     if (code != WXK_CONTROL && code != WXK_SHIFT && code != WXK_ALT && code != WXK_RAW_CONTROL) popup_->Hide();
     const wxString key = DomKeyName(event, ctrl || alt);
     if (!key.empty() && listener_.PageKey(key, ctrl, alt, event.ShiftDown())) return;
+    // Ctrl+Home and Ctrl+End: the page's start and end, at once (the
+    // parts in between need not be in).
+    if (ctrl && !alt && (code == WXK_HOME || code == WXK_NUMPAD_HOME || code == WXK_END || code == WXK_NUMPAD_END)) {
+        const bool end = code == WXK_END || code == WXK_NUMPAD_END;
+        ScrollTo({0, end ? html_->PageHeight() : 0});
+        WantMoreIfNeeded();
+        return;
+    }
     event.Skip();
 }
 
