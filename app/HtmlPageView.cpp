@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 #include <wx/clipbrd.h>
 #include <wx/fontenum.h>
@@ -204,6 +205,8 @@ void HtmlPageView::Show() {
     nextPiece_ = 1;
     piecesIn_ = 1;
     ApplyBackground();
+    // The stand-ins at once, unless the first piece's paragraph goes on.
+    if (doc_.pieces.size() > 1 && !PieceContinuesParagraph(doc_, 1)) MakePlaceholders();
     ScrollWhenLaidOut();
     firstShownSerial_ = serial_;
     completed_ = false;
@@ -340,21 +343,26 @@ void HtmlPageView::WantMoreIfNeeded() {
 }
 
 // A position asked for is taken once the page is in above it, or at once
-// when what lies above it comes only as the reader gets there.
+// when the part it lies in comes only as the reader gets there.
 void HtmlPageView::ScrollWhenLaidOut() {
     if (!scrollPending_ || !html_) return;
-    if (!placeholdersMade_ && nextPiece_ < doc_.pieces.size()) {
-        if (html_->PageHeight() < pendingScroll_.y + html_->GetClientSize().y) return;
-    }
-    const int below = pendingScroll_.y + html_->GetClientSize().y;
-    for (const Section& section : sections_) {
-        if (section.filled) continue;
-        if (section.cell->GetAbsPos().y >= below) break;
-        if (doc_.pieces[section.firstPiece].from < BackgroundBytes) return;
-        break;
+    if (!placeholdersMade_) {
+        if (nextPiece_ < doc_.pieces.size() && html_->PageHeight() < pendingScroll_.y + html_->GetClientSize().y) return;
+    } else {
+        // The section the place is in, and whether any above it is still
+        // to come unasked.
+        const int below = pendingScroll_.y + html_->GetClientSize().y;
+        std::size_t at = std::string::npos;
+        bool waiting = false;
+        for (std::size_t i = 0; i < sections_.size() && sections_[i].cell->GetAbsPos().y < below; ++i) {
+            at = i;
+            if (!sections_[i].filled) waiting = true;
+        }
+        if (waiting && doc_.pieces[sections_[at].firstPiece].from < BackgroundBytes) return;
     }
     scrollPending_ = false;
     ScrollTo(pendingScroll_);
+    WantMoreIfNeeded();
 }
 
 void HtmlPageView::Complete() {
@@ -481,8 +489,9 @@ void HtmlPageView::OnKeyDown(wxKeyEvent& event) {
     // parts in between need not be in).
     if (ctrl && !alt && (code == WXK_HOME || code == WXK_NUMPAD_HOME || code == WXK_END || code == WXK_NUMPAD_END)) {
         const bool end = code == WXK_END || code == WXK_NUMPAD_END;
-        ScrollTo({0, end ? html_->PageHeight() : 0});
-        WantMoreIfNeeded();
+        // The end as soon as the page's height is known.
+        ScrollOnNextPage({0, end ? std::numeric_limits<int>::max() / 2 : 0});
+        ScrollWhenLaidOut();
         return;
     }
     event.Skip();

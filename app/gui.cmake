@@ -86,8 +86,9 @@ target_compile_options(quillmere PRIVATE ${QUILLMERE_WARNINGS})
 target_link_libraries(quillmere PRIVATE quillmere_gui)
 
 # The window's timing program (not a Google Benchmark: it drives the window);
-# built beside the benchmarks, build/bench/gui_timing.
-if(QUILLMERE_BUILD_BENCH)
+# built beside the benchmarks, build/bench/gui_timing; in the Windows build
+# (which has no benchmarks) with the tests, for the timings under Wine.
+if(QUILLMERE_BUILD_BENCH OR (WIN32 AND QUILLMERE_BUILD_TESTS))
   add_executable(gui_timing timing/gui_timing.cpp)
   target_compile_options(gui_timing PRIVATE ${QUILLMERE_WARNINGS})
   target_link_libraries(gui_timing PRIVATE quillmere_gui)
