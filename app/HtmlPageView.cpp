@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/fontenum.h>
 #include <wx/html/htmlcell.h>
@@ -141,7 +142,17 @@ HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, Pag
         event.Skip();
         popup_->PointerLeft();
     });
-    pieceTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AddNextPiece(); });
+    // The pieces come from idle time: one at a time, with the window's
+    // input, painting and timers (a timer of ours would starve the others
+    // on Windows, where a timer's turn comes only when no other is due)
+    // served between them.
+    html_->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (!piecesWanted_) return;
+        piecesWanted_ = false;
+        AddNextPiece();
+        if (piecesWanted_) event.RequestMore();
+    });
     // Scrolled (by any means) towards the end of what is in: more of it.
     html_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         event.Skip();
@@ -151,7 +162,7 @@ HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, Pag
 }
 
 HtmlPageView::~HtmlPageView() {
-    pieceTimer_.Stop();
+    piecesWanted_ = false;
     popup_.reset();
     if (html_) {
         html_->Unbind(wxEVT_DESTROY, &HtmlPageView::Forget, this);
@@ -162,7 +173,7 @@ HtmlPageView::~HtmlPageView() {
 
 void HtmlPageView::Forget(wxWindowDestroyEvent& event) {
     if (event.GetEventObject() == html_) {
-        pieceTimer_.Stop();
+        piecesWanted_ = false;
         popup_.reset();
         html_ = nullptr;
     }
@@ -194,7 +205,7 @@ wxString HtmlPageView::PieceSource(std::size_t index) const { return wxString::F
 void HtmlPageView::Show() {
     ++generation_;
     if (popup_) popup_->Hide();
-    pieceTimer_.Stop();
+    piecesWanted_ = false;
     matches_.clear();
     findAt_ = -1;
     sections_.clear();
@@ -210,7 +221,7 @@ void HtmlPageView::Show() {
     ScrollWhenLaidOut();
     firstShownSerial_ = serial_;
     completed_ = false;
-    pieceTimer_.StartOnce(1);
+    WantPieces();
 }
 
 // The rest of the page after its first section, as stand-ins as high as
@@ -248,13 +259,15 @@ void HtmlPageView::FillSection(std::size_t index) {
     piecesIn_ += section.endPiece - section.firstPiece;
     FindInNewPart();
     html_->LayOutAgain();
-    // What the reader sees stays where it is: by the difference of a part
-    // above, at the same share of the part it was in, at the page's end.
+    // What the reader sees stays where it is: moved by the difference of a
+    // part above it, at the same share of a part that fills the window, or
+    // at the page's end.
     const int newHeight = section.cell->GetHeight();
     int newTop = viewTop;
     if (atEnd) {
         newTop = std::max(0, html_->PageHeight() - screen);
-    } else if (top + oldHeight <= viewTop) {
+    } else if (top + oldHeight <= viewTop || (top < viewTop && top + oldHeight < viewTop + screen)) {
+        // Above the window, or reaching into it over what is in already.
         newTop = viewTop + newHeight - oldHeight;
     } else if (top < viewTop && oldHeight > 0) {
         newTop = top + static_cast<int>(static_cast<long long>(viewTop - top) * newHeight / oldHeight);
@@ -320,7 +333,7 @@ void HtmlPageView::AddNextPiece() {
             MakePlaceholders();
         }
         ScrollWhenLaidOut();
-        pieceTimer_.StartOnce(1);
+        WantPieces();
         return;
     }
     std::size_t next = SectionInSight();
@@ -328,7 +341,7 @@ void HtmlPageView::AddNextPiece() {
     if (next != std::string::npos) {
         FillSection(next);
         ScrollWhenLaidOut();
-        pieceTimer_.StartOnce(1);
+        WantPieces();
         return;
     }
     ScrollWhenLaidOut();
@@ -338,8 +351,13 @@ void HtmlPageView::AddNextPiece() {
     }
 }
 
+void HtmlPageView::WantPieces() {
+    piecesWanted_ = true;
+    wxWakeUpIdle();
+}
+
 void HtmlPageView::WantMoreIfNeeded() {
-    if (completed_ && !pieceTimer_.IsRunning() && SectionInSight() != std::string::npos) pieceTimer_.StartOnce(1);
+    if (completed_ && !piecesWanted_ && SectionInSight() != std::string::npos) WantPieces();
 }
 
 // A position asked for is taken once the page is in above it, or at once

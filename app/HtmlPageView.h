@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <wx/bitmap.h>
-#include <wx/timer.h>
 #include <wx/string.h>
 
 #include "app/PageViewWindow.h"
@@ -82,6 +81,7 @@ private:
     // The section still to fill nearest to what is in sight; npos for none.
     std::size_t SectionInSight() const;
     std::size_t NextBackgroundSection() const;
+    void WantPieces();
     void WantMoreIfNeeded();
     void MarkMatches();
     void FindInNewPart();
@@ -105,7 +105,8 @@ private:
     PlainViewDocument doc_;
     // The page text as ShowPage built it (shown again in a new style).
     std::string lastPage_;
-    wxTimer pieceTimer_;
+    // More pieces to come in the next idle time.
+    bool piecesWanted_ = false;
     // Pieces parsed into the page's first section (the first piece and
     // those that go on in its last paragraph), and pieces in all.
     std::size_t nextPiece_ = 0;

@@ -274,15 +274,23 @@ TEST_F(HtmlPageViewTest, TheWholeOfTheLongestPageIsInReachAndCtrlEndShowsItsEnd)
     const wxHtmlCell* last = nullptr;
     for (const auto& s : starts) if (s.at <= grace) last = s.cell;
     ASSERT_TRUE(last);
-    const int belowBefore = last->GetAbsPos().y - view.ScrollPosition().y;
-    for (int i = 0; i < 6; ++i) PressKey(WXK_PAGEUP);
-    ASSERT_TRUE(WaitFor([&] { return view.SightFilled() && view.IsPageShown(); }, 30000));
-    Settle(300);
-    // Six pages up, less a line or two each: the parts filled above the
-    // window moved nothing the reader sees.
-    const int moved = last->GetAbsPos().y - view.ScrollPosition().y - belowBefore;
-    EXPECT_GT(moved, 4 * screen);
-    EXPECT_LT(moved, 6 * screen + 100);
+    // Up page by page, each looked at: the parts filled above the window
+    // and in it move nothing the reader sees, so each step moves the last
+    // verse down by about the window's height, the page below it by nothing.
+    const int belowIt = html->PageHeight() - last->GetAbsPos().y;
+    int below = last->GetAbsPos().y - view.ScrollPosition().y;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        PressKey(WXK_PAGEUP);
+        ASSERT_TRUE(WaitFor([&] { return view.SightFilled(); }, 5000));
+        Settle(100);
+        const int now = last->GetAbsPos().y - view.ScrollPosition().y;
+        EXPECT_GT(now - below, screen * 9 / 10);
+        EXPECT_LT(now - below, screen * 11 / 10);
+        EXPECT_EQ(html->PageHeight() - last->GetAbsPos().y, belowIt);
+        below = now;
+    }
+    EXPECT_GT(view.PiecesShown(), 5u);
 
     // Ctrl+Home: the start again.
     PressKey(WXK_HOME, wxMOD_CONTROL);
