@@ -88,9 +88,39 @@ void PageHtmlWindow::AppendPiece(const wxString& source, bool continuesParagraph
     LayOutAgain();
 }
 
+namespace {
+
+// A part of the page after its first piece. Its markup is whole (its
+// fonts and colours back to the page's own at its end), so one off the
+// screen changes nothing for what follows and is passed over when the
+// window paints: walking its cells set a font for every bold word, which
+// on Windows takes a second for a megabyte of the 'the' page.
+class PagePartCell : public wxHtmlContainerCell {
+public:
+    using wxHtmlContainerCell::wxHtmlContainerCell;
+
+    void DrawInvisible(wxDC& dc, int x, int y, wxHtmlRenderingInfo& info) override {
+        // Where the selection begins or ends in it, it is walked.
+        const wxHtmlSelection* selection = info.GetSelection();
+        if (selection && (Holds(selection->GetFromCell()) || Holds(selection->GetToCell()))) {
+            wxHtmlContainerCell::DrawInvisible(dc, x, y, info);
+        }
+    }
+
+private:
+    bool Holds(const wxHtmlCell* cell) const {
+        for (; cell; cell = cell->GetParent()) {
+            if (cell == this) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 wxHtmlContainerCell* PageHtmlWindow::AddPlaceholder(int height) {
     if (!m_Cell) return nullptr;
-    auto* part = new wxHtmlContainerCell(m_Cell);
+    auto* part = new PagePartCell(m_Cell);
     part->SetMinHeight(std::max(1, height));
     return part;
 }

@@ -150,6 +150,7 @@ TEST_F(HtmlPageViewTest, FindMarksEveryMatchAndTheMarksGoWithTheFindBar) {
     window->FindText()->SetFocus();
     wxUIActionSimulator().Text("zq");
     ASSERT_TRUE(WaitFor([this] { return window->FindCountText() == "No matches"; })) << window->FindCountText();
+    Settle(200);
     EXPECT_EQ(PatchesOf(PageOnScreen(*window), found), 0);
     window->FindText()->SetValue("");
     wxUIActionSimulator().Text("loved");
