@@ -304,7 +304,7 @@ colour_patches() {  # colour_patches SHOT COLOUR
 colour_share() {  # colour_share SHOT COLOUR
   eval "$(xdotool getwindowgeometry --shell "$feature_window")"
   convert "$1" -crop "$((WIDTH - 20))x$((HEIGHT - 100))+$X+$((Y + 90))" +repage \
-    -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray -format '%[fx:int(mean*100)]' info:
+    -fuzz 3% -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray -format '%[fx:int(mean*100)]' info:
 }
 
 features_test() {
@@ -387,10 +387,11 @@ features_test() {
     xdotool type --delay 40 16
     sleep 0.3
     import -window root "$shots/wine-5-settings-changed.png"
-    # Out of the number field (which keeps Enter), then Enter: OK.
-    xdotool key Tab
-    sleep 0.2
-    xdotool key Return
+    # OK (Enter stays in the dialog's controls under Wine): its button in
+    # the dialog's bottom right corner, left of Cancel.
+    local DX DY DW DH
+    eval "$(xdotool getwindowgeometry --shell "$dialog" | sed -e 's/^X=/DX=/' -e 's/^Y=/DY=/' -e 's/^WIDTH=/DW=/' -e 's/^HEIGHT=/DH=/')"
+    xdotool mousemove $((DX + DW - 134)) $((DY + DH - 22)) click 1
     for _ in $(seq 1 40); do
       [ -z "$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null || true)" ] && break
       sleep 0.25
@@ -471,10 +472,11 @@ features_test() {
     fail "features: the note written is not in $data_file: '$(echo "$notes" | head -c 300)'"
   fi
 
-  # A background image: a light blue tile named in the settings file; the
-  # page shows it behind the verses.
-  local image="$out/Testing/wine-background.png"
-  convert -size 64x64 xc:'#C8DCF0' -fill '#B4CCE6' -draw 'rectangle 0,0 31,31' "$image"
+  # A background image (a JPEG, as the settings dialog offers them): a light
+  # blue picture named in the settings file; the page shows it behind the
+  # verses, the top bar a darkened band of it under its buttons.
+  local image="$out/Testing/wine-background.jpg"
+  convert -size 256x256 xc:'#C8DCF0' -quality 95 "$image"
   sed -i '/^htmlbackgroundimage=/d' "$settings_file"
   printf 'htmlbackgroundimage=%s\r\n' "$(winepath_of "$image")" >>"$settings_file"
   start_features_window "$out/Testing/wine-features-background.log"
