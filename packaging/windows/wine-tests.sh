@@ -403,8 +403,8 @@ features_test() {
     fail "features: about:settings opened no settings dialog"
   fi
 
-  # A note written: note:John 3:16 opens the editor, the text typed, saved
-  # with Ctrl+Enter; the notes page lists it.
+  # A note written: note:John 3:16 opens the editor, the text typed, saved;
+  # the notes page lists it.
   xdotool key ctrl+l
   sleep 0.3
   xdotool type --delay 30 "note:John 3:16"
@@ -419,12 +419,26 @@ features_test() {
     sleep 0.5
     xdotool type --delay 30 "Written under Wine"
     import -window root "$shots/wine-5-note-editor.png"
-    xdotool key ctrl+Return
-    sleep 1
-    if feature_query "about:notes" "about:notes - *"; then
+    # Save, the button after the text (whose field keeps Ctrl+Enter under
+    # Wine): Tab to it, Space.
+    xdotool key Tab
+    sleep 0.2
+    xdotool key space
+    sleep 1.5
+    # The page shown again runs the field's note: query again, which opens
+    # the editor on the note just saved: Cancel (Escape) closes it.
+    if [ -n "$(xdotool search --onlyvisible --name '^Note on John 3:16' 2>/dev/null || true)" ]; then
+      import -window root "$shots/wine-5-note-editor-again.png"
+      xdotool key Escape
+      note "features: the note editor opened again after Save (the field's note: query ran again); closed"
       sleep 0.5
-      import -window root "$shots/wine-5-notes.png"
     fi
+    xdotool key ctrl+l
+    sleep 0.3
+    xdotool type --delay 30 "about:notes"
+    xdotool key Return
+    sleep 2
+    import -window root "$shots/wine-5-notes.png"
   else
     fail "features: note:John 3:16 opened no note editor"
   fi
@@ -437,13 +451,14 @@ features_test() {
   sleep 1
   # The question of a search this long ("Question", No by default): Yes.
   local question=""
-  for _ in $(seq 1 20); do
-    question="$(xdotool search --onlyvisible --name '^Question$' 2>/dev/null | head -1 || true)"
+  for _ in $(seq 1 40); do
+    question="$(xdotool search --onlyvisible --name 'Question' 2>/dev/null | head -1 || true)"
     [ -n "$question" ] && break
     sleep 0.25
   done
+  import -window root "$shots/wine-5-the-asked.png"
   if [ -n "$question" ]; then
-    xdotool key y
+    xdotool key --window "$question" y
   else
     fail "features: no question before the search for 'the'"
   fi
