@@ -1,9 +1,14 @@
 #include "app/HtmlPageView.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/fontenum.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmprint.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -17,12 +22,6 @@ namespace quillmere {
 
 namespace {
 
-// The page's margin when its single layout comes without its table: the
-// window's own border and the table cell's padding the web view shows.
-constexpr int SingleLayoutBorder = 25;
-constexpr int OtherLayoutBorder = 10;
-// What of a long page comes without the reader scrolling towards its end.
-constexpr std::size_t BackgroundBytes = 1024 * 1024;
 // A line of the field's Up and Down keys, as in the web view.
 constexpr int LinePixels = 40;
 
@@ -101,6 +100,7 @@ int StandardPoints() {
 HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, PageViewListener& listener)
     : preferences_(preferences), listener_(listener) {
     html_ = new PageHtmlWindow(parent);
+    html_->SetLineGap(PlainLineGap);
     html_->linkClicked = [this](const wxString& target) { listener_.PageLinkClicked(target); };
     html_->Bind(wxEVT_KEY_DOWN, &HtmlPageView::OnKeyDown, this);
     html_->Bind(wxEVT_CHAR, &HtmlPageView::OnChar, this);
@@ -136,17 +136,27 @@ HtmlPageView::HtmlPageView(wxWindow* parent, const Preferences& preferences, Pag
         event.Skip();
         popup_->PointerLeft();
     });
-    pieceTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AddNextPiece(); });
+    // The pieces come from idle time: one at a time, with the window's
+    // input, painting and timers (a timer of ours would starve the others
+    // on Windows, where a timer's turn comes only when no other is due)
+    // served between them.
+    html_->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (!piecesWanted_) return;
+        piecesWanted_ = false;
+        AddNextPiece();
+        if (piecesWanted_) event.RequestMore();
+    });
     // Scrolled (by any means) towards the end of what is in: more of it.
     html_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         event.Skip();
-        if (completed_ && !pieceTimer_.IsRunning() && WantsNextPiece()) pieceTimer_.StartOnce(1);
+        WantMoreIfNeeded();
     });
     ApplyFontsAndColours();
 }
 
 HtmlPageView::~HtmlPageView() {
-    pieceTimer_.Stop();
+    piecesWanted_ = false;
     popup_.reset();
     if (html_) {
         html_->Unbind(wxEVT_DESTROY, &HtmlPageView::Forget, this);
@@ -157,7 +167,7 @@ HtmlPageView::~HtmlPageView() {
 
 void HtmlPageView::Forget(wxWindowDestroyEvent& event) {
     if (event.GetEventObject() == html_) {
-        pieceTimer_.Stop();
+        piecesWanted_ = false;
         popup_.reset();
         html_ = nullptr;
     }
@@ -178,76 +188,19 @@ void HtmlPageView::SetPage(const std::string& html) {
         keepScroll_ = false;
     }
     lastPage_ = html;
-    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour);
+    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour, Points());
     selection_.clear();
     Show();
 }
 
 wxString HtmlPageView::PieceSource(std::size_t index) const { return wxString::FromUTF8(PieceText(doc_, index)); }
 
-// The first piece at once; the others each from the event loop.
-void HtmlPageView::Show() {
-    ++generation_;
-    if (popup_) popup_->Hide();
-    pieceTimer_.Stop();
-    matches_.clear();
-    findAt_ = -1;
-    if (!html_) return;
-    html_->SetBorders(doc_.single ? SingleLayoutBorder : OtherLayoutBorder);
-    html_->SetPage(PieceSource(0));
-    nextPiece_ = 1;
-    ApplyBackground();
-    ScrollWhenLaidOut();
-    firstShownSerial_ = serial_;
-    completed_ = false;
-    pieceTimer_.StartOnce(1);
-}
-
-// Pieces come unasked up to a size that keeps the window's work for a page
-// to a few seconds; beyond that, as the reader nears the end (or a place
-// asked for lies further down).
-bool HtmlPageView::WantsNextPiece() const {
-    if (nextPiece_ >= doc_.pieces.size()) return false;
-    if (scrollPending_ || doc_.pieces[nextPiece_].from < BackgroundBytes) return true;
-    const int screen = html_->GetClientSize().y;
-    return html_->PageHeight() - (ScrollPosition().y + screen) < 3 * screen;
-}
-
-void HtmlPageView::AddNextPiece() {
-    if (!html_) return;
-    if (WantsNextPiece()) {
-        html_->AppendPiece(PieceSource(nextPiece_), PieceContinuesParagraph(doc_, nextPiece_));
-        ++nextPiece_;
-        ScrollWhenLaidOut();
-        pieceTimer_.StartOnce(1);
-        return;
-    }
-    if (!completed_) {
-        completed_ = true;
-        Complete();
-    }
-}
-
-// A position asked for is taken once the page reaches below it.
-void HtmlPageView::ScrollWhenLaidOut() {
-    if (!scrollPending_ || !html_) return;
-    const bool allIn = nextPiece_ >= doc_.pieces.size();
-    // A place below what a long page holds: it waits for its pieces.
-    if (!allIn && html_->PageHeight() < pendingScroll_.y + html_->GetClientSize().y) return;
-    scrollPending_ = false;
-    ScrollTo(pendingScroll_);
-}
-
-void HtmlPageView::Complete() {
-    ScrollWhenLaidOut();
-    shownSerial_ = serial_;
-    listener_.PageShown();
-}
+int HtmlPageView::Points() const { return preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints(); }
 
 void HtmlPageView::ApplyFontsAndColours() {
     if (!html_) return;
-    const int points = preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints();
-    html_->GetParser()->SetStandardFonts(points, AvailableFace(preferences_.fontName), wxString());
+    const std::array<int, 7> sizes = PlainFontSizes(Points());
+    html_->GetParser()->SetFonts(AvailableFace(preferences_.fontName), wxString(), sizes.data());
     html_->SetBackgroundColour(ToWx(preferences_.backgroundColour));
 }
 
@@ -273,7 +226,7 @@ void HtmlPageView::ApplyStyle() {
     pendingScroll_ = ScrollPosition();
     scrollPending_ = true;
     // Built again for the background's theme colours.
-    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour);
+    BuildPlainViewDocument(doc_, lastPage_, preferences_.backgroundColour, Points());
     Show();
 }
 
@@ -339,8 +292,8 @@ void HtmlPageView::StudyPopupWord() { popup_->StudyShownWord(); }
 void HtmlPageView::Print() {
     if (!html_) return;
     wxHtmlEasyPrinting printing("Quillmere", wxGetTopLevelParent(html_));
-    printing.SetStandardFonts(preferences_.fontSize > 0 ? preferences_.fontSize : StandardPoints(),
-                              AvailableFace(preferences_.fontName));
+    const std::array<int, 7> sizes = PlainFontSizes(Points());
+    printing.SetFonts(AvailableFace(preferences_.fontName), wxString(), sizes.data());
     printing.PrintText(wxString::FromUTF8(doc_.text));
 }
 
@@ -358,6 +311,15 @@ void HtmlPageView::OnKeyDown(wxKeyEvent& event) {
     if (code != WXK_CONTROL && code != WXK_SHIFT && code != WXK_ALT && code != WXK_RAW_CONTROL) popup_->Hide();
     const wxString key = DomKeyName(event, ctrl || alt);
     if (!key.empty() && listener_.PageKey(key, ctrl, alt, event.ShiftDown())) return;
+    // Ctrl+Home and Ctrl+End: the page's start and end, at once (the
+    // parts in between need not be in).
+    if (ctrl && !alt && (code == WXK_HOME || code == WXK_NUMPAD_HOME || code == WXK_END || code == WXK_NUMPAD_END)) {
+        const bool end = code == WXK_END || code == WXK_NUMPAD_END;
+        // The end as soon as the page's height is known.
+        ScrollOnNextPage({0, end ? std::numeric_limits<int>::max() / 2 : 0});
+        ScrollWhenLaidOut();
+        return;
+    }
     event.Skip();
 }
 

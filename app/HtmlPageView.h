@@ -1,10 +1,12 @@
 // The page view on the toolkit's own HTML window, for a toolkit without a
 // web view (the Windows program). It shows the page text as HTML 3.2: the
-// first piece of a long page at once, the rest piece by piece from the
-// event loop, so the window answers input meanwhile; of a very long page
-// the pieces past its first megabyte come as the reader scrolls to them. Links, the mouse
-// buttons with the selection, keys and Ctrl + wheel reach the window as from
-// the web view; find in page selects one match at a time.
+// first piece of a long page at once; the rest stands in as empty blocks of
+// the height it is expected to take (the scroll range is the whole page's
+// from the start), each filled from the event loop: the pieces near what
+// the reader sees first, then those of the page's first megabyte in order,
+// so the window answers input meanwhile. Links, the mouse buttons with the
+// selection, keys and Ctrl + wheel reach the window as from the web view;
+// find in page marks every match and selects one at a time.
 #pragma once
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include <wx/bitmap.h>
-#include <wx/timer.h>
 #include <wx/string.h>
 
 #include "app/PageViewWindow.h"
@@ -20,6 +21,7 @@
 #include "settings/Preferences.h"
 
 class wxHtmlCell;
+class wxHtmlContainerCell;
 class wxKeyEvent;
 class wxMouseEvent;
 class wxWindowDestroyEvent;
@@ -65,18 +67,29 @@ public:
     // The HTML window showing the page; how many pieces of the page are in
     // and how many it has.
     PageHtmlWindow* Html() const { return html_; }
-    std::size_t PiecesShown() const { return nextPiece_; }
+    std::size_t PiecesShown() const { return piecesIn_; }
     std::size_t PieceCount() const { return doc_.pieces.size(); }
+    // Whether what the window shows is all in (no stand-in block in sight).
+    bool SightFilled() const;
     // The popup of the original word under the pointer.
     HtmlWordPopup& Popup() const { return *popup_; }
 
 private:
     void Show();
-    bool WantsNextPiece() const;
     void AddNextPiece();
+    void MakePlaceholders();
+    void FillSection(std::size_t index);
+    // The section still to fill nearest to what is in sight; npos for none.
+    std::size_t SectionInSight() const;
+    std::size_t NextBackgroundSection() const;
+    void WantPieces();
+    void WantMoreIfNeeded();
+    void MarkMatches();
+    void FindInNewPart();
     void ScrollWhenLaidOut();
     void Complete();
     void ApplyFontsAndColours();
+    int Points() const;
     void ApplyBackground();
     wxString PieceSource(std::size_t index) const;
     void OnKeyDown(wxKeyEvent& event);
@@ -93,8 +106,23 @@ private:
     PlainViewDocument doc_;
     // The page text as ShowPage built it (shown again in a new style).
     std::string lastPage_;
-    wxTimer pieceTimer_;
+    // More pieces to come in the next idle time.
+    bool piecesWanted_ = false;
+    // Pieces parsed into the page's first section (the first piece and
+    // those that go on in its last paragraph), and pieces in all.
     std::size_t nextPiece_ = 0;
+    std::size_t piecesIn_ = 0;
+    // The rest of the page by sections, each a piece and the pieces that go
+    // on in its last paragraph, filled as one; a section not yet filled
+    // has its stand-in block.
+    struct Section {
+        std::size_t firstPiece;
+        std::size_t endPiece;
+        wxHtmlContainerCell* cell;
+        bool filled;
+    };
+    std::vector<Section> sections_;
+    bool placeholdersMade_ = false;
     // Each showing of a page (a page again in a new style included); the
     // pieces of an earlier one are dropped.
     unsigned long generation_ = 0;

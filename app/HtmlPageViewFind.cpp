@@ -1,9 +1,13 @@
 // Find in page on the HTML window: the page's text searched (case ignored),
-// the match's cells selected and scrolled into sight, one at a time.
+// every match's cells given the found-text colour, and one match at a time
+// selected and scrolled into sight. Parts of a long page that come in later
+// have their matches marked as they come.
 #include <algorithm>
 
 #include "app/HtmlPageView.h"
 #include "app/PageHtmlWindow.h"
+#include "app/ToolkitColour.h"
+#include "render/ThemeColours.h"
 
 namespace quillmere {
 
@@ -17,26 +21,43 @@ const wxHtmlCell* CellAt(const std::vector<PageHtmlWindow::CellStart>& starts, s
 
 }  // namespace
 
+// The matches of the search in what the page holds now, all marked; the
+// one selected stays the same match where it still is one.
+void HtmlPageView::MarkMatches() {
+    const wxHtmlCell* selected =
+        findAt_ >= 0 && findAt_ < static_cast<int>(matches_.size()) ? matches_[static_cast<std::size_t>(findAt_)].from : nullptr;
+    html_->ClearMarks();
+    std::vector<PageHtmlWindow::CellStart> starts;
+    const wxString page = html_->CellText(starts).Lower();
+    const wxString needle = findText_.Lower();
+    matches_.clear();
+    findAt_ = -1;
+    for (std::size_t at = page.find(needle); at != wxString::npos; at = page.find(needle, at + needle.length())) {
+        const wxHtmlCell* from = CellAt(starts, at);
+        const wxHtmlCell* to = CellAt(starts, at + needle.length() - 1);
+        if (!from || !to) continue;
+        if (from == selected) findAt_ = static_cast<int>(matches_.size());
+        matches_.push_back({from, to});
+    }
+    std::vector<PageHtmlWindow::CellRange> ranges;
+    ranges.reserve(matches_.size());
+    for (const Match& m : matches_) ranges.push_back({m.from, m.to});
+    const ColourPair colours = ThemeColoursOf(ThemeRole::FoundText, ThemeOf(preferences_.backgroundColour));
+    html_->MarkCells(ranges, ToWx(colours.background));
+    findGeneration_ = generation_;
+    findPieces_ = piecesIn_;
+}
+
 void HtmlPageView::Find(const wxString& text, bool backwards) {
     if (!html_ || text.empty()) return;
     const bool samePage = findGeneration_ == generation_ && findText_ == text;
-    const bool step = samePage && findPieces_ == nextPiece_ && !matches_.empty();
+    const bool step = samePage && findPieces_ == piecesIn_ && !matches_.empty();
     if (!step) {
         // A new search; or the same one on a page that has grown since,
         // which keeps the match it was at.
-        std::vector<PageHtmlWindow::CellStart> starts;
-        const wxString page = html_->CellText(starts).Lower();
-        const wxString needle = text.Lower();
-        matches_.clear();
-        for (std::size_t at = page.find(needle); at != wxString::npos; at = page.find(needle, at + needle.length())) {
-            const wxHtmlCell* from = CellAt(starts, at);
-            const wxHtmlCell* to = CellAt(starts, at + needle.length() - 1);
-            if (from && to) matches_.push_back({from, to});
-        }
         if (!samePage) findAt_ = -1;
         findText_ = text;
-        findGeneration_ = generation_;
-        findPieces_ = nextPiece_;
+        MarkMatches();
         listener_.PageFound(static_cast<long>(matches_.size()));
         if (matches_.empty()) {
             html_->ClearSelection();
@@ -52,11 +73,23 @@ void HtmlPageView::Find(const wxString& text, bool backwards) {
     html_->SelectCells(matches_[static_cast<std::size_t>(findAt_)].from, matches_[static_cast<std::size_t>(findAt_)].to);
 }
 
+// A part of the page came in while a search is open: its matches marked
+// too, and counted.
+void HtmlPageView::FindInNewPart() {
+    if (!html_ || findText_.empty() || findGeneration_ != generation_) return;
+    const std::size_t before = matches_.size();
+    MarkMatches();
+    if (matches_.size() != before) listener_.PageFound(static_cast<long>(matches_.size()));
+}
+
 void HtmlPageView::ClearFind() {
     findText_.clear();
     matches_.clear();
     findAt_ = -1;
-    if (html_) html_->ClearSelection();
+    if (html_) {
+        html_->ClearMarks();
+        html_->ClearSelection();
+    }
 }
 
 }  // namespace quillmere

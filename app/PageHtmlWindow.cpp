@@ -35,11 +35,17 @@ PageHtmlWindow::~PageHtmlWindow() {
 }
 
 bool PageHtmlWindow::SetPage(const wxString& source) {
+    // The marks' cells go with the page.
+    marks_.clear();
     if (m_Cell) {
         retired_.push_back(m_Cell);
         m_Cell = nullptr;
     }
     const bool shown = wxHtmlWindow::SetPage(source);
+    if (m_Cell && lineGap_ > 0) {
+        SpaceLines(m_Cell);
+        CreateLayout();
+    }
     if (!retired_.empty() && !retireTimer_.IsRunning()) retireTimer_.StartOnce(50);
     return shown;
 }
@@ -74,62 +80,6 @@ void PageHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
 
 wxHtmlOpeningStatus PageHtmlWindow::OnOpeningURL(wxHtmlURLType, const wxString&, wxString*) const {
     return wxHTML_BLOCK;
-}
-
-void PageHtmlWindow::AppendPiece(const wxString& source, bool continuesParagraph) {
-    if (!m_Cell) return;
-    wxClientDC dc(this);
-    dc.SetMapMode(wxMM_TEXT);
-    m_Parser->SetDC(&dc);
-    auto* piece = static_cast<wxHtmlContainerCell*>(m_Parser->Parse(source));
-    m_Parser->SetDC(nullptr);
-    if (!piece) return;
-    // The piece's first paragraph goes on in the page's last one: a piece
-    // may begin in the middle of a chapter's running text.
-    wxHtmlCell* last = m_Cell->GetFirstChild();
-    while (last && last->GetNext()) last = last->GetNext();
-    auto* lastParagraph = last && !last->IsTerminalCell() ? static_cast<wxHtmlContainerCell*>(last) : nullptr;
-    wxHtmlCell* first = piece->GetFirstChild();
-    if (!continuesParagraph) {
-        // A line break closes its line's paragraph and opens an empty one,
-        // one line high, for what follows: the piece brings its own.
-        if (lastParagraph && !lastParagraph->GetFirstChild()) {
-            m_Cell->Detach(lastParagraph);
-            delete lastParagraph;
-        }
-        lastParagraph = nullptr;
-    }
-    if (lastParagraph && first && !first->IsTerminalCell()) {
-        auto* firstParagraph = static_cast<wxHtmlContainerCell*>(first);
-        // Only a paragraph of text, not one holding paragraphs of its own.
-        bool plain = true;
-        for (wxHtmlCell* c = firstParagraph->GetFirstChild(); c; c = c->GetNext()) plain = plain && c->IsTerminalCell();
-        for (wxHtmlCell* c = lastParagraph->GetFirstChild(); c; c = c->GetNext()) plain = plain && c->IsTerminalCell();
-        if (plain) {
-            while (wxHtmlCell* c = firstParagraph->GetFirstChild()) {
-                firstParagraph->Detach(c);
-                c->SetNext(nullptr);
-                lastParagraph->InsertCell(c);
-            }
-            piece->Detach(firstParagraph);
-            delete firstParagraph;
-        }
-    }
-    while (wxHtmlCell* c = piece->GetFirstChild()) {
-        piece->Detach(c);
-        c->SetNext(nullptr);
-        m_Cell->InsertCell(c);
-    }
-    delete piece;
-    // A paragraph given more cells is laid out again; the page's cell too.
-    if (lastParagraph) lastParagraph->SetAlignHor(lastParagraph->GetAlignHor());
-    m_Cell->SetAlignHor(m_Cell->GetAlignHor());
-    int x = 0;
-    int y = 0;
-    GetViewStart(&x, &y);
-    CreateLayout();
-    Scroll(x, y);
-    Refresh(false);
 }
 
 void PageHtmlWindow::ClearSelection() {

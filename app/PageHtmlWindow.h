@@ -1,6 +1,8 @@
 // The toolkit's HTML window as the HTML page view uses it: it loads nothing
 // from anywhere (no page, no image), hands clicked links on, takes the
-// pieces of a long page one by one without parsing the page again, and
+// pieces of a long page one by one without parsing the page again (into
+// the page's end, or into a stand-in block kept for a part not parsed
+// yet), and
 // answers what the view asks of its cells: the text and where each cell's
 // text begins (find in page), the verse links a selection touches, the word
 // at a point.
@@ -25,6 +27,9 @@ public:
     // toolkit a tenth of a second or more to free.
     bool SetPage(const wxString& source) override;
 
+    // Each line of text gets this share of its height more, below it.
+    void SetLineGap(double gap) { lineGap_ = gap; }
+
     // Called from the event loop (after the click is handled) with each
     // link's target exactly as the page wrote it.
     std::function<void(const wxString&)> linkClicked;
@@ -34,6 +39,31 @@ public:
     // going on with the page's last one where asked; lays the page out
     // again where it was scrolled.
     void AppendPiece(const wxString& source, bool continuesParagraph);
+
+    // A stand-in for a part of the page not parsed yet: an empty block at
+    // the page's end, `height` pixels high, so that the page's height and
+    // its scroll range are known before the part is in. Not laid out yet.
+    wxHtmlContainerCell* AddPlaceholder(int height);
+    // Parses a piece into the stand-in (after what it holds already, going
+    // on with its last paragraph where asked), which then has the piece's
+    // height instead of its own. Not laid out yet.
+    void ParseInto(wxHtmlContainerCell* part, const wxString& source, bool continuesParagraph);
+    // A part's last paragraph when it is an empty one (what its last line
+    // break opened) goes: the part after it brings its own.
+    static void DropEmptyLastParagraph(wxHtmlContainerCell* part);
+    // Lays the page out again (after pieces went into stand-ins) and
+    // scrolls to `top` (pixels), or stays where it was with -1.
+    void LayOutAgain(int top = -1);
+
+    // Gives the cells from..to of each range the background colour (a
+    // colour cell before the first, one back to none after the last);
+    // the marks before go.
+    struct CellRange {
+        const wxHtmlCell* from;
+        const wxHtmlCell* to;
+    };
+    void MarkCells(const std::vector<CellRange>& ranges, const wxColour& background);
+    void ClearMarks();
 
     bool HasSelection() const { return m_selection != nullptr; }
     void ClearSelection();
@@ -72,7 +102,15 @@ public:
 
 protected:
     void FreeSomeRetired();
+    // Moves the parsed piece's cells to the end of `into`.
+    static void MoveCells(wxHtmlContainerCell* piece, wxHtmlContainerCell* into, bool continuesParagraph);
 
+    // Makes the words' cells in the part higher by the line gap; the
+    // paragraphs are laid out again.
+    void SpaceLines(wxHtmlContainerCell* part) const;
+    double lineGap_ = 0;
+    // The colour cells of the marks, each with its paragraph.
+    std::vector<std::pair<wxHtmlContainerCell*, wxHtmlCell*>> marks_;
     // Pages shown before, still to be freed.
     std::vector<wxHtmlContainerCell*> retired_;
     wxTimer retireTimer_;

@@ -14,7 +14,8 @@ set(QUILLMERE_PAGE_VIEW ${page_view_default} CACHE STRING "The window's page vie
 set_property(CACHE QUILLMERE_PAGE_VIEW PROPERTY STRINGS webkit html)
 if(QUILLMERE_PAGE_VIEW STREQUAL "html")
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS html adv core base)
-  set(page_view_sources HtmlPageView.cpp HtmlPageViewFind.cpp PageHtmlWindow.cpp HtmlWordPopup.cpp)
+  set(page_view_sources HtmlPageView.cpp HtmlPageViewParts.cpp HtmlPageViewFind.cpp PageHtmlWindow.cpp PageHtmlWindowParts.cpp
+      HtmlWordPopup.cpp)
 elseif(QUILLMERE_PAGE_VIEW STREQUAL "webkit")
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
   set(page_view_sources WebPageView.cpp WebPageViewFind.cpp WebPageViewMessages.cpp WebPageViewReading.cpp
@@ -88,8 +89,9 @@ target_compile_options(quillmere PRIVATE ${QUILLMERE_WARNINGS})
 target_link_libraries(quillmere PRIVATE quillmere_gui)
 
 # The window's timing program (not a Google Benchmark: it drives the window);
-# built beside the benchmarks, build/bench/gui_timing.
-if(QUILLMERE_BUILD_BENCH)
+# built beside the benchmarks, build/bench/gui_timing; in the Windows build
+# (which has no benchmarks) with the tests, for the timings under Wine.
+if(QUILLMERE_BUILD_BENCH OR (WIN32 AND QUILLMERE_BUILD_TESTS))
   add_executable(gui_timing timing/gui_timing.cpp)
   target_compile_options(gui_timing PRIVATE ${QUILLMERE_WARNINGS})
   target_link_libraries(gui_timing PRIVATE quillmere_gui)

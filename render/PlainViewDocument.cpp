@@ -1,6 +1,8 @@
 #include "render/PlainViewDocument.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "render/Page.h"
@@ -68,7 +70,109 @@ bool IsVoid(std::string_view name) {
     return false;
 }
 
+// Pixels for a length in the text's size (the window's 96 pixels an inch).
+int Pixels(double em, int points) { return static_cast<int>(std::lround(em * points * 96.0 / 72.0)); }
+
+struct HeadingLook {
+    int fontSize;      // of the window's seven
+    double marginTop;  // in the text's size
+    double marginBottom;
+};
+
+// As the web view's style sheet has them (h3 by the engine's own sheet).
+HeadingLook LookOf(char level) {
+    switch (level) {
+        case '1': return {7, 0.4 * 1.6, 0.4 * 1.6};
+        case '2': return {5, 0.5 * 1.25, 0.3 * 1.25};
+        default: return {4, 1.17, 1.17};
+    }
+}
+
+// The colour a heading span gives its heading: the theme's heading colour
+// for the page's orange, the span's own colour, or none.
+std::string SpanColour(std::string_view spanTag, PageTheme theme) {
+    if (spanTag.find(OrangeHeadingStyle) != std::string_view::npos) return ThemeColourOf(ThemeRole::Heading, theme).ToHtml();
+    const std::size_t at = spanTag.find("color:#");
+    if (at == std::string_view::npos || at + 14 > spanTag.size()) return {};
+    return std::string(spanTag.substr(at + 6, 7));
+}
+
+void AppendHeading(std::string& out, char level, std::string_view colour, std::string_view text, int points) {
+    const HeadingLook look = LookOf(level);
+    out += "<table cellspacing=0 cellpadding=0 width=\"100%\"><tr><td height=";
+    out += std::to_string(Pixels(look.marginTop, points));
+    out += "></td></tr><tr><td><font size=";
+    out += std::to_string(look.fontSize);
+    if (!colour.empty()) {
+        out += " color=\"";
+        out += colour;
+        out += '"';
+    }
+    out += "><b>";
+    out += text;
+    out += "</b></font></td></tr><tr><td height=";
+    out += std::to_string(Pixels(look.marginBottom, points));
+    out += "></td></tr></table>";
+}
+
 }  // namespace
+
+std::array<int, 7> PlainFontSizes(int points) {
+    const auto scaled = [points](double times) { return std::max(1, static_cast<int>(std::lround(times * points))); };
+    return {scaled(0.75), scaled(0.83), points, scaled(1.17), scaled(1.25), scaled(1.44), scaled(1.6)};
+}
+
+std::string PlainHeadings(std::string_view page, Colour background, int points) {
+    const PageTheme theme = ThemeOf(background);
+    std::string out;
+    out.reserve(page.size() + 512);
+    std::size_t from = 0;
+    for (std::size_t at = page.find("<h"); at != std::string_view::npos; at = page.find("<h", at + 1)) {
+        if (at + 4 > page.size() || page[at + 2] < '1' || page[at + 2] > '3' || page[at + 3] != '>') continue;
+        const char level = page[at + 2];
+        const std::string close = std::string("</h") + level + ">";
+        const std::size_t end = page.find(close, at);
+        if (end == std::string_view::npos) continue;
+        std::size_t start = at;
+        int opens = 0;
+        int closes = 0;
+        std::string colour;
+        // A heading span just before the heading.
+        if (at > from && page[at - 1] == '>') {
+            const std::size_t open = page.rfind('<', at - 1);
+            if (open != std::string_view::npos && open >= from && page.substr(open).starts_with("<span")) {
+                colour = SpanColour(page.substr(open, at - open), theme);
+                start = open;
+                ++opens;
+            }
+        }
+        // The heading's text without the spans in it.
+        std::string text;
+        const std::string_view inner = page.substr(at + 4, end - at - 4);
+        std::size_t kept = 0;
+        for (auto tag = NextTag(inner, 0); tag; tag = NextTag(inner, tag->end)) {
+            if (!SameName(tag->name, "span")) continue;
+            text.append(inner.substr(kept, tag->begin - kept));
+            kept = tag->end;
+            if (tag->closing) {
+                ++closes;
+            } else {
+                ++opens;
+                if (colour.empty()) colour = SpanColour(inner.substr(tag->begin, tag->end - tag->begin), theme);
+            }
+        }
+        text.append(inner.substr(kept));
+        std::size_t after = end + close.size();
+        // The close of a span opened before the heading and not in it.
+        if (opens > closes && page.substr(after).starts_with("</span>")) after += 7;
+        out.append(page.substr(from, start - from));
+        AppendHeading(out, level, colour, text, points);
+        from = after;
+        at = after - 1;
+    }
+    out.append(page.substr(from));
+    return out;
+}
 
 std::vector<std::size_t> PlainPieceCuts(std::string_view text, std::size_t start, std::size_t bytes) {
     std::vector<std::size_t> cuts;
@@ -100,7 +204,9 @@ std::vector<std::size_t> PlainPieceCuts(std::string_view text, std::size_t start
     return cuts;
 }
 
-void BuildPlainViewDocument(PlainViewDocument& doc, std::string_view pageText, Colour background) {
+void BuildPlainViewDocument(PlainViewDocument& doc, std::string_view pageText, Colour background, int points) {
+    const std::string withHeadings = PlainHeadings(pageText, background, points);
+    pageText = withHeadings;
     doc.text.clear();
     doc.pieces.clear();
     doc.openingLength = 0;

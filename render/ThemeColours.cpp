@@ -55,11 +55,13 @@ PageTheme ThemeOf(Colour background) {
     return RelativeLuminance(background) < 0.179 ? PageTheme::Dark : PageTheme::Light;
 }
 
-Colour ThemeColourOf(ThemeRole role, PageTheme theme) {
+Colour ThemeColourOf(ThemeRole role, PageTheme theme) { return ThemeColoursOf(role, theme).text; }
+
+ColourPair ThemeColoursOf(ThemeRole role, PageTheme theme) {
     for (const ThemeColour& c : ThemeColourTable) {
-        if (c.role == role) return theme == PageTheme::Dark ? c.dark.text : c.light.text;
+        if (c.role == role) return theme == PageTheme::Dark ? c.dark : c.light;
     }
-    return theme == PageTheme::Dark ? DarkPage.text : LightPage.text;
+    return theme == PageTheme::Dark ? DarkPage : LightPage;
 }
 
 std::string ThemeStyleSheet(Colour background) {

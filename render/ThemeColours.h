@@ -46,6 +46,7 @@ enum class ThemeRole {
     ChartOldTestament,
     ChartNewTestament,
     ChartText,     // the chart's labels and counts
+    FoundText,     // the matches of find in page, marked by their background
 };
 
 struct ThemeColour {
@@ -55,7 +56,7 @@ struct ThemeColour {
     ColourPair dark;
 };
 
-inline constexpr std::array<ThemeColour, 7> ThemeColourTable{{
+inline constexpr std::array<ThemeColour, 8> ThemeColourTable{{
     {ThemeRole::Heading, "heading", {{0xA6, 0x55, 0x00}, LightPage.background}, {{0xFF, 0x99, 0x00}, DarkPage.background}},
     {ThemeRole::TypedWord, "typed word", {{0xC0, 0x00, 0x00}, LightPage.background},
      {{0xFF, 0x80, 0x80}, DarkPage.background}},
@@ -66,7 +67,11 @@ inline constexpr std::array<ThemeColour, 7> ThemeColourTable{{
     {ThemeRole::ChartNewTestament, "chart, New Testament", {{0x1F, 0x5F, 0xA8}, LightPage.background},
      {{0x8F, 0xC1, 0xFF}, DarkPage.background}},
     {ThemeRole::ChartText, "chart text", LightPage, DarkPage},
+    {ThemeRole::FoundText, "found text", {LightPage.text, {0xFF, 0xE4, 0x5C}}, {DarkPage.text, {0x6B, 0x4F, 0x00}}},
 }};
+
+// The text and background colours of a role in a theme.
+ColourPair ThemeColoursOf(ThemeRole role, PageTheme theme);
 
 // The text colour of a role in a theme.
 Colour ThemeColourOf(ThemeRole role, PageTheme theme);

@@ -13,7 +13,11 @@
 #include <sstream>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -27,6 +31,10 @@
 #include "app/WebPageView.h"
 #endif
 
+#ifdef QUILLMERE_HTML_PAGE_VIEW
+#include "app/HtmlPageView.h"
+#include "app/PageHtmlWindow.h"
+#endif
 #include "app/MainWindow.h"
 #include "app/QuillmereApp.h"
 #include "app/ReadAloudPart.h"
@@ -94,6 +102,19 @@ wxString ScriptResult(wxWebView* web, const wxString& script) {
 // Milliseconds since this process was started (the kernel's start time, to
 // its 10 ms tick), so toolkit start-up counts too.
 double MsSinceProcessStart() {
+#ifdef _WIN32
+    FILETIME created;
+    FILETIME exited;
+    FILETIME kernel;
+    FILETIME user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (ticks(now) - ticks(created)) / 10000.0;
+#else
     std::ifstream stat("/proc/self/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t afterName = text.rfind(')');
@@ -107,6 +128,7 @@ double MsSinceProcessStart() {
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
     return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+#endif
 }
 
 void TimeQuery(MainWindow& w, const std::string& query, bool layOutAll) {
@@ -220,6 +242,31 @@ int main(int argc, char** argv) {
 #ifdef QUILLMERE_HTML_PAGE_VIEW
     // The longest pages: a psalm of 176 verses, a whole book, the commonest word.
     for (const char* q : {"Ps 119", "Gen 1-50", "the", "John 3"}) TimeQuery(*w, q, false);
+    // Ctrl+End on the 'the' page: pressed at once on its first screen, and
+    // again once its first megabyte is in; shown when the window's bottom
+    // is at the page's and no stand-in is in sight.
+    for (const bool atOnce : {true, false}) {
+        WaitFor([] { return false; }, ReadingMs);
+        const unsigned long before = w->View().ShownSerial();
+        w->Field()->ChangeValue("the");
+        w->Search();
+        auto& view = static_cast<HtmlPageView&>(w->View());
+        if (!atOnce) WaitFor([&] { return w->View().ShownSerial() > before && w->View().IsPageShown(); });
+        PageHtmlWindow* html = view.Html();
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_END;
+        key.SetControlDown(true);
+        key.SetEventObject(html);
+        const auto start = Clock::now();
+        html->GetEventHandler()->ProcessEvent(key);
+        WaitFor([&] {
+            return view.SightFilled() && view.ScrollPosition().y + html->GetClientSize().y >= html->PageHeight() - 16;
+        });
+        const double shown = Ms(start);
+        std::printf("the     Ctrl+End %s: end of the page shown %7.1f ms (page %d px, %zu of %zu pieces in)\n",
+                    atOnce ? "on the first screen" : "after the first megabyte", shown, html->PageHeight(),
+                    view.PiecesShown(), view.PieceCount());
+    }
     w->Destroy();
     wxEntryCleanup();
     return 0;

@@ -15,6 +15,10 @@
 #  4. the window (the installed quillmere.exe) on the X display: it opens, a
 #     typed "John 3:16" shows the verse, a link is followed, Back returns,
 #     and the settings file is written to %APPDATA%\Quillmere at close.
+#  5. the window's features, as a reader uses them: find in page marking
+#     every match, copy with reference (plain text and HTML on the
+#     clipboard), the settings dialog opened, changed and saved, a note
+#     written, Ctrl+End on the 'the' page, and a background image.
 #     Screenshots go into BUILD_WINDOWS_DIR/screenshots/.
 #
 # Wine's own folder is BUILD_WINDOWS_DIR/wine (made on the first run), so the
@@ -390,6 +394,271 @@ window_test() {
 }
 window_test
 note "window done ($((SECONDS - started)) s)"
+
+# ---- 5. the window's features (the page view and the dialogs) --------------------
+# The installed program again, driven as a reader would; each step leaves a
+# screenshot (wine-5-*.png) and checks what the reader gets.
+features_started=$SECONDS
+feature_window=""
+start_features_window() {  # start_features_window LOG: the program, waited for
+  "$wine" "$installed/quillmere.exe" >"$1" 2>&1 &
+  features_pid=$!
+  feature_window=""
+  for _ in $(seq 1 120); do
+    feature_window="$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null | head -1 || true)"
+    [ -n "$feature_window" ] && break
+    sleep 0.5
+  done
+  [ -n "$feature_window" ] && sleep 1
+}
+feature_title() {  # feature_title PATTERN [TRIES]: true once the window's title matches
+  local t
+  for _ in $(seq 1 "${2:-80}"); do
+    t="$(xdotool getwindowname "$feature_window" 2>/dev/null || true)"
+    # shellcheck disable=SC2053 # a pattern
+    [[ $t == $1 ]] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+feature_query() {  # feature_query QUERY TITLE-PATTERN: typed into the field (Ctrl+L)
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+  feature_title "$2"
+}
+close_features_window() {
+  xdotool key --window "$feature_window" alt+F4 2>/dev/null || true
+  for _ in $(seq 1 40); do kill -0 "$features_pid" 2>/dev/null || break; sleep 0.25; done
+  kill "$features_pid" 2>/dev/null || true
+}
+# The patches of a colour in a screenshot's page (below the top bar),
+# leaving out a few pixels' ones (the insides of letters).
+colour_patches() {  # colour_patches SHOT COLOUR
+  eval "$(xdotool getwindowgeometry --shell "$feature_window")"
+  convert "$1" -crop "$((WIDTH - 20))x$((HEIGHT - 100))+$X+$((Y + 90))" +repage \
+    -fill black +opaque "$2" -fill white -opaque "$2" \
+    -define connected-components:verbose=true -define connected-components:area-threshold=80 \
+    -connected-components 4 null: 2>/dev/null | grep -c 'srgb(255,255,255)' || true
+}
+# The share (percent) of a screenshot's page in a colour.
+colour_share() {  # colour_share SHOT COLOUR
+  eval "$(xdotool getwindowgeometry --shell "$feature_window")"
+  convert "$1" -crop "$((WIDTH - 20))x$((HEIGHT - 100))+$X+$((Y + 90))" +repage \
+    -fuzz 3% -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray -format '%[fx:int(mean*100)]' info:
+}
+
+features_test() {
+  local shot settings_file="$user_dir/AppData/Roaming/Quillmere/QuillmereGUI.ini"
+  local data_file="$user_dir/AppData/Roaming/Quillmere/quillmere-personal.sqlite" text html matches
+  start_features_window "$out/Testing/wine-features.log"
+  if [ -z "$feature_window" ]; then
+    fail "features: the window did not open"
+    return
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$feature_window")"
+
+  # Find in page: every match marked in the found colour (#FFE45C on a
+  # light page), the one gone to selected: "world" is five times in John 3.
+  if feature_query "John 3" "John 3 - *"; then
+    xdotool key ctrl+f
+    sleep 0.5
+    xdotool type --delay 40 world
+    sleep 1.5
+    shot="$shots/wine-5-find.png"
+    import -window root "$shot"
+    matches="$(colour_patches "$shot" '#FFE45C')"
+    if [ "$matches" -ge 4 ]; then
+      note "features: find marked $matches matches of 'world' besides the one selected"
+    else
+      fail "features: find in page marked $matches matches of 'world' in John 3, not 4 besides the selected one ($shot)"
+    fi
+    xdotool key Escape
+    sleep 0.5
+  else
+    fail "features: John 3 was not shown"
+  fi
+
+  # Copy with reference: the verse selected in the page, Ctrl+Shift+C; the
+  # clipboard holds it cited as plain text and as HTML.
+  if feature_query "John 3:16" "John 3:16 - *"; then
+    sleep 0.5
+    xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 40)) click 1
+    sleep 0.3
+    xdotool key ctrl+a
+    sleep 0.3
+    xdotool key ctrl+shift+c
+    sleep 1
+    text="$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)"
+    html="$(timeout 5 xclip -o -selection clipboard -t text/html 2>/dev/null || true)"
+    import -window root "$shots/wine-5-copied.png"
+    if [[ $text == *"For God so loved the world"*"John 3:16"* ]]; then
+      note "features: copied with reference: $(echo "$text" | tail -c 60)"
+    else
+      fail "features: the clipboard's text is not the verse cited: '$text'"
+    fi
+    if [[ $html == *"<"*"For God so loved the world"*"John 3:16"* ]]; then
+      note "features: the clipboard's HTML holds the verse cited"
+    else
+      fail "features: the clipboard's HTML is not the verse cited: '$html'"
+    fi
+  else
+    fail "features: John 3:16 was not shown"
+  fi
+
+  # The settings dialog: opened, the font size changed to 16, saved by OK;
+  # the page is shown again in it and the settings file holds it at close.
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool type --delay 30 "about:settings"
+  xdotool key Return
+  local dialog=""
+  for _ in $(seq 1 40); do
+    dialog="$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -1 || true)"
+    [ -n "$dialog" ] && break
+    sleep 0.25
+  done
+  if [ -n "$dialog" ]; then
+    sleep 1
+    import -window root "$shots/wine-5-settings.png"
+    # Verse style, font name, font size.
+    xdotool key Tab Tab
+    sleep 0.2
+    xdotool key ctrl+a
+    xdotool type --delay 40 16
+    sleep 0.3
+    import -window root "$shots/wine-5-settings-changed.png"
+    # OK (Enter stays in the dialog's controls under Wine): its button in
+    # the dialog's bottom right corner, left of Cancel.
+    local DX DY DW DH
+    eval "$(xdotool getwindowgeometry --shell "$dialog" | sed -e 's/^X=/DX=/' -e 's/^Y=/DY=/' -e 's/^WIDTH=/DW=/' -e 's/^HEIGHT=/DH=/')"
+    xdotool mousemove $((DX + DW - 134)) $((DY + DH - 22)) click 1
+    for _ in $(seq 1 40); do
+      [ -z "$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null || true)" ] && break
+      sleep 0.25
+    done
+    sleep 1
+    import -window root "$shots/wine-5-settings-saved.png"
+    note "features: the settings dialog opened and closed with OK"
+  else
+    fail "features: about:settings opened no settings dialog"
+  fi
+
+  # A note written: note:John 3:16 opens the editor, the text typed, saved;
+  # the notes page lists it.
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool type --delay 30 "note:John 3:16"
+  xdotool key Return
+  local editor=""
+  for _ in $(seq 1 40); do
+    editor="$(xdotool search --onlyvisible --name '^Note on John 3:16' 2>/dev/null | head -1 || true)"
+    [ -n "$editor" ] && break
+    sleep 0.25
+  done
+  if [ -n "$editor" ]; then
+    sleep 0.5
+    xdotool type --delay 30 "Written under Wine"
+    import -window root "$shots/wine-5-note-editor.png"
+    # Save, the button after the text (whose field keeps Ctrl+Enter under
+    # Wine): Tab to it, Space.
+    xdotool key Tab
+    sleep 0.2
+    xdotool key space
+    sleep 1.5
+    # The page shown again runs the field's note: query again, which opens
+    # the editor on the note just saved: Cancel (Escape) closes it.
+    if [ -n "$(xdotool search --onlyvisible --name '^Note on John 3:16' 2>/dev/null || true)" ]; then
+      import -window root "$shots/wine-5-note-editor-again.png"
+      xdotool key Escape
+      note "features: the note editor opened again after Save (the field's note: query ran again); closed"
+      sleep 0.5
+    fi
+    xdotool key ctrl+l
+    sleep 0.3
+    xdotool type --delay 30 "about:notes"
+    xdotool key Return
+    sleep 2
+    import -window root "$shots/wine-5-notes.png"
+  else
+    fail "features: note:John 3:16 opened no note editor"
+  fi
+
+  # The 'the' page (six megabytes): Ctrl+End shows its last verse.
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool type --delay 30 "the"
+  xdotool key Return
+  sleep 1
+  # The question of a search this long ("Question", No by default): Yes.
+  local question=""
+  for _ in $(seq 1 40); do
+    question="$(xdotool search --onlyvisible --name 'Question' 2>/dev/null | head -1 || true)"
+    [ -n "$question" ] && break
+    sleep 0.25
+  done
+  import -window root "$shots/wine-5-the-asked.png"
+  if [ -n "$question" ]; then
+    xdotool key --window "$question" y
+  else
+    fail "features: no question before the search for 'the'"
+  fi
+  if feature_title "the - *"; then
+    sleep 1
+    xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 40)) click 1
+    xdotool key ctrl+End
+    sleep 1
+    import -window root "$shots/wine-5-the-end.png"
+    note "features: Ctrl+End on the 'the' page (see wine-5-the-end.png: Revelation 22:21 last)"
+  else
+    fail "features: the 'the' page was not shown"
+  fi
+
+  close_features_window
+  if grep -q '^fontsize=16' "$settings_file" 2>/dev/null; then
+    note "features: the font size changed in the dialog was saved"
+  else
+    fail "features: the settings file holds no fontsize=16 after the dialog ($settings_file)"
+  fi
+  local notes
+  notes="$("$wine" "$installed/quillmere-query.exe" --format text --data "$(winepath_of "$data_file")" about:notes 2>/dev/null || true)"
+  if [[ $notes == *"Written under Wine"* ]]; then
+    note "features: the note is in the reader's data"
+  else
+    fail "features: the note written is not in $data_file: '$(echo "$notes" | head -c 300)'"
+  fi
+
+  # A background image (a JPEG, as the settings dialog offers them): a light
+  # blue picture named in the settings file; the page shows it behind the
+  # verses, the top bar a darkened band of it under its buttons.
+  local image="$out/Testing/wine-background.jpg"
+  convert -size 256x256 xc:'#C8DCF0' -quality 95 "$image"
+  sed -i '/^htmlbackgroundimage=/d' "$settings_file"
+  printf 'htmlbackgroundimage=%s\r\n' "$(winepath_of "$image")" >>"$settings_file"
+  start_features_window "$out/Testing/wine-features-background.log"
+  if [ -n "$feature_window" ] && feature_query "John 3:16" "John 3:16 - *"; then
+    sleep 1
+    shot="$shots/wine-5-background-image.png"
+    import -window root "$shot"
+    local share
+    share="$(colour_share "$shot" '#C8DCF0')"
+    if [ "${share:-0}" -ge 20 ]; then
+      note "features: the background image covers ${share}% of the page in its light blue"
+    else
+      fail "features: the background image is not behind the page (${share:-0}% of it in its colour; $shot)"
+    fi
+  else
+    fail "features: the window with a background image did not show John 3:16"
+  fi
+  close_features_window
+  sed -i '/^htmlbackgroundimage=/d' "$settings_file"
+}
+# A Linux path as the Windows programs see it (Wine's drive Z:).
+winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
+features_test
+note "window's features done ($((SECONDS - features_started)) s)"
+# ---- end of 5 -------------------------------------------------------------------
 
 # The uninstaller removes the programs, the entry and the key; the reader's
 # settings stay.

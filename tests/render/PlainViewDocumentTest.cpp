@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "render/PageStyle.h"
@@ -61,8 +63,8 @@ TEST(PlainViewDocument, HeadingsAndTheTypedWordTakeTheThemesColoursAndTheMarkers
     for (const Case c : {Case{White, PageTheme::Light}, Case{Dark, PageTheme::Dark}}) {
         SCOPED_TRACE(c.background.ToHtml());
         PlainViewDocument doc;
-        BuildPlainViewDocument(doc, page, c.background);
-        const std::string heading = "<span style='color:" + ThemeColourOf(ThemeRole::Heading, c.theme).ToHtml() + ";'><h1>";
+        BuildPlainViewDocument(doc, page, c.background, 12);
+        const std::string heading = "<font size=7 color=\"" + ThemeColourOf(ThemeRole::Heading, c.theme).ToHtml() + "\"><b>John 3</b>";
         const std::string typed = "<span style='color:" + ThemeColourOf(ThemeRole::TypedWord, c.theme).ToHtml() + ";'>world";
         EXPECT_NE(doc.text.find(heading), std::string::npos) << doc.text;
         EXPECT_EQ(Count(doc.text, typed), 2u) << doc.text;
@@ -73,9 +75,55 @@ TEST(PlainViewDocument, HeadingsAndTheTypedWordTakeTheThemesColoursAndTheMarkers
     }
 }
 
+// Headings as the pages write them, with the heading span around them, in
+// them or closing inside them: the window's font of the heading's size in
+// the heading colour, between empty rows of the web view's margins, and no
+// span left open or closed after it.
+TEST(PlainViewDocument, HeadingsTakeTheWebViewsSizesColoursAndMarginsInMarkupTheWindowKnows) {
+    const std::string orange = "<span " + std::string(OrangeHeadingStyle) + ">";
+    const std::string light = ThemeColourOf(ThemeRole::Heading, PageTheme::Light).ToHtml();
+    const std::string dark = ThemeColourOf(ThemeRole::Heading, PageTheme::Dark).ToHtml();
+    struct Case {
+        std::string page;
+        Colour background;
+        std::string font;     // the heading's font tag and text
+        int top, bottom;      // margins in pixels at 12 points
+    };
+    const Case cases[] = {
+        {orange + "<h1>John 3</h1></span>Chapters", White, "<font size=7 color=\"" + light + "\"><b>John 3</b></font>", 10, 10},
+        {orange + "<h1>John 3</h1></span>Chapters", Dark, "<font size=7 color=\"" + dark + "\"><b>John 3</b></font>", 10, 10},
+        {"<h1>" + orange + "Books of the Bible</span></h1>Chapters", White,
+         "<font size=7 color=\"" + light + "\"><b>Books of the Bible</b></font>", 10, 10},
+        {orange + "<h2>Old Testament</span></h2>Chapters", White, "<font size=5 color=\"" + light + "\"><b>Old Testament</b></font>", 10, 6},
+        {"<span ><h1>Plain</h1></span>Chapters", White, "<font size=7><b>Plain</b></font>", 10, 10},
+        {"<h3>KJV &amp; more</h3>Chapters", White, "<font size=4><b>KJV &amp; more</b></font>", 19, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const std::string out = PlainHeadings(c.page, c.background, 12);
+        const std::string expected = "<table cellspacing=0 cellpadding=0 width=\"100%\"><tr><td height=" + std::to_string(c.top) +
+                                     "></td></tr><tr><td>" + c.font + "</td></tr><tr><td height=" + std::to_string(c.bottom) +
+                                     "></td></tr></table>Chapters";
+        EXPECT_EQ(out, expected);
+    }
+    // The margins follow the text's size; text without headings stays as it is.
+    EXPECT_NE(PlainHeadings("<h1>A</h1>", White, 24).find("<td height=20>"), std::string::npos);
+    for (const std::string page : {"<hr>words <b>bold</b>", "<h1>never closed", "<html><head>"}) {
+        EXPECT_EQ(PlainHeadings(page, White, 12), page);
+    }
+    // The window's seven sizes: the text's at 3, the headings' above it.
+    const std::array<int, 7> sizes = PlainFontSizes(20);
+    EXPECT_EQ(sizes[2], 20);
+    EXPECT_EQ(sizes[1], 17);  // small
+    EXPECT_EQ(sizes[3], 23);  // h3
+    EXPECT_EQ(sizes[4], 25);  // h2
+    EXPECT_EQ(sizes[6], 32);  // h1
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
+}
+
 TEST(PlainViewDocument, TheSingleLayoutComesWithoutItsTableAndOtherPagesAsTheyAre) {
     PlainViewDocument doc;
-    BuildPlainViewDocument(doc, std::string(Single) + "In the beginning<br>", White);
+    BuildPlainViewDocument(doc, std::string(Single) + "In the beginning<br>", White, 12);
     EXPECT_TRUE(doc.single);
     EXPECT_EQ(doc.text, std::string(Body) + "In the beginning<br>");
     EXPECT_EQ(doc.openingLength, Body.size());
@@ -85,7 +133,7 @@ TEST(PlainViewDocument, TheSingleLayoutComesWithoutItsTableAndOtherPagesAsTheyAr
     const std::string parallel = std::string(Body) + "<table cellpadding=15><tr><td valign=\"top\">a</td><td valign=\"top\">b</td></tr></table>";
     for (const std::string& page : {parallel, std::string("plain text"), std::string()}) {
         SCOPED_TRACE(page);
-        BuildPlainViewDocument(doc, page, White);
+        BuildPlainViewDocument(doc, page, White, 12);
         EXPECT_FALSE(doc.single);
         EXPECT_EQ(doc.text, page);
         ASSERT_EQ(doc.pieces.size(), 1u);
@@ -105,7 +153,7 @@ TEST(PlainViewDocument, LongPagesAreCutBetweenVersesIntoPiecesThatMakeThePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlainViewDocument doc;
-        BuildPlainViewDocument(doc, c.page, White);
+        BuildPlainViewDocument(doc, c.page, White, 12);
         ASSERT_GT(doc.pieces.size(), 3u);
         EXPECT_EQ(Joined(doc), doc.text);
         EXPECT_EQ(PieceText(doc, 0), doc.text.substr(0, doc.pieces[0].length));
@@ -127,7 +175,7 @@ TEST(PlainViewDocument, LongPagesAreCutBetweenVersesIntoPiecesThatMakeThePage) {
     PlainViewDocument doc;
     std::string page = Lines(1);
     while (page.size() + 200 < PlainPieceBytes) page += "word <br>";
-    BuildPlainViewDocument(doc, page, White);
+    BuildPlainViewDocument(doc, page, White, 12);
     EXPECT_EQ(doc.pieces.size(), 1u);
 }
 
