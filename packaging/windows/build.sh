@@ -61,8 +61,12 @@ if [ -z "$host_tools" ] || [ ! -x "$host_tools/quillmere-gentables" ] || [ ! -x 
 fi
 
 step "configuring build-windows/"
+# The plugin's link flags are given here as well as in the toolchain file,
+# whose initial flags a folder configured before the plugin existed keeps
+# out (the plugin would then need the MinGW runtime's DLLs).
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
+  -DCMAKE_MODULE_LINKER_FLAGS="-static -static-libgcc -static-libstdc++" \
   "-DQUILLMERE_WINDOWS_PREFIXES=$toolkit;$libraries;$sword;$cmark" \
   -DwxWidgets_CONFIG_EXECUTABLE="$toolkit/bin/wx-config" \
   -DQUILLMERE_HOST_TOOLS="$host_tools" \
