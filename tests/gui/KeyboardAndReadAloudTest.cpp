@@ -17,6 +17,7 @@
 #include "app/ReadAloudPart.h"
 #include "personal/Passages.h"
 #include "platform/SpeechVoice.h"
+#include "tests/RecordingVoice.h"
 
 namespace quillmere::guitest {
 namespace {
@@ -101,36 +102,15 @@ TEST_F(KeyboardTest, AShortSessionWithKeysOnly) {
     EXPECT_NE(ClipboardByXclip().find("For God so loved the world"), std::string::npos);
 }
 
-// A voice that keeps what it is told; the test says when a text is spoken
-// through.
-class RecordingVoice : public SpeechVoice {
-public:
-    std::vector<std::string>& spoken;
-    std::vector<std::string>& calls;
-    std::vector<std::function<void()>> pending;
-    RecordingVoice(std::vector<std::string>& s, std::vector<std::string>& c) : spoken(s), calls(c) {}
-    bool Speak(const std::string& text, std::function<void()> done) override {
-        spoken.push_back(text);
-        pending.push_back(std::move(done));
-        return true;
-    }
-    void Pause() override { calls.push_back("pause"); }
-    void Resume() override { calls.push_back("resume"); }
-    void Cancel() override {
-        calls.push_back("cancel");
-        pending.clear();
-    }
-    void SetRate(int rate) override { calls.push_back("rate " + std::to_string(rate)); }
-};
-
 using ReadAloudWindowTest = WindowFixture;
 
 TEST_F(ReadAloudWindowTest, ReadsVerseByVerseWithTheVerseMarkedAndPausesAndStopsOnKeys) {
     SKIP_WITHOUT_WEB_VIEW("marks the verse being read through the page script");
     Open("read-aloud");
-    std::vector<std::string> spoken, calls;
-    auto owned = std::make_unique<RecordingVoice>(spoken, calls);
+    auto owned = std::make_unique<RecordingVoice>();
     RecordingVoice* voice = owned.get();
+    const std::vector<std::string>& spoken = voice->spoken;
+    const std::vector<std::string>& calls = voice->calls;
     window->Reader().SetVoice(std::move(owned));
     Search("John 3:16-18");
     const auto marked = [this] {
@@ -153,10 +133,7 @@ TEST_F(ReadAloudWindowTest, ReadsVerseByVerseWithTheVerseMarkedAndPausesAndStops
     for (const Step& step : steps) {
         SCOPED_TRACE(step.markedText);
         if (step.key == 0) {
-            ASSERT_FALSE(voice->pending.empty());
-            auto done = voice->pending.front();
-            voice->pending.erase(voice->pending.begin());
-            done();
+            voice->Finish();
         } else {
             PressKey(step.key, step.modifiers);
         }
@@ -173,9 +150,6 @@ TEST_F(ReadAloudWindowTest, ReadsVerseByVerseWithTheVerseMarkedAndPausesAndStops
     EXPECT_NE(PageText(*window).find("For God so loved the world"), std::string::npos);
 }
 
-// The system's own voice: a speech service that stops answering (as
-// speech-dispatcher does with no sound device, where it waits for a text that
-// never finishes before it answers a cancel) must not hold the window.
 // The speech service the library started for this test's home, stopped
 // (it stays behind otherwise, stuck in a text it cannot play).
 void StopSpeechService() {
@@ -188,6 +162,9 @@ void StopSpeechService() {
     WaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000);
 }
 
+// The system's own voice: a speech service that stops answering (as
+// speech-dispatcher does with no sound device, where it waits for a text that
+// never finishes before it answers a cancel) must not hold the window.
 TEST_F(ReadAloudWindowTest, TheSystemVoiceNeverHoldsTheWindow) {
     SKIP_WITHOUT_WEB_VIEW("reads the reading position through the page script");
     StopSpeechService();

@@ -13,6 +13,7 @@
 
 #include "data/VerseStore.h"
 #include "session/ReadAloud.h"
+#include "tests/RecordingVoice.h"
 
 namespace quillmere {
 namespace {
@@ -31,35 +32,6 @@ std::vector<int> Verses(std::initializer_list<std::string_view> references) {
     for (std::string_view r : references) verses.push_back(VerseOf(r));
     return verses;
 }
-
-// A voice that keeps what it is told, and speaks a text through when the
-// test says so.
-class RecordingVoice : public SpeechVoice {
-public:
-    std::vector<std::string> spoken;   // texts handed over, in order
-    std::vector<std::string> calls;    // "pause", "resume", "cancel", "rate -10"
-    std::vector<std::function<void()>> pending;
-
-    bool Speak(const std::string& text, std::function<void()> done) override {
-        spoken.push_back(text);
-        pending.push_back(std::move(done));
-        return true;
-    }
-    void Pause() override { calls.push_back("pause"); }
-    void Resume() override { calls.push_back("resume"); }
-    void Cancel() override {
-        calls.push_back("cancel");
-        pending.clear();
-    }
-    void SetRate(int rate) override { calls.push_back("rate " + std::to_string(rate)); }
-    // The oldest text given is spoken through.
-    void Finish() {
-        ASSERT_FALSE(pending.empty());
-        auto done = std::move(pending.front());
-        pending.erase(pending.begin());
-        done();
-    }
-};
 
 const std::string John316 =
     "For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him should not "
