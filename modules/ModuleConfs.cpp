@@ -153,9 +153,6 @@ std::string CacheFile() {
     return folder.empty() ? std::string() : folder + "configurations";
 }
 
-// Through the C library: a C++ stream's locales would cost every verse page.
-std::string ReadWhole(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
-
 constexpr int FieldCount = 9;
 
 bool Storable(const ModuleInfo& m) {
@@ -230,7 +227,7 @@ std::vector<ModuleInfo> LoadConfiguredModules() {
     const std::string stamp = FoldersStamp();
     const std::string file = CacheFile();
     if (!file.empty()) {
-        if (auto cached = CachedModules(ReadWhole(file), stamp)) return std::move(*cached);
+        if (auto cached = CachedModules(ReadWholeFile(file).value_or(std::string()), stamp)) return std::move(*cached);
     }
     std::vector<ModuleInfo> modules = ReadConfiguredModules();
     if (!file.empty() && std::all_of(modules.begin(), modules.end(), Storable))
