@@ -46,6 +46,16 @@ bool ReadAloudPart::OpenVoice() {
                 if (const auto a = alive.lock(); a && *a) call();
             });
         };
+        // Said after the key or report that led to it has been handled,
+        // as the reading itself has ended by then.
+        reading_->onRefused = [this, alive] {
+            wxTheApp->CallAfter([this, alive] {
+                if (const auto a = alive.lock(); !a || !*a) return;
+                const std::string message = "Read aloud stopped: the speech service did not take the text.";
+                view_.Announce(message);
+                tell_(message);
+            });
+        };
         reading_->onVerse = [this](std::optional<VerseIndex> verse) {
             view_.MarkReading(verse ? VerseLinkOf(*verse) : std::string());
         };

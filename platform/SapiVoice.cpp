@@ -25,10 +25,14 @@ std::wstring Wide(const std::string& text) {
 
 class SapiVoice : public SpeechVoice {
 public:
-    SapiVoice(ISpVoice* voice, bool uninitialize) : voice_(voice), uninitialize_(uninitialize) {
+    SapiVoice(ISpVoice* voice, bool uninitialize) : voice_(voice), uninitialize_(uninitialize) {}
+    // Asks to be told when a text has been spoken through; false when the
+    // voice cannot tell (a voice whose calls are only stubs, as Wine's),
+    // as read aloud could then never go on to the next verse.
+    bool Listen() {
         const ULONGLONG interest = SPFEI(SPEI_END_INPUT_STREAM);
-        voice_->SetInterest(interest, interest);
-        voice_->SetNotifyCallbackFunction(&SapiVoice::Notified, 0, reinterpret_cast<LPARAM>(this));
+        return SUCCEEDED(voice_->SetInterest(interest, interest)) &&
+               SUCCEEDED(voice_->SetNotifyCallbackFunction(&SapiVoice::Notified, 0, reinterpret_cast<LPARAM>(this)));
     }
     ~SapiVoice() override {
         voice_->SetNotifySink(nullptr);
@@ -86,7 +90,12 @@ std::unique_ptr<SpeechVoice> OpenSystemVoice(std::string& why) {
         why = "the system's speech (SAPI) is not available";
         return nullptr;
     }
-    return std::make_unique<SapiVoice>(voice, uninitialize);
+    auto sapi = std::make_unique<SapiVoice>(voice, uninitialize);
+    if (!sapi->Listen()) {
+        why = "the system's speech (SAPI) does not say when it has spoken a text";
+        return nullptr;
+    }
+    return sapi;
 }
 
 }  // namespace quillmere

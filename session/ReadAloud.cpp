@@ -140,6 +140,7 @@ void ReadAloud::SpeakCurrent() {
     if (!handed) {
         verses_.clear();
         at_ = 0;
+        if (onRefused) onRefused();
     }
 }
 

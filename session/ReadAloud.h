@@ -58,6 +58,9 @@ public:
     // Called each time the verse being read changes: the verse, or none
     // once the reading has stopped or ended.
     std::function<void(std::optional<VerseIndex>)> onVerse;
+    // Called when the voice does not take a verse's text: the reading has
+    // ended there.
+    std::function<void()> onRefused;
     // Carries the voice's report that a text was spoken through (which may
     // come from another thread) to the thread the reading runs on; by
     // default it calls at once.

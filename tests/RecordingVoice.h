@@ -17,8 +17,10 @@ public:
     std::vector<std::string> spoken;   // texts handed over, in order
     std::vector<std::string> calls;    // "pause", "resume", "cancel", "rate -10"
     std::vector<std::function<void()>> pending;
+    bool refuse = false;  // the service takes no text (as a stub voice)
 
     bool Speak(const std::string& text, std::function<void()> done) override {
+        if (refuse) return false;
         spoken.push_back(text);
         pending.push_back(std::move(done));
         return true;

@@ -177,6 +177,37 @@ TEST(ReadAloud, PauseResumeNextPreviousSpeedAndStop) {
               (std::vector<std::optional<VerseIndex>>{verses[0], verses[1], verses[0], std::nullopt}));
 }
 
+// A voice that does not take a text (a service that stopped, or a system
+// voice that is only a stub) ends the reading and says so, at the first
+// verse or at a later one; nothing stays highlighted.
+TEST(ReadAloud, AVoiceThatRefusesTheTextEndsTheReadingAndSaysSo) {
+    const std::vector<int> verses = Verses({"John 3:16", "John 3:17", "John 3:18"});
+    Preferences preferences;
+    preferences.readHeadings = false;
+    preferences.readVerseNumbers = false;
+    for (const int refusedFrom : {0, 1}) {
+        SCOPED_TRACE(refusedFrom);
+        RecordingVoice voice;
+        ReadAloud reading(voice);
+        std::vector<std::optional<VerseIndex>> highlighted;
+        int refusals = 0;
+        reading.onVerse = [&](std::optional<VerseIndex> v) { highlighted.push_back(v); };
+        reading.onRefused = [&] { ++refusals; };
+        voice.refuse = refusedFrom == 0;
+        reading.Start(ReadingSequence(verses, preferences));
+        if (refusedFrom == 1) {
+            EXPECT_EQ(refusals, 0);
+            voice.refuse = true;
+            voice.Finish();
+        }
+        EXPECT_EQ(refusals, 1);
+        EXPECT_FALSE(reading.Reading());
+        ASSERT_FALSE(highlighted.empty());
+        EXPECT_EQ(highlighted.back(), std::nullopt);
+        EXPECT_EQ(voice.spoken.size(), static_cast<std::size_t>(refusedFrom));
+    }
+}
+
 // The texts are speech a synthesizer makes sense of: John 3:16 spoken by
 // espeak-ng into a sound file lasts about as long as a reader takes.
 TEST(ReadAloud, EspeakSpeaksTheVerseIntoASoundFileOfAPlausibleLength) {
