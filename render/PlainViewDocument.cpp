@@ -19,6 +19,24 @@ constexpr std::string_view PageWordMarker = "<marking>";
 
 std::string ColourStyle(Colour colour) { return "style='color:" + colour.ToHtml() + ";'"; }
 
+// The note's pencil is in few text fonts (not in Windows' serif and sans
+// fonts), and the HTML window draws each word in its own font without
+// looking for the letter in another: it is written in a symbol font, the
+// first of these the system has.
+constexpr std::string_view NotePencil = "\u270E";
+constexpr std::string_view SymbolFontOpen = "<font face=\"Segoe UI Symbol,DejaVu Sans,Symbola\">";
+
+void AppendText(std::string& out, std::string_view text) {
+    for (std::size_t at = text.find(NotePencil); at != std::string_view::npos; at = text.find(NotePencil)) {
+        out.append(text.substr(0, at));
+        out.append(SymbolFontOpen);
+        out.append(NotePencil);
+        out.append("</font>");
+        text.remove_prefix(at + NotePencil.size());
+    }
+    out.append(text);
+}
+
 // The page text with the headings' orange and the typed word's red in the
 // variants for the background, divisions aligned, the markers left out.
 void AppendInTheme(std::string& out, std::string_view page, Colour background) {
@@ -47,12 +65,12 @@ void AppendInTheme(std::string& out, std::string_view page, Colour background) {
         } else {
             continue;
         }
-        out.append(page.substr(from, at - from));
+        AppendText(out, page.substr(from, at - from));
         out.append(by);
         from = at + replaced.size();
         at = from - 1;
     }
-    out.append(page.substr(from));
+    AppendText(out, page.substr(from));
 }
 
 bool SameName(std::string_view name, std::string_view lower) {

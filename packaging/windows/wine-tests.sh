@@ -9,7 +9,9 @@
 #     else build/quillmere-query of the clone, else one built in
 #     BUILD_WINDOWS_DIR/host/); then (2b) the same for module parallel
 #     Bibles and commentary pages, and a module installed from a local
-#     HTTP repository;
+#     HTTP repository; (2c) reading plans, the journal, notes, topics and
+#     dictionaries the same as Linux's, and a sync with the Linux program
+#     through one folder, both ways (wine-study-tests.sh);
 #  3. the installer installing silently (/S) for the user, the installed
 #     programs starting, and its uninstaller removing them again;
 #  4. the window (the installed quillmere.exe) on the X display: it opens, a
@@ -18,7 +20,10 @@
 #  5. the window's features, as a reader uses them: find in page marking
 #     every match, copy with reference (plain text and HTML on the
 #     clipboard), the settings dialog opened, changed and saved, a note
-#     written, Ctrl+End on the 'the' page, and a background image.
+#     written, the study synchronised from Linux (journal, plan), topic and
+#     dictionary pages, a study note written, read aloud, Ctrl+End on the
+#     'the' page, and a background image; what the window wrote reaches the
+#     Linux program through the sync folder.
 #     Screenshots go into BUILD_WINDOWS_DIR/screenshots/.
 #
 # Wine's own folder is BUILD_WINDOWS_DIR/wine (made on the first run), so the
@@ -47,6 +52,10 @@ mkdir -p "$shots"
 failures=0
 fail() { echo "wine-tests: FAILED: $*" >&2; failures=$((failures + 1)); }
 note() { echo "wine-tests: $*" >&2; }
+# A Linux path as the Windows programs see it (Wine's drive Z:).
+winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
+# shellcheck source=packaging/windows/wine-study-tests.sh
+. "$here/wine-study-tests.sh"
 started=$SECONDS
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -273,6 +282,9 @@ module_test() {
 module_test
 rm -rf "$wine_modules"
 
+# ---- 2c. the reader's study beside Linux (wine-study-tests.sh) ---------------
+study_test
+
 # ---- 3. the installer ---------------------------------------------------------
 setup="$out/Quillmere-Setup-$version.exe"
 installed="$user_dir/AppData/Local/Programs/Quillmere"
@@ -452,6 +464,9 @@ colour_share() {  # colour_share SHOT COLOUR
 features_test() {
   local shot settings_file="$user_dir/AppData/Roaming/Quillmere/QuillmereGUI.ini"
   local data_file="$user_dir/AppData/Roaming/Quillmere/quillmere-personal.sqlite" text html matches
+  # The window shares 2c's sync folder with the Linux program.
+  sed -i '/^syncfolder=/d' "$settings_file"
+  printf 'syncfolder=%s\r\n' "$(winepath_of "$study_sync")" >>"$settings_file"
   start_features_window "$out/Testing/wine-features.log"
   if [ -z "$feature_window" ]; then
     fail "features: the window did not open"
@@ -585,6 +600,8 @@ features_test() {
     fail "features: note:John 3:16 opened no note editor"
   fi
 
+  study_window_test
+
   # The 'the' page (six megabytes): Ctrl+End shows its last verse.
   xdotool key ctrl+l
   sleep 0.3
@@ -616,6 +633,7 @@ features_test() {
   fi
 
   close_features_window
+  study_after_window_test
   if grep -q '^fontsize=16' "$settings_file" 2>/dev/null; then
     note "features: the font size changed in the dialog was saved"
   else
@@ -652,10 +670,8 @@ features_test() {
     fail "features: the window with a background image did not show John 3:16"
   fi
   close_features_window
-  sed -i '/^htmlbackgroundimage=/d' "$settings_file"
+  sed -i -e '/^htmlbackgroundimage=/d' -e '/^syncfolder=/d' "$settings_file"
 }
-# A Linux path as the Windows programs see it (Wine's drive Z:).
-winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
 features_test
 note "window's features done ($((SECONDS - features_started)) s)"
 # ---- end of 5 -------------------------------------------------------------------

@@ -188,6 +188,10 @@ TEST(PersonalStore, BacksUpAtCloseAtMostDailyAndKeepsTheLastFew) {
     EXPECT_EQ(BackupFiles(path).size(), 1u) << "the backup is less than a day old";
 
     // Older backups, the oldest first gone once more than KeptBackups are there.
+    // The backup made at close is given an older stamp of its own, so that
+    // the new one below makes a file of its own whether or not the clock has
+    // reached the next second since.
+    std::filesystem::rename(BackupFiles(path).front(), path + ".backup-20250101-000000");
     for (const char* stamp : {"20200101-000000", "20210101-000000", "20220101-000000", "20230101-000000",
                               "20240101-000000"}) {
         std::ofstream(path + ".backup-" + stamp) << "old";
@@ -198,7 +202,7 @@ TEST(PersonalStore, BacksUpAtCloseAtMostDailyAndKeepsTheLastFew) {
     ASSERT_TRUE(store.BackUp());
     const auto kept = BackupFiles(path);
     ASSERT_EQ(kept.size(), KeptBackups);
-    EXPECT_EQ(kept.back(), path + ".backup-20210101-000000");
+    EXPECT_EQ(kept.back(), path + ".backup-20220101-000000");
     EXPECT_TRUE(std::filesystem::exists(path + ".backup-notastamp"));
     PersonalStore copy;
     ASSERT_TRUE(copy.Open(kept.front(), PersonalStore::Mode::Read));

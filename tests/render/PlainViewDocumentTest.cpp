@@ -75,6 +75,20 @@ TEST(PlainViewDocument, HeadingsAndTheTypedWordTakeTheThemesColoursAndTheMarkers
     }
 }
 
+// The note's pencil before a verse is drawn in a symbol font the system
+// has (the HTML window finds no letter in another font), each time it
+// stands, also at the end of the page.
+TEST(PlainViewDocument, TheNotePencilIsWrittenInASymbolFont) {
+    const std::string pencil = "<a href=\"note:John 3:16\" title=\"Note\" style=\"text-decoration:none\">\u270E</a> ";
+    const std::string page = std::string(Single) + pencil + "For God so loved " + pencil + "<br>\u270E";
+    PlainViewDocument doc;
+    BuildPlainViewDocument(doc, page, White, 12);
+    const std::string inFont = "<font face=\"Segoe UI Symbol,DejaVu Sans,Symbola\">\u270E</font>";
+    EXPECT_EQ(Count(doc.text, inFont), 3u) << doc.text;
+    EXPECT_EQ(Count(doc.text, "\u270E"), 3u) << doc.text;
+    EXPECT_NE(doc.text.find("For God so loved"), std::string::npos);
+}
+
 // Headings as the pages write them, with the heading span around them, in
 // them or closing inside them: the window's font of the heading's size in
 // the heading colour, between empty rows of the web view's margins, and no
