@@ -1,7 +1,8 @@
 // The window's synchronising of the reader's data through the sync folder
 // chosen in the settings: once at start, a few seconds after a change (the
 // outbox looked at every few seconds, whatever made the change), when a
-// file in the folder changes (the toolkit's file-system watcher), when the
+// file in the folder changes (the toolkit's file-system watcher on Linux,
+// the system's change notice on Windows, looked at every second), when the
 // folder is chosen anew, and at close. What came in shows at once on the
 // page shown.
 #pragma once
@@ -13,6 +14,8 @@
 #include <wx/event.h>
 #include <wx/fswatcher.h>
 #include <wx/timer.h>
+
+#include "platform/FolderChanges.h"
 
 namespace quillmere {
 
@@ -47,10 +50,12 @@ private:
     std::function<std::string()> folder_;
     std::function<void()> showAgain_;
     std::string watched_;
-    std::unique_ptr<wxFileSystemWatcher> watcher_;
+    std::unique_ptr<wxFileSystemWatcher> watcher_;  // Linux
+    FolderChanges changes_;                         // Windows
     wxTimer tick_;        // every few seconds: a change waiting to go out
     wxTimer settle_;      // a moment after the folder changed
     wxTimer start_;       // the first sync, once the loop runs
+    wxTimer look_;        // Windows: every second, a look at the changes
     int ticks_ = 0;
     int syncs_ = 0;
     int arrivals_ = 0;

@@ -144,6 +144,18 @@ study_window_test() {
     fail "features: the window's journal does not show the study note synchronised from Linux"
   fi
   import -window root "$shots/wine-5-journal.png"
+  # A note the Linux program sends while the window is open: the window sees
+  # the folder change and shows it on the page it has open (well before the
+  # minute after which it would read the folder anyway).
+  if feature_query "about:notes" "about:notes - *"; then
+    study_linux --add-note "Ps 23:1" "Sent while the window is open" --sync --sync-folder "$study_sync" \
+      >"$study_dir/linux-while-open.log" || true
+    if window_page_holds "Sent while the window is open" 12; then
+      note "features: a note synchronised from Linux appeared on the open notes page"
+    else
+      fail "features: the note the Linux program sent while the window was open did not appear"
+    fi
+  fi
   if feature_query "plan:" "plan: - *" && window_page_holds "Matthew 1-4"; then
     note "features: today's reading of the synchronised plan shown"
   else

@@ -441,9 +441,16 @@ feature_query() {  # feature_query QUERY TITLE-PATTERN: typed into the field (Ct
   feature_title "$2"
 }
 close_features_window() {
+  # At close the window synchronises once more when a sync folder is set,
+  # which takes a few seconds under Wine on a loaded machine.
   xdotool key --window "$feature_window" alt+F4 2>/dev/null || true
-  for _ in $(seq 1 40); do kill -0 "$features_pid" 2>/dev/null || break; sleep 0.25; done
-  kill "$features_pid" 2>/dev/null || true
+  for _ in $(seq 1 120); do kill -0 "$features_pid" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$features_pid" 2>/dev/null; then
+    note "features: the window did not close within 30 s; ended"
+    kill "$features_pid" 2>/dev/null || true
+  fi
+  # Gone before anything else (the uninstaller) touches its files.
+  wait "$features_pid" 2>/dev/null || true
 }
 # The patches of a colour in a screenshot's page (below the top bar),
 # leaving out a few pixels' ones (the insides of letters).
@@ -601,6 +608,7 @@ features_test() {
   fi
 
   study_window_test
+  library_cancel_test
 
   # The 'the' page (six megabytes): Ctrl+End shows its last verse.
   xdotool key ctrl+l
@@ -652,7 +660,7 @@ features_test() {
   # verses, the top bar a darkened band of it under its buttons.
   local image="$out/Testing/wine-background.jpg"
   convert -size 256x256 xc:'#C8DCF0' -quality 95 "$image"
-  sed -i '/^htmlbackgroundimage=/d' "$settings_file"
+  sed -i -e '/^htmlbackgroundimage=/d' -e '/^syncfolder=/d' "$settings_file"
   printf 'htmlbackgroundimage=%s\r\n' "$(winepath_of "$image")" >>"$settings_file"
   start_features_window "$out/Testing/wine-features-background.log"
   if [ -n "$feature_window" ] && feature_query "John 3:16" "John 3:16 - *"; then
@@ -670,7 +678,58 @@ features_test() {
     fail "features: the window with a background image did not show John 3:16"
   fi
   close_features_window
-  sed -i -e '/^htmlbackgroundimage=/d' -e '/^syncfolder=/d' "$settings_file"
+  sed -i '/^htmlbackgroundimage=/d' "$settings_file"
+}
+# A module's download cancelled in the window: a repository that sends
+# slowly (the module's 2.9 MB in about 45 s), the install typed into the
+# field, Cancel in its progress window. The download stops within a few
+# seconds and leaves nothing in the module folder.
+library_cancel_test() {
+  local served="$module_dir/served" port_file="$module_dir/slow-port" server port dialog="" asked gone=""
+  python3 "$root/tests/modules/repository_server.py" "$served" slow >"$port_file" &
+  server=$!
+  for _ in $(seq 1 50); do [ -s "$port_file" ] && break; sleep 0.1; done
+  port="$(head -1 "$port_file")"
+  "$wine" "$out/quillmere-query.exe" "library:add Slow http://127.0.0.1:$port/repo" >/dev/null 2>&1 || true
+  "$wine" "$out/quillmere-query.exe" "library:refresh Slow" >/dev/null 2>&1 || true
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool type --delay 30 "library:install Slow spaRV1909eb"
+  xdotool key Return
+  for _ in $(seq 1 60); do
+    dialog="$(xdotool search --onlyvisible --name '^Installing spaRV1909eb$' 2>/dev/null | head -1 || true)"
+    [ -n "$dialog" ] && break
+    sleep 0.25
+  done
+  if [ -z "$dialog" ]; then
+    fail "features: library:install opened no progress window"
+  else
+    sleep 2
+    import -window root "$shots/wine-5-download.png"
+    # Cancel, the progress window's one button (Escape does the same).
+    xdotool key --window "$dialog" Escape
+    asked=$SECONDS
+    for _ in $(seq 1 80); do
+      if [ -z "$(xdotool search --onlyvisible --name '^Installing spaRV1909eb$' 2>/dev/null || true)" ]; then
+        gone=1
+        break
+      fi
+      sleep 0.25
+    done
+    sleep 1
+    import -window root "$shots/wine-5-download-cancelled.png"
+    if [ -z "$gone" ]; then
+      fail "features: the download went on for 20 s after Cancel"
+    elif [ -e "$wine_modules/mods.d/spaRV1909eb.conf" ] || [ -e "$wine_modules/modules/texts/ztext/spaRV1909eb" ] ||
+         compgen -G "$wine_modules/.quillmere-install-*" >/dev/null; then
+      fail "features: the cancelled download left files in $wine_modules"
+    else
+      note "features: a download cancelled in the window stopped after $((SECONDS - asked)) s and left nothing"
+    fi
+  fi
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$wine_modules"
 }
 features_test
 note "window's features done ($((SECONDS - features_started)) s)"

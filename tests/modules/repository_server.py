@@ -2,12 +2,15 @@
 """A module repository for the tests: serves ROOT over HTTP on a free port
 of 127.0.0.1 and prints the port. MODE "normal" serves the files; "cut"
 sends only half of every file under modules/ (with the whole length
-announced) and closes the connection; "nonsense" answers every request
-with a page that is no module repository."""
+announced) and closes the connection; "slow" sends every file under
+modules/ in pieces of 16 KiB a quarter of a second apart (a download long
+enough to be cancelled); "nonsense" answers every request with a page that
+is no module repository."""
 import http.server
 import os
 import socketserver
 import sys
+import time
 
 root, mode = sys.argv[1], sys.argv[2]
 os.chdir(root)
@@ -36,6 +39,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data[: len(data) // 2])
             self.wfile.flush()
+            self.close_connection = True
+            return
+        if mode == "slow" and "/modules/" in self.path and os.path.isfile(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            try:
+                for at in range(0, len(data), 16384):
+                    self.wfile.write(data[at : at + 16384])
+                    self.wfile.flush()
+                    time.sleep(0.25)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
             self.close_connection = True
             return
         super().do_GET()
