@@ -13,7 +13,9 @@ namespace {
 
 constexpr int TickMilliseconds = 3000;
 constexpr int SettleMilliseconds = 700;
+#ifdef _WIN32
 constexpr int LookMilliseconds = 1000;
+#endif
 // Without a watcher's news the folder is still read now and then.
 constexpr int ReadEveryTicks = 20;
 // Files made, changed, renamed or removed. Not the reads: a sync reads the

@@ -39,10 +39,11 @@ bool FolderChanges::Changed() {
 
 #else
 
+// Linux has the toolkit's watcher: nothing is ever watched here.
 FolderChanges::~FolderChanges() = default;
 bool FolderChanges::Watch(const std::string&) { return false; }
-void FolderChanges::Stop() {}
-bool FolderChanges::Changed() { return false; }
+void FolderChanges::Stop() { notice_ = nullptr; }
+bool FolderChanges::Changed() { return notice_ != nullptr; }
 
 #endif
 

@@ -21,8 +21,9 @@
 #     every match, copy with reference (plain text and HTML on the
 #     clipboard), the settings dialog opened, changed and saved, a note
 #     written, the study synchronised from Linux (journal, plan), topic and
-#     dictionary pages, a study note written, read aloud, Ctrl+End on the
-#     'the' page, and a background image; what the window wrote reaches the
+#     dictionary pages, a study note written, read aloud, a commentary page,
+#     a download cancelled, Ctrl+End on the 'the' page, and a background
+#     image with a module parallel Bible; what the window wrote reaches the
 #     Linux program through the sync folder.
 #     Screenshots go into BUILD_WINDOWS_DIR/screenshots/.
 #
@@ -608,6 +609,13 @@ features_test() {
   fi
 
   study_window_test
+  # A commentary page from Matthew Henry's module.
+  if feature_query "commentary:John 3:1" "commentary:John 3:1 - *" && window_page_holds "discourse with Nicodemus"; then
+    note "features: the commentary page shows Matthew Henry's entry"
+  else
+    fail "features: commentary:John 3:1 does not show Matthew Henry's entry"
+  fi
+  import -window root "$shots/wine-5-commentary.png"
   library_cancel_test
 
   # The 'the' page (six megabytes): Ctrl+End shows its last verse.
@@ -657,11 +665,12 @@ features_test() {
 
   # A background image (a JPEG, as the settings dialog offers them): a light
   # blue picture named in the settings file; the page shows it behind the
-  # verses, the top bar a darkened band of it under its buttons.
+  # verses, the top bar a darkened band of it under its buttons. The same
+  # window has a module as its parallel Bible.
   local image="$out/Testing/wine-background.jpg"
   convert -size 256x256 xc:'#C8DCF0' -quality 95 "$image"
-  sed -i -e '/^htmlbackgroundimage=/d' -e '/^syncfolder=/d' "$settings_file"
-  printf 'htmlbackgroundimage=%s\r\n' "$(winepath_of "$image")" >>"$settings_file"
+  sed -i -e '/^htmlbackgroundimage=/d' -e '/^syncfolder=/d' -e '/^parallelbible=/d' "$settings_file"
+  printf 'htmlbackgroundimage=%s\r\nparallelbible=module:engWEB2015eb\r\n' "$(winepath_of "$image")" >>"$settings_file"
   start_features_window "$out/Testing/wine-features-background.log"
   if [ -n "$feature_window" ] && feature_query "John 3:16" "John 3:16 - *"; then
     sleep 1
@@ -674,11 +683,17 @@ features_test() {
     else
       fail "features: the background image is not behind the page (${share:-0}% of it in its colour; $shot)"
     fi
+    # The module parallel Bible beside the verse.
+    if window_page_holds "whoever believes in him"; then
+      note "features: the World English Bible module shown as the parallel Bible"
+    else
+      fail "features: John 3:16 shows no parallel verse from the World English Bible module"
+    fi
   else
     fail "features: the window with a background image did not show John 3:16"
   fi
   close_features_window
-  sed -i '/^htmlbackgroundimage=/d' "$settings_file"
+  sed -i -e '/^htmlbackgroundimage=/d' -e '/^parallelbible=/d' "$settings_file"
 }
 # A module's download cancelled in the window: a repository that sends
 # slowly (the module's 2.9 MB in about 45 s), the install typed into the
@@ -729,9 +744,14 @@ library_cancel_test() {
   fi
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
-  rm -rf "$wine_modules"
+  rm -rf "$wine_modules/InstallMgr"
 }
+# The window's modules: Matthew Henry's commentary, and the World English
+# Bible as the parallel Bible of the second window.
+copy_module mhcc.conf "$wine_modules" && copy_module engWEB2015eb.conf "$wine_modules" ||
+  fail "features: Debian's Matthew Henry and World English Bible modules could not be copied for the window"
 features_test
+rm -rf "$wine_modules"
 note "window's features done ($((SECONDS - features_started)) s)"
 # ---- end of 5 -------------------------------------------------------------------
 

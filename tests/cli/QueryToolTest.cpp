@@ -65,15 +65,18 @@ std::vector<std::string> ShellWords(const std::string& args) {
     return words;
 }
 
-Result Tool(const std::string& args) {
-    const test::ToolRun run = test::RunTool(ShellWords(args));
+// Every run of these tests only reads, and prints a page or a message. Now
+// and then Wine starts a program that prints nothing at all (about once in
+// a few hundred starts on a loaded machine): such a run is made once more.
+Result Run(const std::string& args, const std::string& inputFile) {
+    test::ToolRun run = test::RunToolWithInputFile(ShellWords(args), inputFile);
+    if (run.out.empty() && run.err.empty()) run = test::RunToolWithInputFile(ShellWords(args), inputFile);
     return {run.status, run.out};
 }
 
-Result ToolWithInput(const std::string& args, std::string_view input) {
-    const test::ToolRun run = test::RunToolWithInputFile(ShellWords(args), InputFile(input).string());
-    return {run.status, run.out};
-}
+Result Tool(const std::string& args) { return Run(args, ""); }
+
+Result ToolWithInput(const std::string& args, std::string_view input) { return Run(args, InputFile(input).string()); }
 
 #else
 
