@@ -228,11 +228,23 @@ std::vector<EntryPiece> EntryPieces(std::string_view markup, bool keepTitles) {
     // What each open <hi> closes with: Text for a <hi> that marks nothing.
     std::vector<EntryPiece::Kind> hiCloses;
     bool inReference = false;
+    // A note left out since the last text, and the last byte of that text:
+    // a note between two words that the markup does not part otherwise
+    // ("only born</q><note>...</note><q>Son") leaves a blank between them.
+    bool noteBetween = false;
+    char lastText = ' ';
+    const auto inWord = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
     std::size_t i = 0;
     while (i < markup.size()) {
         const auto open = markup.find('<', i);
         const std::string_view text = markup.substr(i, open == std::string_view::npos ? open : open - i);
-        if (skipping == 0) {
+        if (skipping == 0 && !text.empty()) {
+            if (noteBetween && inWord(lastText) && inWord(text.front())) w.Text(" ");
+            noteBetween = false;
+            lastText = text.back();
             if (inReference && w.InReference()) w.ReferenceText(text);
             else w.Text(text);
         }
@@ -248,6 +260,7 @@ std::vector<EntryPiece> EntryPieces(std::string_view markup, bool keepTitles) {
         if (EqualsNoCase(name, "note") || EqualsNoCase(name, "rdg") || (!keepTitles && EqualsNoCase(name, "title"))) {
             if (closing) skipping = skipping > 0 ? skipping - 1 : 0;
             else if (!empty) ++skipping;
+            if (closing && skipping == 0) noteBetween = true;
             continue;
         }
         if (skipping > 0) continue;

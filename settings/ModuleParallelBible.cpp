@@ -19,11 +19,17 @@ namespace quillmere {
 
 namespace {
 
+// How the lines are made from the module's markup: counted up whenever the
+// program reads a module's verses differently, so that lines read by an
+// older program are read again.
+constexpr int LinesVersion = 2;
+
 // What the cached lines were read from: the module's name, version and
 // folder, and the size and time of each of its files. Another copy or an
 // update of the module gives another stamp.
 std::string ModuleStamp(const ModuleInfo& module) {
     std::ostringstream stamp;
+    stamp << "lines " << LinesVersion << '\n';
     stamp << module.name << '\n' << module.version << '\n' << module.folder << '\n';
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(NativePath(module.folder), ec)) {

@@ -34,7 +34,12 @@ TEST(EntryMarkupTest, MarkupBecomesThePiecesAPageShows) {
     const Case cases[] = {
         {"words of a verse with lemmas", R"(<w lemma="strong:G1063">Porque</w> <w lemma="strong:G3779">de tal</w>)",
          false, "Porque de tal"},
-        {"notes are left out, nested too", "a<note type=\"x\">b<note>c</note>d</note>e", false, "ae"},
+        {"notes are left out, nested too", "a <note type=\"x\">b<note>c</note>d</note>e", false, "a e"},
+        {"a note between two words leaves a blank",
+         R"(only born</q><note placement="foot">The phrase</note><q marker=""><w lemma="strong:G5207">Son</w>, that)",
+         false, "only born Son, that"},
+        {"a note before punctuation or a blank leaves none", "world<note>n</note>, the<note>m</note> end", false,
+         "world, the end"},
         {"titles left out of verse text", "<title type=\"psalm\">A Psalm</title>Praise", false, "Praise"},
         {"titles kept in entries as bold lines", "<title>Chapter 3</title>Text", true, "[b]Chapter 3[/b][br]Text"},
         {"bold and italic", R"(<hi type="bold">Verses 1-8</hi> and <hi type="italic">so</hi>)", true,

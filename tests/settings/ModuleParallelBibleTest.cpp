@@ -56,6 +56,16 @@ TEST_F(ModuleParallelBibleTest, ASecondLoadReadsTheCacheUntilTheModuleChanges) {
     ASSERT_TRUE(second.Load("module:spaRV1909eb"));
     EXPECT_EQ(second.Verse(0), "Génesis 1:1 marked");
 
+    // Lines an older program made (its stamp without this program's way of
+    // reading the verses) are read again.
+    const fs::path stampFile = CacheFile().string() + ".stamp";
+    const std::string stamp = ReadText(stampFile);
+    ASSERT_TRUE(stamp.starts_with("lines "));
+    WriteText(stampFile, stamp.substr(stamp.find('\n') + 1));
+    ParallelBible older;
+    ASSERT_TRUE(older.Load("module:spaRV1909eb"));
+    EXPECT_EQ(older.Verse(0), first.Verse(0));
+
     // A module installed again (another folder, another time) is read again.
     const fs::path moved = root_ / "system2";
     fs::create_directories(moved);
