@@ -1,5 +1,6 @@
 // The sync folder's changes as the Windows window sees them: the system's
-// change notice for the folder and what is below it, looked at now and then.
+// change notices for the devices' folder and each device's folder in it,
+// looked at now and then.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ bool ChangedSoon(FolderChanges& changes) {
 }
 #endif
 
-TEST(FolderChanges, AFileMadeOrRemovedBelowTheFolderIsNoticed) {
+TEST(FolderChanges, FilesMadeOrRemovedInTheDevicesFoldersAreNoticed) {
 #ifndef _WIN32
     GTEST_SKIP() << "Linux watches the folder through the toolkit";
 #else
@@ -47,6 +48,16 @@ TEST(FolderChanges, AFileMadeOrRemovedBelowTheFolderIsNoticed) {
 
     fs::remove(file);
     EXPECT_TRUE(ChangedSoon(changes)) << "a file removed";
+
+    // Another machine joins: its folder is made, then its first file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (changes.Changed()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    fs::create_directories(root / "fedcba9876543210");
+    EXPECT_TRUE(ChangedSoon(changes)) << "a device's folder made";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (changes.Changed()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ofstream(root / "fedcba9876543210" / "state.qms", std::ios::binary) << "state";
+    EXPECT_TRUE(ChangedSoon(changes)) << "a file in the new device's folder";
 
     // Given up: nothing more is told, and a folder that is not there
     // cannot be watched.
