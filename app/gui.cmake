@@ -14,7 +14,7 @@ set(QUILLMERE_PAGE_VIEW ${page_view_default} CACHE STRING "The window's page vie
 set_property(CACHE QUILLMERE_PAGE_VIEW PROPERTY STRINGS webkit html)
 if(QUILLMERE_PAGE_VIEW STREQUAL "html")
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS html adv core base)
-  set(page_view_sources HtmlPageView.cpp HtmlPageViewParts.cpp HtmlPageViewFind.cpp PageHtmlWindow.cpp PageHtmlWindowParts.cpp
+  set(page_view_sources HtmlPageView.cpp HtmlPageViewInput.cpp HtmlPageViewParts.cpp HtmlPageViewFind.cpp PageHtmlWindow.cpp PageHtmlWindowParts.cpp
       HtmlWordPopup.cpp)
 elseif(QUILLMERE_PAGE_VIEW STREQUAL "webkit")
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
