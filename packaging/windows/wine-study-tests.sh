@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Sourced by wine-tests.sh (block 2c, and the study steps of block 5): the
 # reader's study on Windows beside Linux. Uses wine-tests.sh's $wine, $out,
-# $native, fail, note, winepath_of and, in the window, its features_* helpers.
+# $native, fail, note, winepath_of and, in the window, its feature_* and
+# window helpers (visible_window, window_gone).
 #
 # 2c: reading plans, the journal (Markdown through the CommonMark library
 # linked into the Windows programs), notes and bookmarks written by the
@@ -176,12 +178,8 @@ study_window_test() {
 
   # A study note in the journal's editor (Ctrl+J): title, text, Save.
   xdotool key ctrl+j
-  local editor=""
-  for _ in $(seq 1 40); do
-    editor="$(xdotool search --onlyvisible --name '^New study note$' 2>/dev/null | head -1 || true)"
-    [ -n "$editor" ] && break
-    sleep 0.25
-  done
+  local editor
+  editor="$(visible_window '^New study note$')"
   if [ -n "$editor" ]; then
     sleep 0.5
     xdotool type --delay 30 "Under Wine"
@@ -192,10 +190,7 @@ study_window_test() {
     xdotool key Tab
     sleep 0.2
     xdotool key space
-    for _ in $(seq 1 40); do
-      [ -z "$(xdotool search --onlyvisible --name '^New study note$' 2>/dev/null || true)" ] && break
-      sleep 0.25
-    done
+    window_gone '^New study note$' || true
     if feature_query "journal:wine" "journal:wine - *" && window_page_holds "Under Wine"; then
       note "features: a study note written in the journal's editor"
     else
@@ -209,12 +204,8 @@ study_window_test() {
   # cannot (Wine's speech is a stub) the window says why.
   if feature_query "John 3:16" "John 3:16 - *"; then
     xdotool key ctrl+r
-    local told=""
-    for _ in $(seq 1 20); do
-      told="$(xdotool search --onlyvisible --name '^Read aloud$' 2>/dev/null | head -1 || true)"
-      [ -n "$told" ] && break
-      sleep 0.25
-    done
+    local told
+    told="$(visible_window '^Read aloud$' 20)"
     import -window root "$shots/wine-5-read-aloud.png"
     if [ -n "$told" ]; then
       note "features: read aloud says why it cannot speak here (see wine-5-read-aloud.png)"

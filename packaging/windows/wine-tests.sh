@@ -55,6 +55,38 @@ fail() { echo "wine-tests: FAILED: $*" >&2; failures=$((failures + 1)); }
 note() { echo "wine-tests: $*" >&2; }
 # A Linux path as the Windows programs see it (Wine's drive Z:).
 winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
+# The first visible window whose title matches PATTERN, looked for every
+# quarter second up to TRIES times (40: 10 s); nothing when none came.
+visible_window() {  # visible_window PATTERN [TRIES]
+  local found=""
+  for _ in $(seq 1 "${2:-40}"); do
+    found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$found" ] && break
+    sleep 0.25
+  done
+  printf '%s' "$found"
+}
+# True once no visible window's title matches PATTERN (within TRIES
+# quarter seconds).
+window_gone() {  # window_gone PATTERN [TRIES]
+  for _ in $(seq 1 "${2:-40}"); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+# True once WINDOW's title matches PATTERN (within TRIES quarter seconds,
+# 80: 20 s); the title last read is left in $title.
+title=""
+title_matches() {  # title_matches WINDOW PATTERN [TRIES]
+  for _ in $(seq 1 "${3:-80}"); do
+    title="$(xdotool getwindowname "$1" 2>/dev/null || true)"
+    # shellcheck disable=SC2053 # a pattern
+    [[ $title == $2 ]] && return 0
+    sleep 0.25
+  done
+  return 1
+}
 # shellcheck source=packaging/windows/wine-study-tests.sh
 . "$here/wine-study-tests.sh"
 started=$SECONDS
@@ -325,29 +357,16 @@ last_link_of_first_line() {  # SHOT X Y WIDTH HEIGHT
 window_test() {
   local program="$installed/quillmere.exe"
   local settings_file="$user_dir/AppData/Roaming/Quillmere/QuillmereGUI.ini"
-  local pid window="" title="" X Y WIDTH HEIGHT SCREEN point
+  local pid window="" X Y WIDTH HEIGHT SCREEN point
   "$wine" "$program" >"$out/Testing/wine-window.log" 2>&1 &
   pid=$!
   # The window is there once it has its title; a cold Wine takes a while.
-  for _ in $(seq 1 120); do
-    window="$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.5
-  done
+  window="$(visible_window 'Quillmere$' 240)"
   if [ -z "$window" ]; then
     fail "the installed window did not open"
     kill "$pid" 2>/dev/null || true
     return
   fi
-  wait_for_title() {  # wait_for_title PATTERN: true once the window's title matches
-    for _ in $(seq 1 80); do
-      title="$(xdotool getwindowname "$window" 2>/dev/null || true)"
-      # shellcheck disable=SC2053 # a pattern
-      [[ $title == $1 ]] && return 0
-      sleep 0.25
-    done
-    return 1
-  }
   sleep 1
   import -window root "$shots/wine-1-opened.png"
   note "window opened: $(xdotool getwindowname "$window" 2>/dev/null || true)"
@@ -355,7 +374,7 @@ window_test() {
   # A typed query: the field has the focus and its text selected.
   xdotool type --delay 40 'John 3:16'
   xdotool key Return
-  if wait_for_title "John 3:16 - *"; then
+  if title_matches "$window" "John 3:16 - *"; then
     sleep 0.5
     import -window root "$shots/wine-2-john-3-16.png"
     note "window: typed John 3:16, title \"$title\""
@@ -371,7 +390,7 @@ window_test() {
     # shellcheck disable=SC2086 # two numbers
     xdotool mousemove $point click 1
   fi
-  if wait_for_title "related:John 3:16 - *"; then
+  if title_matches "$window" "related:John 3:16 - *"; then
     sleep 0.5
     import -window root "$shots/wine-3-link-followed.png"
     note "window: clicked the link at $point, title \"$title\""
@@ -381,7 +400,7 @@ window_test() {
 
   # Back (Alt+Left) returns to the verse.
   xdotool key alt+Left
-  if wait_for_title "John 3:16 - *"; then
+  if title_matches "$window" "John 3:16 - *"; then
     sleep 0.5
     import -window root "$shots/wine-4-back.png"
     note "window: Back, title \"$title\""
@@ -391,11 +410,7 @@ window_test() {
 
   # Closing the window writes the settings file (installed: %APPDATA%\Quillmere).
   xdotool key alt+F4
-  for _ in $(seq 1 40); do
-    [ -z "$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null || true)" ] && break
-    sleep 0.25
-  done
-  [ -z "$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null || true)" ] || fail "the window did not close"
+  window_gone 'Quillmere$' || fail "the window did not close"
   for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
   kill "$pid" 2>/dev/null || true
   if [ -f "$settings_file" ]; then
@@ -416,24 +431,10 @@ feature_window=""
 start_features_window() {  # start_features_window LOG: the program, waited for
   "$wine" "$installed/quillmere.exe" >"$1" 2>&1 &
   features_pid=$!
-  feature_window=""
-  for _ in $(seq 1 120); do
-    feature_window="$(xdotool search --onlyvisible --name 'Quillmere$' 2>/dev/null | head -1 || true)"
-    [ -n "$feature_window" ] && break
-    sleep 0.5
-  done
+  feature_window="$(visible_window 'Quillmere$' 240)"
   [ -n "$feature_window" ] && sleep 1
 }
-feature_title() {  # feature_title PATTERN [TRIES]: true once the window's title matches
-  local t
-  for _ in $(seq 1 "${2:-80}"); do
-    t="$(xdotool getwindowname "$feature_window" 2>/dev/null || true)"
-    # shellcheck disable=SC2053 # a pattern
-    [[ $t == $1 ]] && return 0
-    sleep 0.25
-  done
-  return 1
-}
+feature_title() { title_matches "$feature_window" "$@"; }  # feature_title PATTERN [TRIES]
 feature_query() {  # feature_query QUERY TITLE-PATTERN: typed into the field (Ctrl+L)
   xdotool key ctrl+l
   sleep 0.3
@@ -536,12 +537,8 @@ features_test() {
   sleep 0.3
   xdotool type --delay 30 "about:settings"
   xdotool key Return
-  local dialog=""
-  for _ in $(seq 1 40); do
-    dialog="$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -1 || true)"
-    [ -n "$dialog" ] && break
-    sleep 0.25
-  done
+  local dialog
+  dialog="$(visible_window '^Settings$')"
   if [ -n "$dialog" ]; then
     sleep 1
     import -window root "$shots/wine-5-settings.png"
@@ -557,10 +554,7 @@ features_test() {
     local DX DY DW DH
     eval "$(xdotool getwindowgeometry --shell "$dialog" | sed -e 's/^X=/DX=/' -e 's/^Y=/DY=/' -e 's/^WIDTH=/DW=/' -e 's/^HEIGHT=/DH=/')"
     xdotool mousemove $((DX + DW - 134)) $((DY + DH - 22)) click 1
-    for _ in $(seq 1 40); do
-      [ -z "$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null || true)" ] && break
-      sleep 0.25
-    done
+    window_gone '^Settings$' || true
     sleep 1
     import -window root "$shots/wine-5-settings-saved.png"
     note "features: the settings dialog opened and closed with OK"
@@ -574,12 +568,8 @@ features_test() {
   sleep 0.3
   xdotool type --delay 30 "note:John 3:16"
   xdotool key Return
-  local editor=""
-  for _ in $(seq 1 40); do
-    editor="$(xdotool search --onlyvisible --name '^Note on John 3:16' 2>/dev/null | head -1 || true)"
-    [ -n "$editor" ] && break
-    sleep 0.25
-  done
+  local editor
+  editor="$(visible_window '^Note on John 3:16')"
   if [ -n "$editor" ]; then
     sleep 0.5
     xdotool type --delay 30 "Written under Wine"
@@ -625,12 +615,8 @@ features_test() {
   xdotool key Return
   sleep 1
   # The question of a search this long ("Question", No by default): Yes.
-  local question=""
-  for _ in $(seq 1 40); do
-    question="$(xdotool search --onlyvisible --name 'Question' 2>/dev/null | head -1 || true)"
-    [ -n "$question" ] && break
-    sleep 0.25
-  done
+  local question
+  question="$(visible_window 'Question')"
   import -window root "$shots/wine-5-the-asked.png"
   if [ -n "$question" ]; then
     xdotool key --window "$question" y
@@ -711,11 +697,7 @@ library_cancel_test() {
   sleep 0.3
   xdotool type --delay 30 "library:install Slow spaRV1909eb"
   xdotool key Return
-  for _ in $(seq 1 60); do
-    dialog="$(xdotool search --onlyvisible --name '^Installing spaRV1909eb$' 2>/dev/null | head -1 || true)"
-    [ -n "$dialog" ] && break
-    sleep 0.25
-  done
+  dialog="$(visible_window '^Installing spaRV1909eb$' 60)"
   if [ -z "$dialog" ]; then
     fail "features: library:install opened no progress window"
   else
@@ -724,13 +706,7 @@ library_cancel_test() {
     # Cancel, the progress window's one button (Escape does the same).
     xdotool key --window "$dialog" Escape
     asked=$SECONDS
-    for _ in $(seq 1 80); do
-      if [ -z "$(xdotool search --onlyvisible --name '^Installing spaRV1909eb$' 2>/dev/null || true)" ]; then
-        gone=1
-        break
-      fi
-      sleep 0.25
-    done
+    window_gone '^Installing spaRV1909eb$' 80 && gone=1
     sleep 1
     import -window root "$shots/wine-5-download-cancelled.png"
     if [ -z "$gone" ]; then

@@ -30,31 +30,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.write(body)
             return
         path = self.translate_path(self.path)
-        if mode == "cut" and "/modules/" in self.path and os.path.isfile(path):
+        if mode in ("cut", "slow") and "/modules/" in self.path and os.path.isfile(path):
             with open(path, "rb") as f:
                 data = f.read()
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
-            self.wfile.write(data[: len(data) // 2])
-            self.wfile.flush()
-            self.close_connection = True
-            return
-        if mode == "slow" and "/modules/" in self.path and os.path.isfile(path):
-            with open(path, "rb") as f:
-                data = f.read()
-            self.send_response(200)
-            self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("Content-Length", str(len(data)))
-            self.end_headers()
-            try:
-                for at in range(0, len(data), 16384):
-                    self.wfile.write(data[at : at + 16384])
-                    self.wfile.flush()
-                    time.sleep(0.25)
-            except (BrokenPipeError, ConnectionResetError):
-                pass
+            if mode == "cut":
+                self.wfile.write(data[: len(data) // 2])
+                self.wfile.flush()
+            else:
+                try:
+                    for at in range(0, len(data), 16384):
+                        self.wfile.write(data[at : at + 16384])
+                        self.wfile.flush()
+                        time.sleep(0.25)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
             self.close_connection = True
             return
         super().do_GET()

@@ -107,16 +107,29 @@ TEST(ReadAloud, ReadingStartsAtTheSelectionOrAtTheVerseAtTheReadingPosition) {
     }
 }
 
-TEST(ReadAloud, ReadsVerseByVerseAndTheHighlightMovesWithEachVerse) {
-    RecordingVoice voice;
-    ReadAloud reading(voice);
-    std::vector<std::optional<VerseIndex>> highlighted;
-    reading.onVerse = [&](std::optional<VerseIndex> v) { highlighted.push_back(v); };
+// John 3:16-18 read by a recording voice, the verses' words alone (no
+// headings, no verse numbers), and the verses highlighted on the way.
+struct ThreeVerses {
     const std::vector<int> verses = Verses({"John 3:16", "John 3:17", "John 3:18"});
-    Preferences preferences;
-    preferences.readHeadings = false;
-    preferences.readVerseNumbers = false;
-    reading.Start(ReadingSequence(verses, preferences));
+    RecordingVoice voice;
+    ReadAloud reading{voice};
+    std::vector<std::optional<VerseIndex>> highlighted;
+
+    ThreeVerses() {
+        reading.onVerse = [this](std::optional<VerseIndex> v) { highlighted.push_back(v); };
+    }
+    void Start() {
+        Preferences preferences;
+        preferences.readHeadings = false;
+        preferences.readVerseNumbers = false;
+        reading.Start(ReadingSequence(verses, preferences));
+    }
+};
+
+class ReadAloudJohn3 : public ::testing::Test, protected ThreeVerses {};
+
+TEST_F(ReadAloudJohn3, ReadsVerseByVerseAndTheHighlightMovesWithEachVerse) {
+    Start();
     // One verse at a time: the next is handed over once the one before is
     // spoken through.
     EXPECT_EQ(voice.spoken, std::vector<std::string>({John316}));
@@ -128,16 +141,8 @@ TEST(ReadAloud, ReadsVerseByVerseAndTheHighlightMovesWithEachVerse) {
     EXPECT_FALSE(reading.Reading());
 }
 
-TEST(ReadAloud, PauseResumeNextPreviousSpeedAndStop) {
-    RecordingVoice voice;
-    ReadAloud reading(voice);
-    std::vector<std::optional<VerseIndex>> highlighted;
-    reading.onVerse = [&](std::optional<VerseIndex> v) { highlighted.push_back(v); };
-    const std::vector<int> verses = Verses({"John 3:16", "John 3:17", "John 3:18"});
-    Preferences preferences;
-    preferences.readHeadings = false;
-    preferences.readVerseNumbers = false;
-    reading.Start(ReadingSequence(verses, preferences));
+TEST_F(ReadAloudJohn3, PauseResumeNextPreviousSpeedAndStop) {
+    Start();
     voice.calls.clear();
 
     reading.TogglePause();
@@ -181,30 +186,23 @@ TEST(ReadAloud, PauseResumeNextPreviousSpeedAndStop) {
 // voice that is only a stub) ends the reading and says so, at the first
 // verse or at a later one; nothing stays highlighted.
 TEST(ReadAloud, AVoiceThatRefusesTheTextEndsTheReadingAndSaysSo) {
-    const std::vector<int> verses = Verses({"John 3:16", "John 3:17", "John 3:18"});
-    Preferences preferences;
-    preferences.readHeadings = false;
-    preferences.readVerseNumbers = false;
     for (const int refusedFrom : {0, 1}) {
         SCOPED_TRACE(refusedFrom);
-        RecordingVoice voice;
-        ReadAloud reading(voice);
-        std::vector<std::optional<VerseIndex>> highlighted;
+        ThreeVerses t;
         int refusals = 0;
-        reading.onVerse = [&](std::optional<VerseIndex> v) { highlighted.push_back(v); };
-        reading.onRefused = [&] { ++refusals; };
-        voice.refuse = refusedFrom == 0;
-        reading.Start(ReadingSequence(verses, preferences));
+        t.reading.onRefused = [&] { ++refusals; };
+        t.voice.refuse = refusedFrom == 0;
+        t.Start();
         if (refusedFrom == 1) {
             EXPECT_EQ(refusals, 0);
-            voice.refuse = true;
-            voice.Finish();
+            t.voice.refuse = true;
+            t.voice.Finish();
         }
         EXPECT_EQ(refusals, 1);
-        EXPECT_FALSE(reading.Reading());
-        ASSERT_FALSE(highlighted.empty());
-        EXPECT_EQ(highlighted.back(), std::nullopt);
-        EXPECT_EQ(voice.spoken.size(), static_cast<std::size_t>(refusedFrom));
+        EXPECT_FALSE(t.reading.Reading());
+        ASSERT_FALSE(t.highlighted.empty());
+        EXPECT_EQ(t.highlighted.back(), std::nullopt);
+        EXPECT_EQ(t.voice.spoken.size(), static_cast<std::size_t>(refusedFrom));
     }
 }
 
