@@ -13,6 +13,9 @@ namespace quillmere {
 
 inline constexpr std::string_view OrangeHeadingStyle = "style='color:#FF9900;'";
 
+// The mark of a verse with a note: a pencil (U+270E), a link to the note.
+inline constexpr std::string_view NotePencil = "\u270E";
+
 // "<body text=#RRGGBB link=#RRGGBB>" in the text colour.
 std::string BodyTag(const Preferences& preferences);
 

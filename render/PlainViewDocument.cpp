@@ -23,7 +23,6 @@ std::string ColourStyle(Colour colour) { return "style='color:" + colour.ToHtml(
 // fonts), and the HTML window draws each word in its own font without
 // looking for the letter in another: it is written in a symbol font, the
 // first of these the system has.
-constexpr std::string_view NotePencil = "\u270E";
 constexpr std::string_view SymbolFontOpen = "<font face=\"Segoe UI Symbol,DejaVu Sans,Symbola\">";
 
 void AppendText(std::string& out, std::string_view text) {

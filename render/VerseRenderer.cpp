@@ -122,7 +122,9 @@ void AppendNoteMark(std::string& out, const VerseParts& parts) {
     if (parts.linkBook.empty()) return;
     out += "<a href=\"note:";
     AppendLinkAddress(out, parts);
-    out += "\" title=\"Note\" style=\"text-decoration:none\">\u270E</a> ";
+    out += "\" title=\"Note\" style=\"text-decoration:none\">";
+    out += NotePencil;
+    out += "</a> ";
 }
 
 // Scratch texts of the verse text's steps, kept from verse to verse.
