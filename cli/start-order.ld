@@ -2,6 +2,7 @@
    at the start of its code so that start-up maps few pages of it. Written by
    cli/start_order.py (see there); an out-of-date list costs speed only. */
     *crt1.o(.text)
+    *crtbegin?.o(.text)
     *(.text.startup .text.startup.*)
     *(.text._ZN12_GLOBAL__N_110BufferView7SetPageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
     *(.text._ZN12_GLOBAL__N_113constant_initD2Ev)

@@ -48,6 +48,7 @@ HEADER = """\
    at the start of its code so that start-up maps few pages of it. Written by
    cli/start_order.py (see there); an out-of-date list costs speed only. */
     *crt1.o(.text)
+    *crtbegin?.o(.text)
     *(.text.startup .text.startup.*)
 """
 

@@ -9,6 +9,10 @@
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace quillmere {
@@ -125,9 +129,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     const std::filesystem::path native = NativePath(path);
     if (native.empty()) return std::nullopt;
     std::FILE* file = ::_wfopen(native.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
     if (!file) return std::nullopt;
     std::string text;
     char buffer[16384];
@@ -137,6 +138,33 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::fclose(file);
     if (failed) return std::nullopt;
     return text;
+#else
+    // Straight into the string, sized from the file: this runs at the start
+    // of every page (the settings, the module list), where a buffer of
+    // stdio's and one on the stack would each cost the process fresh pages.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    struct stat info {};
+    std::size_t expected = 4096;
+    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        expected = static_cast<std::size_t>(info.st_size) + 1;  // + 1: the read that sees the end
+    std::string text;
+    std::size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(used == 0 ? expected : used * 2);
+        const ssize_t n = ::read(file, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(file);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(file);
+    text.resize(used);
+    return text;
+#endif
 }
 
 }  // namespace quillmere
