@@ -118,7 +118,11 @@ def executed_functions(tool, arguments, workdir):
 
 def generate(build):
     tool = os.path.realpath(os.path.join(build, "quillmere-query"))
-    sections = function_sections(tool_inputs(build))
+    inputs = tool_inputs(build)
+    if any(section == ".text" for _, section in function_sections(inputs[:3]).values()):
+        sys.exit(f"{build}: the program's code is not built a section per function; "
+                 "use a build the start order is linked into (GCC, no sanitizers)")
+    sections = function_sections(inputs)
     patterns, seen = [], set()
     with tempfile.TemporaryDirectory() as workdir:
         for arguments in QUERIES:
