@@ -209,7 +209,7 @@ study_window_test() {
     import -window root "$shots/wine-5-read-aloud.png"
     if [ -n "$told" ]; then
       note "features: read aloud says why it cannot speak here (see wine-5-read-aloud.png)"
-      xdotool key --window "$told" Return
+      key_to_window '^Read aloud$' Return || fail "features: the read aloud message took no key"
       sleep 0.5
     else
       note "features: read aloud started without a message (the system's voice took the text)"

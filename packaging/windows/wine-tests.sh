@@ -66,6 +66,19 @@ visible_window() {  # visible_window PATTERN [TRIES]
   done
   printf '%s' "$found"
 }
+# Sends KEY to the visible window whose title matches PATTERN. A window can
+# go between the search and the key (Wine remakes some as it shows them; the
+# key then fails with BadWindow), so it is looked for again. False when no
+# such window took the key.
+key_to_window() {  # key_to_window PATTERN KEY [TRIES]
+  local window
+  for _ in $(seq 1 "${3:-8}"); do
+    window="$(visible_window "$1" 8)"
+    [ -n "$window" ] && xdotool key --window "$window" "$2" 2>/dev/null && return 0
+    sleep 0.25
+  done
+  return 1
+}
 # True once no visible window's title matches PATTERN (within TRIES
 # quarter seconds).
 window_gone() {  # window_gone PATTERN [TRIES]
@@ -619,7 +632,7 @@ features_test() {
   question="$(visible_window 'Question')"
   import -window root "$shots/wine-5-the-asked.png"
   if [ -n "$question" ]; then
-    xdotool key --window "$question" y
+    key_to_window 'Question' y || fail "features: the question before the search for 'the' took no key"
   else
     fail "features: no question before the search for 'the'"
   fi
@@ -704,7 +717,7 @@ library_cancel_test() {
     sleep 2
     import -window root "$shots/wine-5-download.png"
     # Cancel, the progress window's one button (Escape does the same).
-    xdotool key --window "$dialog" Escape
+    key_to_window '^Installing spaRV1909eb$' Escape || true
     asked=$SECONDS
     window_gone '^Installing spaRV1909eb$' 80 && gone=1
     sleep 1
