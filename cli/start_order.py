@@ -11,7 +11,7 @@ verse page, then those of the other pages below. The build includes the
 list at the head of the linker's own .text (cli/CMakeLists.txt).
 
     start_order.py generate BUILD   rewrite start-order.ld from the tool in
-                                    BUILD (needs valgrind; a minute or two)
+                                    BUILD (needs valgrind; a few seconds)
     start_order.py check BUILD      fail if the script names functions of
                                     ours that the build no longer has
 
@@ -53,13 +53,18 @@ HEADER = """\
 """
 
 
-def tool_inputs(build):
-    """The archives and objects the tool is linked from, with the C++ runtime."""
-    inputs = [
+def our_inputs(build):
+    """The program's own objects and archives the tool is linked from."""
+    return [
         os.path.join(build, "cli", "CMakeFiles", "quillmere-query.dir", "QueryTool.cpp.o"),
         os.path.join(build, "libquillmere_core.a"),
         os.path.join(build, "data", "libquillmere_tables.a"),
     ]
+
+
+def runtime_inputs():
+    """The C++ runtime's archives the tool is linked with."""
+    inputs = []
     for runtime in ("libstdc++.a", "libgcc_eh.a", "libgcc.a"):
         path = subprocess.run(["c++", "-print-file-name=" + runtime],
                               capture_output=True, text=True, check=True).stdout.strip()
@@ -118,11 +123,12 @@ def executed_functions(tool, arguments, workdir):
 
 def generate(build):
     tool = os.path.realpath(os.path.join(build, "quillmere-query"))
-    inputs = tool_inputs(build)
-    if any(section == ".text" for _, section in function_sections(inputs[:3]).values()):
+    sections = function_sections(our_inputs(build))
+    if any(section == ".text" for _, section in sections.values()):
         sys.exit(f"{build}: the program's code is not built a section per function; "
                  "use a build the start order is linked into (GCC, no sanitizers)")
-    sections = function_sections(inputs)
+    for name, place in function_sections(runtime_inputs()).items():
+        sections.setdefault(name, place)
     patterns, seen = [], set()
     with tempfile.TemporaryDirectory() as workdir:
         for arguments in QUERIES:
@@ -148,10 +154,7 @@ def generate(build):
 
 
 def check(build):
-    ours = set()
-    for path in tool_inputs(build)[:3]:
-        for _, section in function_sections([path]).values():
-            ours.add(section)
+    ours = {section for _, section in function_sections(our_inputs(build)).values()}
     stale = []
     with open(SCRIPT, encoding="utf-8") as script:
         for line in script:
